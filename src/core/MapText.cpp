@@ -1,0 +1,13 @@
+#include "MapText.h"
+
+QString mapText(const MorvalenState& s, int first, int last) {
+    QString text;
+    if (last >= first)
+        text.reserve((last - first + 1) * (s.MapLine(first).size() + 2));
+    for (int row = first; row <= last; ++row) {
+        text += s.MapLine(row);
+        text += s.CR;
+        text += s.LF;
+    }
+    return text;
+}

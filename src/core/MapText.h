@@ -1,0 +1,8 @@
+#pragma once
+
+#include "MorvalenState.h"
+
+#include <QString>
+
+// Rows first..last of MapLine as map text: every row followed by CR LF.
+QString mapText(const MorvalenState& s, int first, int last);

@@ -1,0 +1,104 @@
+#include "CellCode.h"
+#include "MapText.h"
+#include "MorvalenForm.h"
+#include "TextRoutines.h"
+
+#include "Bounded.h"
+
+namespace {
+bool holdsBox(int16_t code) {
+    return code == Box || code == BoxOnGoal;
+}
+bool isGround(int16_t code) {
+    return code == Floor || code == Goal;
+}
+} // namespace
+
+void MorvalenForm::SolveMap() {
+    s_.PushCount = s_.PushRun = s_.InLineCount = s_.BoxChangeCount = 0;
+    s_.LastBoxRow = s_.LastBoxCol = 0;
+    ShowSolvedMap();
+    const int length = int(s_.Solution.size());
+    // An int counts the steps: a 16-bit MovePos could not count past 32767.
+    for (int pos = 1; pos <= length && !w_.closing(); ++pos) {
+        s_.MovePos = int16_t(pos);
+        s_.MoveChar = s_.Solution[pos - 1];
+        s_.MoveCharUpper = asciiUpper(s_.MoveChar);
+        int16_t dRow = 0;
+        int16_t dCol = 0;
+        if (s_.MoveCharUpper == u'U')
+            dRow = -1;
+        else if (s_.MoveCharUpper == u'D')
+            dRow = 1;
+        else if (s_.MoveCharUpper == u'L')
+            dCol = -1;
+        else if (s_.MoveCharUpper == u'R')
+            dCol = 1;
+        s_.ManRowAfter = int16_t(s_.ManRowBefore + dRow);
+        s_.ManColAfter = int16_t(s_.ManColBefore + dCol);
+        // A retrieved map keeps the man inside it; a step beyond the grid changes nothing.
+        using CellGrid = Grid<int16_t, GridLast>;
+        const bool inGrid = CellGrid::contains(s_.ManRowAfter, s_.ManColAfter);
+        const bool aheadInGrid = CellGrid::contains(s_.ManRowAfter + dRow, s_.ManColAfter + dCol);
+        const int16_t target = inGrid ? s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) : int16_t(Wall);
+        if (isGround(target)) {
+            if (s_.PushRun != 0) {
+                ++s_.InLineCount;
+                s_.PushRun = 0;
+            }
+        } else if (holdsBox(target) && s_.MoveChar.unicode() < 91 && aheadInGrid &&
+                   isGround(s_.FieldValue(s_.ManRowAfter + dRow, s_.ManColAfter + dCol))) {
+            s_.BoxRowBefore = s_.ManRowAfter;
+            s_.BoxColBefore = s_.ManColAfter;
+            s_.BoxRowAfter = int16_t(s_.ManRowAfter + dRow);
+            s_.BoxColAfter = int16_t(s_.ManColAfter + dCol);
+            s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter) += BoxWeight;
+            ChangeLine(s_.BoxRowAfter, s_.BoxColAfter);
+            s_.FieldValue(s_.BoxRowBefore, s_.BoxColBefore) -= BoxWeight;
+            ++s_.PushCount;
+            if (s_.BoxRowBefore == s_.LastBoxRow && s_.BoxColBefore == s_.LastBoxCol) {
+                ++s_.PushRun;
+            } else {
+                if (s_.PushRun != 0)
+                    ++s_.InLineCount;
+                s_.PushRun = 1;
+                ++s_.BoxChangeCount;
+            }
+            s_.LastBoxRow = s_.BoxRowAfter;
+            s_.LastBoxCol = s_.BoxColAfter;
+        }
+        if (pos == length && s_.PushRun != 0)
+            ++s_.InLineCount;
+        if (inGrid) {
+            s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) += ManWeight;
+            ChangeLine(s_.ManRowAfter, s_.ManColAfter);
+            s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) -= ManWeight;
+            ChangeLine(s_.ManRowBefore, s_.ManColBefore);
+        }
+        ShowSolvedMap();
+        if (inGrid) {
+            s_.ManRowBefore = s_.ManRowAfter;
+            s_.ManColBefore = s_.ManColAfter;
+        }
+        w_.setCaption(Label::lblMoves, intToText(s_.MovePos));
+        w_.setCaption(Label::lblPushes, intToText(s_.PushCount));
+        w_.setCaption(Label::lblInLine, intToText(s_.InLineCount));
+        w_.setCaption(Label::lblChanges, intToText(s_.BoxChangeCount));
+        ShowSplitSolution(pos);
+        StepPause();
+    }
+    w_.setText(TextBox::txtSolution, s_.Solution);
+}
+
+void MorvalenForm::ChangeLine(int16_t row, int16_t col) {
+    const int16_t code = s_.FieldValue(row, col);
+    if (code == Wall || code < Floor || code > ManOnGoal)
+        return;
+    QString& line = s_.MapLine(row);
+    if (col >= 1 && col <= line.size())
+        line[col - 1] = mapCharOf(code);
+}
+
+void MorvalenForm::ShowSolvedMap() {
+    w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
+}

@@ -1,0 +1,56 @@
+#include "CellCode.h"
+#include "MapText.h"
+#include "MorvalenForm.h"
+
+namespace {
+bool isOpen(int16_t code) {
+    return code != Wall && code != Outside;
+}
+} // namespace
+
+void MorvalenForm::ShowCleanMap() {
+    const int16_t top = s_.TopRow;
+    const int16_t bottom = s_.BottomRow;
+    const int16_t left = s_.LeftCol;
+    const int16_t right = s_.RightCol;
+    auto openAt = [this](int row, int col) { return isOpen(s_.FieldValue(row, col)); };
+
+    s_.MapHeight = 0;
+    for (s_.Row = top; s_.Row <= bottom; ++s_.Row) {
+        ++s_.MapHeight;
+        QString& line = s_.MapLine(s_.MapHeight);
+        line.clear();
+        line.reserve(right - left + 1);
+        for (s_.Col = left; s_.Col <= right; ++s_.Col) {
+            const int r = s_.Row;
+            const int c = s_.Col;
+            // A cell is needless when none of its neighbours inside the frame is open.
+            const bool touchesOpen =
+                (c > left && openAt(r, c - 1)) || (c > left && r > top && openAt(r - 1, c - 1)) ||
+                (c > left && r < bottom && openAt(r + 1, c - 1)) ||
+                (c < right && openAt(r, c + 1)) || (c < right && r > top && openAt(r - 1, c + 1)) ||
+                (c < right && r < bottom && openAt(r + 1, c + 1)) ||
+                (r > top && openAt(r - 1, c)) || (r < bottom && openAt(r + 1, c));
+            if (!touchesOpen)
+                s_.FieldValue(r, c) = Outside;
+            s_.CellChar = mapCharOf(s_.FieldValue(r, c));
+            line += s_.CellChar;
+        }
+    }
+    w_.setText(TextBox::txtCleanMap, mapText(s_, 1, s_.MapHeight));
+
+    // Copy the drawn map to the top-left corner of the grid, read from the text.
+    for (s_.Row = 1; s_.Row <= s_.MapHeight; ++s_.Row) {
+        const QString& line = s_.MapLine(s_.Row);
+        for (s_.Col = 1; s_.Col <= s_.MapWidth; ++s_.Col) {
+            s_.CellChar = line[s_.Col - 1];
+            const int16_t code = codeOfMapChar(s_.CellChar);
+            s_.FieldValue(s_.Row, s_.Col) = code;
+            if (code == Man || code == ManOnGoal) {
+                s_.ManRowBefore = s_.Row;
+                s_.ManColBefore = s_.Col;
+            }
+        }
+    }
+    s_.SolutionValid = True;
+}

@@ -1,0 +1,35 @@
+#include "AppIcon.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+QPixmap drawIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    // The floor tile with its goal, a ring the box does not quite cover.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5b, 0x63, 0x70));
+    p.drawRoundedRect(QRectF(1, 1, 62, 62), 8, 8);
+    p.setBrush(QColor(0xf2, 0xc9, 0x4c));
+    p.drawEllipse(QRectF(6, 6, 52, 52));
+    // The box: planks in a frame with a cross brace.
+    const QRectF box(13, 13, 38, 38);
+    p.setBrush(QColor(0xb9, 0x77, 0x2e));
+    p.setPen(QPen(QColor(0x5a, 0x33, 0x10), 3));
+    p.drawRect(box);
+    p.drawLine(box.topLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomLeft());
+    return pixmap;
+}
+} // namespace
+
+QIcon morvalenIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(drawIcon(size));
+    return icon;
+}

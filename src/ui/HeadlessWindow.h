@@ -1,0 +1,62 @@
+#pragma once
+
+#include "MorvalenForm.h"
+#include "WindowOps.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+// A window without widgets: it keeps every caption, text and visibility in memory,
+// answers questions by a policy and records them. Tests and the command line drive it.
+class HeadlessWindow : public WindowOps {
+  public:
+    struct MessageBox {
+        QString title;
+        QString prompt;
+        QString answer; // "yes", "no" or "ok"
+    };
+    enum class Policy { AlwaysYes, AlwaysNo };
+
+    HeadlessWindow();
+
+    MorvalenForm& form() { return form_; }
+
+    // What a user does.
+    void load();
+    bool clickRetrieve();
+    bool clickSlowDown();
+    void typeSolution(const QString& text);
+    void typeSlowDown(const QString& text);
+    void close() { closing_ = true; }
+
+    void setPolicy(Policy policy) { policy_ = policy; }
+    // Runs inside every pending-events call.
+    void setPendingEventsHook(std::function<void()> hook) { hook_ = std::move(hook); }
+
+    QString caption(Label label) const { return captions_[indexOf(label)]; }
+    bool isVisible(Button button) const { return visible_[indexOf(button)]; }
+    const QList<MessageBox>& messageBoxes() const { return boxes_; }
+    int pendingEventsCalls() const { return pendingEventsCalls_; }
+
+    void setCaption(Label label, const QString& caption) override;
+    void setButtonVisible(Button button, bool visible) override;
+    QString text(TextBox box) const override;
+    void setText(TextBox box, const QString& text) override;
+    int16_t askYesNo(const QString& title, const QString& prompt) override;
+    void inform(const QString& title, const QString& prompt) override;
+    void processEvents() override;
+    bool closing() const override { return closing_; }
+
+  private:
+    MorvalenForm form_;
+    std::array<QString, LabelCount> captions_;
+    std::array<QString, TextBoxCount> texts_;
+    std::array<bool, ButtonCount> visible_{true, true};
+    QList<MessageBox> boxes_;
+    Policy policy_ = Policy::AlwaysYes;
+    std::function<void()> hook_;
+    int pendingEventsCalls_ = 0;
+    bool closing_ = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MorvalenForm.h"
+#include "WindowOps.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The Qt window "Morvalen": its controls, their layout, and the window operations.
+class MainWindow : public QWidget, public WindowOps {
+    Q_OBJECT
+  public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    MorvalenForm& form() { return form_; }
+    QWidget* control(const QString& name) const;
+
+    void setCaption(Label label, const QString& caption) override;
+    void setButtonVisible(Button button, bool visible) override;
+    QString text(TextBox box) const override;
+    void setText(TextBox box, const QString& text) override;
+    int16_t askYesNo(const QString& title, const QString& prompt) override;
+    void inform(const QString& title, const QString& prompt) override;
+    void processEvents() override;
+    bool closing() const override { return closing_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void showText(TextBox box);
+    void userEdited(TextBox box);
+
+    MorvalenForm form_;
+    std::array<QLabel*, LabelCount> labels_{};
+    std::array<QWidget*, TextBoxCount> boxes_{};
+    std::array<QPushButton*, ButtonCount> buttons_{};
+    std::array<QString, TextBoxCount> texts_;
+    bool closing_ = false;
+};

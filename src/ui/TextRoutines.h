@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Removes leading and trailing space characters (code 32) only.
+QString trimSpaces(const QString& text);
+
+// The decimal number at the start of a text: leading spaces skipped, then a sign,
+// digits, a fraction and an exponent; 0 when the text does not start with a number.
+double numericPrefix(const QString& text);
+
+// To the nearest integer, a half to the even neighbour; nothing outside the 32-bit range.
+std::optional<int32_t> roundHalfEven32(double value);
+
+// Decimal digits with a minus sign for a negative value and no leading blank.
+QString intToText(int64_t value);
+
+// As intToText, with a leading blank for a value that is not negative (101 gives " 101").
+QString numberWithBlank(int64_t value);
+
+// Case conversion of the ASCII letters; every other character is kept.
+QChar asciiUpper(QChar c);
+QChar asciiLower(QChar c);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <QString>
+
+// The answers of the Yes/No question.
+constexpr int16_t AnswerYes = 6;
+constexpr int16_t AnswerNo = 7;
+
+// Everything the logic needs of a window; the logic uses nothing else of the toolkit.
+class WindowOps {
+  public:
+    virtual ~WindowOps() = default;
+
+    virtual void setCaption(Label label, const QString& caption) = 0;
+    virtual void setButtonVisible(Button button, bool visible) = 0;
+    virtual QString text(TextBox box) const = 0;
+    // Setting txtSolution raises its change event before returning, as a user's edit does.
+    virtual void setText(TextBox box, const QString& text) = 0;
+    // A modal Yes/No question without icon, Yes the default; gives AnswerYes or AnswerNo.
+    virtual int16_t askYesNo(const QString& title, const QString& prompt) = 0;
+    // A modal information box with an OK button.
+    virtual void inform(const QString& title, const QString& prompt) = 0;
+    // Handles every queued window event; the event handlers may run inside.
+    virtual void processEvents() = 0;
+    // True once the user has closed the window; a run then stops at its next chance.
+    virtual bool closing() const = 0;
+};
+
+// The window events that the logic handles.
+class WindowEvents {
+  public:
+    virtual ~WindowEvents() = default;
+    virtual void Form_Load() = 0;
+    virtual void txtSolution_Change() = 0;
+    virtual void cmdRetrieve_Click() = 0;
+    virtual void cmdSlowDown_Click() = 0;
+};
