@@ -40,7 +40,8 @@ void MorvalenForm::SolveMap() {
         using CellGrid = Grid<int16_t, GridLast>;
         const bool inGrid = CellGrid::contains(s_.ManRowAfter, s_.ManColAfter);
         const bool aheadInGrid = CellGrid::contains(s_.ManRowAfter + dRow, s_.ManColAfter + dCol);
-        const int16_t target = inGrid ? s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) : int16_t(Wall);
+        const int16_t target =
+            inGrid ? s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) : int16_t(Wall);
         if (isGround(target)) {
             if (s_.PushRun != 0) {
                 ++s_.InLineCount;

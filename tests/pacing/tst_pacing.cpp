@@ -1,0 +1,131 @@
+#include "Run.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+// The slow-down factor, its reset button and the step pause.
+class TstPacing : public QObject {
+    Q_OBJECT
+  private slots:
+    void readFactor_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("counts");
+        QTest::newRow("empty") << ""
+                               << "0" << 0;
+        QTest::newRow("letter first") << "a5"
+                                      << "0" << 0;
+        QTest::newRow("negative") << "-5"
+                                  << "0" << 0;
+        QTest::newRow("101") << "101"
+                             << "100" << 10000000;
+        QTest::newRow("999") << "999"
+                             << "100" << 10000000;
+        QTest::newRow("2.5") << "2.5"
+                             << "2" << 200000;
+        QTest::newRow("3.5") << "3.5"
+                             << "4" << 400000;
+        QTest::newRow("0.5") << "0.5"
+                             << "0" << 0;
+        QTest::newRow("05") << "05"
+                            << "5" << 500000;
+        QTest::newRow("7x") << "7x"
+                            << "7" << 700000;
+        QTest::newRow("inf") << "inf"
+                             << "0" << 0;
+        QTest::newRow("nan") << "nan"
+                             << "0" << 0;
+        QTest::newRow("1e9") << "1e9"
+                             << "100" << 10000000;
+        QTest::newRow("9e9 beyond 32 bits") << "9e9"
+                                            << "100" << 10000000;
+        QTest::newRow("-9e9 cut to -9e") << "-9e9"
+                                         << "0" << 0;
+        QTest::newRow("0x5") << "0x5"
+                             << "0" << 0;
+    }
+    void readFactor() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, counts);
+        HeadlessWindow w;
+        w.load();
+        w.typeSlowDown(typed);
+        w.form().ReadSlowDownFactor();
+        QCOMPARE(w.text(TextBox::txtSlowDown), shown);
+        QCOMPARE(w.form().state().SlowDownCount, counts);
+        QCOMPARE(w.isVisible(Button::cmdSlowDown), counts != 0);
+    }
+
+    void resetClickEndsEveryLaterPause() {
+        HeadlessWindow w;
+        w.load();
+        w.typeSlowDown(QStringLiteral("100"));
+        w.typeSolution(QStringLiteral("RRurDD"));
+        bool shown = false;
+        w.setPendingEventsHook([&] {
+            if (w.pendingEventsCalls() == 1) {
+                shown = w.isVisible(Button::cmdSlowDown) && !w.isVisible(Button::cmdRetrieve);
+                w.clickSlowDown();
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        w.clickRetrieve();
+        QVERIFY(shown);
+        QVERIFY(clock.elapsed() < 1000); // at factor 100 the other eleven pauses take 11 s
+        QCOMPARE(w.pendingEventsCalls(), 12);
+        QCOMPARE(w.text(TextBox::txtSlowDown), QStringLiteral("0"));
+        QVERIFY(!w.isVisible(Button::cmdSlowDown));
+        QCOMPARE(w.caption(Label::lblValidSolution), QStringLiteral("YES"));
+    }
+
+    void pauseCountsAtItsPace() {
+        HeadlessWindow w;
+        w.load();
+        w.typeSlowDown(QStringLiteral("2"));
+        w.typeSolution(QStringLiteral("R"));
+        QElapsedTimer clock;
+        clock.start();
+        w.clickRetrieve();
+        // Two pauses of 200000 counts each, 100 ns a count.
+        QVERIFY(clock.elapsed() >= 40);
+        QCOMPARE(w.form().state().DelayCounter, 200001);
+    }
+
+    void intakeFailureLeavesTheFactorAlone() {
+        HeadlessWindow w;
+        w.load();
+        w.typeSlowDown(QStringLiteral("7x"));
+        w.typeSolution(QStringLiteral("r"));
+        w.clickRetrieve();
+        QCOMPARE(w.text(TextBox::txtSlowDown), QStringLiteral("7x"));
+        QVERIFY(!w.isVisible(Button::cmdSlowDown));
+        QCOMPARE(w.pendingEventsCalls(), 0);
+    }
+
+    void factorTypedDuringRunCountsFromTheNextRun() {
+        HeadlessWindow w;
+        w.load();
+        w.typeSolution(QStringLiteral("rR"));
+        w.setPendingEventsHook([&] { w.typeSlowDown(QStringLiteral("3")); });
+        w.clickRetrieve();
+        QCOMPARE(w.form().state().SlowDownCount, 0);
+        w.setPendingEventsHook({});
+        w.clickRetrieve();
+        QCOMPARE(w.form().state().SlowDownCount, 300000);
+    }
+
+    void closingStopsTheRunAtTheNextPause() {
+        HeadlessWindow w;
+        w.load();
+        w.typeSolution(QString(50, u'r') + u'R');
+        w.setPendingEventsHook([&] { w.close(); });
+        w.clickRetrieve();
+        QCOMPARE(w.pendingEventsCalls(), 1);
+        QCOMPARE(w.form().state().Idle, True);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPacing)
+#include "tst_pacing.moc"

@@ -1,0 +1,275 @@
+#include "CellCode.h"
+#include "Run.h"
+
+#include <QTest>
+
+using Policy = HeadlessWindow::Policy;
+Q_DECLARE_METATYPE(HeadlessWindow::Policy)
+
+// The backward replay and its run, through the headless window.
+class TstRetrieval : public QObject {
+    Q_OBJECT
+  private slots:
+    void verdicts_data() {
+        QTest::addColumn<QString>("solution");
+        QTest::addColumn<Policy>("policy");
+        QTest::addColumn<QString>("endsWithPush");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("corrections");
+        QTest::addColumn<QString>("valid");
+        QTest::addColumn<QString>("usedMap"); // rows joined by LF; "-" for no map
+        QTest::addColumn<int>("questions");
+        const Policy yes = Policy::AlwaysYes;
+        const Policy no = Policy::AlwaysNo;
+        QTest::newRow("R") << "R" << yes << "YES"
+                           << "0"
+                           << "0"
+                           << "YES"
+                           << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("U") << "U" << yes << "YES"
+                           << "0"
+                           << "0"
+                           << "YES"
+                           << "###\n#.#\n#$#\n#@#\n###" << 0;
+        QTest::newRow("rR") << "rR" << yes << "YES"
+                            << "0"
+                            << "0"
+                            << "YES"
+                            << "######\n#@ $.#\n######" << 0;
+        QTest::newRow("RR") << "RR" << yes << "YES"
+                            << "0"
+                            << "0"
+                            << "YES"
+                            << "######\n#@$ .#\n######" << 0;
+        QTest::newRow("LR: man from a box") << "LR" << yes << "YES"
+                                            << "1"
+                                            << "0"
+                                            << "NO"
+                                            << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("xR: bad symbol") << "xR" << yes << "YES"
+                                        << "1"
+                                        << "0"
+                                        << "NO"
+                                        << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("RrR yes") << "RrR" << yes << "YES"
+                                 << "1"
+                                 << "1"
+                                 << "YES"
+                                 << "#######\n#@  $.#\n#######" << 1;
+        QTest::newRow("RrR no") << "RrR" << no << "YES"
+                                << "1"
+                                << "0"
+                                << "NO"
+                                << "######\n#@ $.#\n######" << 1;
+        QTest::newRow("empty") << "" << yes << "NO"
+                               << "1"
+                               << "0"
+                               << "NO"
+                               << "-" << 0;
+        QTest::newRow("blanks") << "   " << yes << "NO"
+                                << "1"
+                                << "0"
+                                << "NO"
+                                << "-" << 0;
+        QTest::newRow("line breaks") << "\r\n\n\r" << yes << "NO"
+                                     << "1"
+                                     << "0"
+                                     << "NO"
+                                     << "-" << 0;
+        QTest::newRow("lower-case end") << "Rr" << yes << "NO"
+                                        << "1"
+                                        << "0"
+                                        << "NO"
+                                        << "-" << 0;
+        QTest::newRow("blank before break") << "R \n"
+                                            << yes << "NO"
+                                            << "1"
+                                            << "0"
+                                            << "NO"
+                                            << "-" << 0;
+        QTest::newRow("trailing breaks") << "R\r\n\n\r" << yes << "YES"
+                                         << "0"
+                                         << "0"
+                                         << "YES"
+                                         << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("leading blanks") << "  R" << yes << "YES"
+                                        << "0"
+                                        << "0"
+                                        << "YES"
+                                        << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("leading break") << "\nR" << yes << "YES"
+                                       << "1"
+                                       << "0"
+                                       << "NO"
+                                       << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("non-ASCII letter") << QStringLiteral("\u0155R") << yes << "YES"
+                                          << "1"
+                                          << "0"
+                                          << "NO"
+                                          << "#####\n#@$.#\n#####" << 0;
+    }
+    void verdicts() {
+        QFETCH(QString, solution);
+        QFETCH(Policy, policy);
+        QFETCH(QString, endsWithPush);
+        QFETCH(QString, errors);
+        QFETCH(QString, corrections);
+        QFETCH(QString, valid);
+        QFETCH(QString, usedMap);
+        QFETCH(int, questions);
+        auto w = runHeadless(solution, policy);
+        QCOMPARE(w->caption(Label::lblEndsWithPush), endsWithPush);
+        QCOMPARE(w->caption(Label::lblSolErrors), errors);
+        QCOMPARE(w->caption(Label::lblCorrections), corrections);
+        QCOMPARE(w->caption(Label::lblValidSolution), valid);
+        QCOMPARE(w->text(TextBox::txtUsedMap), usedMap == u"-" ? QString() : crlfRows(usedMap));
+        QCOMPARE(w->messageBoxes().size(), questions);
+        QVERIFY(w->isVisible(Button::cmdRetrieve));
+        QVERIFY(!w->isVisible(Button::cmdSlowDown));
+        if (usedMap == u"-") {
+            QCOMPARE(w->text(TextBox::txtSolution), solution); // the user's text stays
+            QVERIFY(w->caption(Label::lblWithinHeight).isEmpty());
+        }
+    }
+
+    void firstDrawingAndCounts() {
+        auto w = runHeadless(QStringLiteral("xR"));
+        // The man alone was drawn first; "R" then drew a box on a goal.
+        QCOMPARE(w->caption(Label::lblUsedHeight), QStringLiteral("3"));
+        QCOMPARE(w->caption(Label::lblUsedWidth), QStringLiteral("5"));
+        QCOMPARE(w->caption(Label::lblUsedBoxes), QStringLiteral("1"));
+        QCOMPARE(w->caption(Label::lblUsedGoals), QStringLiteral("1"));
+        QCOMPARE(w->caption(Label::lblUsedMann), QStringLiteral("1"));
+        QCOMPARE(w->caption(Label::lblUsedFields), QStringLiteral("3"));
+        QCOMPARE(w->caption(Label::lblWithinHeight), QStringLiteral("YES"));
+        // The split text of the last committed step stays.
+        QCOMPARE(w->text(TextBox::txtSolution), QStringLiteral("x\r\n\r\nR"));
+    }
+
+    void correctionQuestionText() {
+        auto w = runHeadless(QStringLiteral("RrR"));
+        QCOMPARE(w->messageBoxes().first().title, QStringLiteral("Error: wrong move..."));
+        QCOMPARE(w->messageBoxes().first().prompt,
+                 QStringLiteral("Replace R by r and continue with corrected move?"));
+        QCOMPARE(w->text(TextBox::txtSolution), QStringLiteral("rrR"));
+    }
+
+    void sizeLimit_data() {
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("usedHeight");
+        QTest::newRow("passed at the first letter") << 96 << "0"
+                                                    << "100";
+        QTest::newRow("passed one step earlier") << 97 << "1"
+                                                 << "100";
+    }
+    void sizeLimit() {
+        QFETCH(int, moves);
+        QFETCH(QString, errors);
+        QFETCH(QString, usedHeight);
+        auto w = runHeadless(QString(moves, u'u') + u'U');
+        QCOMPARE(w->caption(Label::lblWithinHeight), QStringLiteral("NO"));
+        QCOMPARE(w->caption(Label::lblWithinWidth), QStringLiteral("YES"));
+        QCOMPARE(w->caption(Label::lblSolErrors), errors);
+        QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("NO"));
+        QCOMPARE(w->caption(Label::lblUsedHeight), usedHeight);
+        QCOMPARE(w->text(TextBox::txtUsedMap).count(QStringLiteral("\r\n")), 100);
+        QVERIFY(w->text(TextBox::txtCleanMap).isEmpty());
+    }
+
+    void secondPress_data() {
+        QTest::addColumn<QString>("solution");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("valid");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("after a corrected valid run") << "RrR"
+                                                     << "0"
+                                                     << "YES" << 1;
+        QTest::newRow("after an invalid run: the split fails") << "LR"
+                                                               << "1"
+                                                               << "NO" << 0;
+    }
+    void secondPress() {
+        QFETCH(QString, solution);
+        QFETCH(QString, errors);
+        QFETCH(QString, valid);
+        QFETCH(int, questions);
+        auto w = runHeadless(solution);
+        QVERIFY(w->clickRetrieve());
+        QCOMPARE(w->caption(Label::lblSolErrors), errors);
+        QCOMPARE(w->caption(Label::lblCorrections), QStringLiteral("0"));
+        QCOMPARE(w->caption(Label::lblValidSolution), valid);
+        QCOMPARE(w->messageBoxes().size(), questions);
+    }
+
+    void sameSolutionTwiceGivesTheSameGrid() {
+        auto first = runHeadless(QStringLiteral("RRurDD"));
+        auto second = runHeadless(QStringLiteral("RRurDD"));
+        second->clickRetrieve();
+        for (int row = 0; row <= 200; ++row)
+            for (int col = 0; col <= 200; ++col)
+                QCOMPARE(second->form().state().FieldValue(row, col),
+                         first->form().state().FieldValue(row, col));
+    }
+
+    void tooLong_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("32767 letters") << 32767 << false;
+        QTest::newRow("32768 letters") << 32768 << true;
+    }
+    void tooLong() {
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        // The man walks back and forth, so the map stays small.
+        QString solution;
+        solution.reserve(length + 2);
+        while (solution.size() < length - 1)
+            solution += (solution.size() % 2 == 0) ? u'l' : u'r';
+        solution += u'R';
+        solution = QStringLiteral(" ") + solution + QStringLiteral("\r\n");
+        auto w = runHeadless(solution);
+        QCOMPARE(w->caption(Label::lblEndsWithPush), QStringLiteral("YES"));
+        if (refused) {
+            QCOMPARE(w->messageBoxes().size(), 1);
+            QCOMPARE(w->messageBoxes().first().title,
+                     QStringLiteral("Error: solution too long..."));
+            QCOMPARE(w->messageBoxes().first().prompt,
+                     QStringLiteral("The solution has 32768 characters; at most 32767 can be "
+                                    "retrieved."));
+            QCOMPARE(w->messageBoxes().first().answer, QStringLiteral("ok"));
+            QCOMPARE(w->caption(Label::lblSolErrors), QStringLiteral("1"));
+            QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("NO"));
+            QCOMPARE(w->text(TextBox::txtSolution), solution);
+            QVERIFY(w->text(TextBox::txtUsedMap).isEmpty());
+        } else {
+            QVERIFY(w->messageBoxes().isEmpty());
+            QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("YES"));
+            QCOMPARE(w->caption(Label::lblMoves), QStringLiteral("32767"));
+        }
+    }
+
+    // Past the size limit, accepted corrections walk the man up to the grid's edge.
+    void gridEdge_data() {
+        QTest::addColumn<QString>("solution");
+        QTest::newRow("the man would come from row 0") << QString(98, u'D') + QStringLiteral("dD");
+        QTest::newRow("the box would stand in row 0")
+            << u'U' + QString(97, u'D') + QStringLiteral("dD");
+    }
+    void gridEdge() {
+        QFETCH(QString, solution);
+        auto w = runHeadless(solution);
+        QCOMPARE(w->messageBoxes().size(), 97);
+        QCOMPARE(w->caption(Label::lblSolErrors), QStringLiteral("98"));
+        QCOMPARE(w->caption(Label::lblCorrections), QStringLiteral("97"));
+        QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("NO"));
+        QCOMPARE(w->caption(Label::lblWithinHeight), QStringLiteral("NO"));
+        const MorvalenState& s = w->form().state();
+        QCOMPARE(s.ManRowAfter, 1);
+        for (int col = 0; col <= 200; ++col)
+            QCOMPARE(s.FieldValue(0, col), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRetrieval)
+#include "tst_retrieval.moc"

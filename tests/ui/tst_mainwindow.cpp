@@ -1,0 +1,338 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QPlainTextEdit* solutionBox(MainWindow& w) {
+    return static_cast<QPlainTextEdit*>(w.control(QStringLiteral("txtSolution")));
+}
+QPushButton* button(MainWindow& w, const char* name) {
+    return static_cast<QPushButton*>(w.control(QString::fromLatin1(name)));
+}
+QString caption(MainWindow& w, const char* name) {
+    return static_cast<QLabel*>(w.control(QString::fromLatin1(name)))->text();
+}
+
+// Answers the next modal message box from inside its own event loop.
+void answerNextBox(QMessageBox::StandardButton answer, QString* title, QString* prompt,
+                   bool* yesIsDefault, bool* noIcon) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *title = box->windowTitle();
+        *prompt = box->text();
+        *yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        *noIcon = box->icon() == QMessageBox::NoIcon;
+        box->button(answer)->click();
+    });
+    poll->start();
+}
+
+// The next widget that the Tab key reaches.
+QWidget* nextTabStop(QWidget* from) {
+    QWidget* next = from->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+} // namespace
+
+// The real window under the offscreen platform: layout, start-up, wiring.
+class TstMainWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<bool>("visible");
+        struct Row {
+            const char *name, *kind, *parent;
+            int l, t, w, h;
+            const char *caption, *tooltip;
+            bool visible;
+        };
+        const Row rows[] = {
+            {"Label2", "QLabel", "Morvalen", 240, 0, 1455, 255, "Given Solution",
+             "Solution in LuRd format, shown w/split between 'still to do' and 'done' during map "
+             "retrieval and split between 'done' and 'still to do' during map solving..",
+             true},
+            {"txtSolution", "QPlainTextEdit", "Morvalen", 120, 240, 9735, 3975, "", "", true},
+            {"Label13", "QLabel", "Morvalen", 9960, 120, 1575, 255,
+             "Slow Down Factor:", "To slow down the animation.", true},
+            {"txtSlowDown", "QLineEdit", "Morvalen", 11520, 120, 375, 285, "0", "0 to 100", true},
+            {"cmdRetrieve", "QPushButton", "Morvalen", 9960, 480, 1815, 495, "Retrieve Map",
+             "Start Retrieval.", true},
+            {"cmdSlowDown", "QPushButton", "Morvalen", 9960, 480, 1815, 495,
+             "  Reset Slow Down           Factor to 0",
+             "Reset the slow down factor to 0 during run time.", false},
+            {"Frame3", "QGroupBox", "Morvalen", 9960, 1080, 1935, 3015, "Solution Data",
+             "Solution control data.", true},
+            {"Label28", "QLabel", "Morvalen", 9960, 4200, 1815, 255, "About Morvalen", nullptr,
+             true},
+            {"Frame2", "QGroupBox", "Morvalen", 3480, 4200, 1815, 2535, "Used Map Data",
+             "Characteristics of the usefull part of the retrieved map.", true},
+            {"Frame1", "QGroupBox", "Morvalen", 3360, 6720, 2175, 1815, "Solved Map Data",
+             "Characteristics of the solution.", true},
+            {"Label3", "QLabel", "Morvalen", 240, 4320, 1815, 255, "Retrieved Used Map",
+             "Usefull map retrieved from the given solution.", true},
+            {"txtUsedMap", "QPlainTextEdit", "Morvalen", 120, 4560, 3015, 3975, "", "", true},
+            {"Label1", "QLabel", "Morvalen", 5760, 4320, 1335, 255, "Unsolved Map",
+             "Retrieved Map w/o unnecessary walls.", true},
+            {"txtCleanMap", "QPlainTextEdit", "Morvalen", 5640, 4560, 3015, 3975, "", "", true},
+            {"Label9", "QLabel", "Morvalen", 8880, 4320, 975, 255, "Solved Map",
+             "Animated given solution shown below in the retrieved map.", true},
+            {"txtSolvedMap", "QPlainTextEdit", "Morvalen", 8760, 4560, 3015, 3975, "", "", true},
+            {"Label30", "QLabel", "Frame3", 120, 360, 1215, 255,
+             "Ends w/push:", "A valid solution must end w/a push.", true},
+            {"lblEndsWithPush", "QLabel", "Frame3", 1440, 360, 375, 255, "", "", true},
+            {"Label31", "QLabel", "Frame3", 120, 720, 1215, 495,
+             "Retrieved Map Height< 101:", "Height of the retrieved map must be < 100.", true},
+            {"lblWithinHeight", "QLabel", "Frame3", 1440, 840, 375, 255, "", "", true},
+            {"Label37", "QLabel", "Frame3", 120, 1320, 1215, 375,
+             "Retrieved Map Width < 101:", "Width of the retrieved map must be < 100.", true},
+            {"lblWithinWidth", "QLabel", "Frame3", 1440, 1560, 375, 255, "", "", true},
+            {"Label32", "QLabel", "Frame3", 120, 1920, 615, 255, "Errors:",
+             "Symbol differs from those of the LuRd format or solution doesn't end w/a push or "
+             "lcase instead of ucase or ucase instead of lcase letters.",
+             true},
+            {"lblSolErrors", "QLabel", "Frame3", 1440, 1920, 375, 255, "", "", true},
+            {"Label34", "QLabel", "Frame3", 120, 2280, 1095, 255, "Corrections:",
+             "Accepted corrections from lcase to ucase or ucase to lcase letters.", true},
+            {"lblCorrections", "QLabel", "Frame3", 1440, 2280, 375, 255, "", "", true},
+            {"Label41", "QLabel", "Frame3", 120, 2640, 615, 255, "Valid:",
+             "A solution is considered valid if no errrors or corrections = errors.", true},
+            {"lblValidSolution", "QLabel", "Frame3", 1440, 2640, 375, 255, "", "", true},
+            {"Label22", "QLabel", "Frame2", 120, 360, 615, 255,
+             "Height:", "Height of the retrieved map.", true},
+            {"lblUsedHeight", "QLabel", "Frame2", 1200, 360, 375, 255, "", "", true},
+            {"Label23", "QLabel", "Frame2", 120, 720, 615, 255,
+             "Width:", "Width of the retrieved map.", true},
+            {"lblUsedWidth", "QLabel", "Frame2", 1200, 720, 375, 255, "", "", true},
+            {"Label26", "QLabel", "Frame2", 120, 1080, 615, 255,
+             "Boxes:", "Number of boxes in the retrieved map.", true},
+            {"lblUsedBoxes", "QLabel", "Frame2", 1200, 1080, 375, 255, "", "", true},
+            {"Label25", "QLabel", "Frame2", 120, 1440, 615, 255,
+             "Goals:", "Number of goals in the retrieved map.", true},
+            {"lblUsedGoals", "QLabel", "Frame2", 1200, 1440, 375, 255, "", "", true},
+            {"Label24", "QLabel", "Frame2", 120, 1800, 855, 255, "Sokobans:", "1", true},
+            {"lblUsedMann", "QLabel", "Frame2", 1200, 1800, 375, 255, "", "", true},
+            {"Label27", "QLabel", "Frame2", 120, 2160, 1095, 255,
+             "Used Fields:", "Number of usefull fields in the retrieved map.", true},
+            {"lblUsedFields", "QLabel", "Frame2", 1200, 2160, 375, 255, "", "", true},
+            {"lblMov", "QLabel", "Frame1", 120, 360, 615, 255, "Moves:", "Number of moves.", true},
+            {"lblMoves", "QLabel", "Frame1", 1680, 360, 375, 255, "", "", true},
+            {"lblPush", "QLabel", "Frame1", 120, 720, 735, 255, "Pushes:", "Number of pushes.",
+             true},
+            {"lblPushes", "QLabel", "Frame1", 1680, 720, 375, 255, "", "", true},
+            {"lblInLi", "QLabel", "Frame1", 120, 1080, 1335, 255, "Pushes In Line:",
+             "Number of times that Sokoban pushes a box on a straight line.", true},
+            {"lblInLine", "QLabel", "Frame1", 1680, 1080, 375, 255, "", "", true},
+            {"lblChange", "QLabel", "Frame1", 120, 1440, 1335, 255, "Box Changes:",
+             "Number of times that Sokoban changes the box to push, no matter if there are "
+             "moves between the pushes or not.",
+             true},
+            {"lblChanges", "QLabel", "Frame1", 1680, 1440, 375, 255, "", "", true},
+        };
+        for (const Row& r : rows) {
+            QTest::newRow(r.name) << r.name << r.kind << r.parent << QRect(r.l, r.t, r.w, r.h)
+                                  << r.caption << (r.tooltip ? QString(r.tooltip) : QString("*"))
+                                  << r.visible;
+        }
+    }
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, parent);
+        QFETCH(QRect, twips);
+        QFETCH(QString, caption);
+        QFETCH(QString, tooltip);
+        QFETCH(bool, visible);
+        MainWindow w;
+        w.show();
+        QWidget* c = w.control(name);
+        QVERIFY2(c, qPrintable(name));
+        QCOMPARE(QString(c->metaObject()->className()), kind);
+        QCOMPARE(c->parentWidget()->objectName(), parent);
+        QCOMPARE(c->geometry(),
+                 QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QString shown;
+        if (auto* l = qobject_cast<QLabel*>(c))
+            shown = l->text();
+        else if (auto* b = qobject_cast<QPushButton*>(c))
+            shown = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            shown = g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(c))
+            shown = e->text();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
+            shown = p->toPlainText();
+        QCOMPARE(shown, caption);
+        if (tooltip == u"*")
+            QVERIFY(!c->toolTip().isEmpty()); // the About label's credit
+        else
+            QCOMPARE(c->toolTip(), tooltip);
+        QCOMPARE(c->isVisible(), visible);
+        if (name.startsWith(u"lbl") && caption.isEmpty())
+            QVERIFY(static_cast<QLabel*>(c)->alignment() & Qt::AlignRight);
+    }
+
+    void window() {
+        MainWindow w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen"));
+        QCOMPARE(w.size(), QSize(11880 / 15, 8595 / 15));
+        QVERIFY(!w.windowIcon().isNull());
+        QCOMPARE(w.focusWidget(), w.control(QStringLiteral("txtSolution")));
+        for (const char* name : {"cmdRetrieve", "cmdSlowDown"}) {
+            QVERIFY(!button(w, name)->isDefault());
+            QVERIFY(!button(w, name)->autoDefault());
+        }
+    }
+
+    void boxesAndFonts() {
+        MainWindow w;
+        auto* factor = static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")));
+        QCOMPARE(factor->maxLength(), 3);
+        QVERIFY(factor->alignment() & Qt::AlignRight);
+        QCOMPARE(solutionBox(w)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(solutionBox(w)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        for (const char* name : {"txtSolution", "txtUsedMap", "txtCleanMap", "txtSolvedMap"}) {
+            auto* box = static_cast<QPlainTextEdit*>(w.control(QString::fromLatin1(name)));
+            QVERIFY2(QFontInfo(box->font()).fixedPitch(), name);
+            QVERIFY(box->font().bold());
+            QCOMPARE(box->font().pointSizeF(), 9.75);
+            if (qstrcmp(name, "txtSolution") != 0) {
+                QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+                QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            }
+        }
+        const QFont label = w.control(QStringLiteral("Label30"))->font();
+        QVERIFY(label.bold());
+        QCOMPARE(label.pointSizeF(), 8.25);
+    }
+
+    void tabOrder() {
+        MainWindow w;
+        w.show();
+        const QStringList order = {"txtSolution", "txtUsedMap",  "cmdRetrieve", "txtSolvedMap",
+                                   "txtSlowDown", "cmdSlowDown", "txtCleanMap"};
+        for (int i = 0; i + 1 < order.size(); ++i)
+            QCOMPARE(nextTabStop(w.control(order[i])), w.control(order[i + 1]));
+    }
+
+    void accessibleNames() {
+        MainWindow w;
+        QCOMPARE(w.control(QStringLiteral("txtSolution"))->accessibleName(),
+                 QStringLiteral("Given Solution"));
+        QCOMPARE(w.control(QStringLiteral("lblUsedBoxes"))->accessibleName(),
+                 QStringLiteral("Boxes:"));
+        QCOMPARE(w.control(QStringLiteral("lblWithinWidth"))->accessibleName(),
+                 QStringLiteral("Retrieved Map Width < 101:"));
+    }
+
+    void typingClearsResultsOnce() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSolution, QStringLiteral("rR"));
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        solutionBox(w)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(solutionBox(w), QStringLiteral("r"));
+        QCOMPARE(caption(w, "lblValidSolution"), QString());
+        QCOMPARE(w.text(TextBox::txtUsedMap), QString());
+        QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("rRr"));
+    }
+
+    void correctionQuestion_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void correctionQuestion() {
+        QFETCH(bool, yes);
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSolution, QStringLiteral("RrR"));
+        QString title, prompt;
+        bool yesIsDefault = false, noIcon = false;
+        answerNextBox(yes ? QMessageBox::Yes : QMessageBox::No, &title, &prompt, &yesIsDefault,
+                      &noIcon);
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(title, QStringLiteral("Error: wrong move..."));
+        QCOMPARE(prompt, QStringLiteral("Replace R by r and continue with corrected move?"));
+        QVERIFY(yesIsDefault);
+        QVERIFY(noIcon);
+        QCOMPARE(caption(w, "lblSolErrors"), QStringLiteral("1"));
+        QCOMPARE(caption(w, "lblCorrections"), yes ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(caption(w, "lblValidSolution"),
+                 yes ? QStringLiteral("YES") : QStringLiteral("NO"));
+    }
+
+    void resetButtonInsidePacedRun() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSlowDown, QStringLiteral("5"));
+        w.setText(TextBox::txtSolution, QStringLiteral("RRurDD"));
+        bool shownDuringRun = false;
+        QTimer::singleShot(0, [&] {
+            shownDuringRun =
+                button(w, "cmdSlowDown")->isVisible() && !button(w, "cmdRetrieve")->isVisible();
+            QTest::mouseClick(button(w, "cmdSlowDown"), Qt::LeftButton);
+        });
+        button(w, "cmdRetrieve")->click();
+        QVERIFY(shownDuringRun);
+        QCOMPARE(w.text(TextBox::txtSlowDown), QStringLiteral("0"));
+        QCOMPARE(w.form().state().SlowDownCount, 0);
+        QVERIFY(!button(w, "cmdSlowDown")->isVisible());
+        QVERIFY(button(w, "cmdRetrieve")->isVisible());
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+    }
+
+    void typingDuringRunLeavesTheRunAlone() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSlowDown, QStringLiteral("1"));
+        w.setText(TextBox::txtSolution, QStringLiteral("RRurDD"));
+        QTimer::singleShot(0, [&] { QTest::keyClicks(solutionBox(w), QStringLiteral("zz")); });
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        QCOMPARE(caption(w, "lblMoves"), QStringLiteral("6"));
+        QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("RRurDD"));
+    }
+
+    void closingDuringRunStopsIt() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSlowDown, QStringLiteral("5"));
+        w.setText(TextBox::txtSolution, QString(400, u'r') + u'R');
+        QTimer::singleShot(0, [&] { w.close(); });
+        QElapsedTimer clock;
+        clock.start();
+        button(w, "cmdRetrieve")->click();
+        QVERIFY(clock.elapsed() < 2000); // 401 paced steps would take seconds
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.form().state().Idle, True);
+        QCOMPARE(w.text(TextBox::txtSolvedMap), QString());
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
