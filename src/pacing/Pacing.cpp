@@ -33,6 +33,9 @@ void MorvalenForm::cmdSlowDown_Click() {
 }
 
 void MorvalenForm::StepPause() {
+    // Every paced step is shown; at factor 0 the window says when it can show one.
+    if (s_.SlowDownCount != 0 || w_.refreshDue())
+        Refresh();
     w_.processEvents();
     if (w_.closing())
         return;

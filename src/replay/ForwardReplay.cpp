@@ -88,6 +88,7 @@ void MorvalenForm::SolveMap() {
         ShowSplitSolution(pos);
         StepPause();
     }
+    pending_.splitAt = -1;
     w_.setText(TextBox::txtSolution, s_.Solution);
 }
 
@@ -100,6 +101,4 @@ void MorvalenForm::ChangeLine(int16_t row, int16_t col) {
         line[col - 1] = mapCharOf(code);
 }
 
-void MorvalenForm::ShowSolvedMap() {
-    w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
-}
+void MorvalenForm::ShowSolvedMap() { pending_.solvedMap = true; }

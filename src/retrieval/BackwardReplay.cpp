@@ -68,9 +68,9 @@ void MorvalenForm::RetrieveMap() {
                 s_.SolutionValid = False; // the man would come from beyond the grid
                 return;
             }
-            int16_t& before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
-            if (before == Wall)
-                before = Floor;
+            if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == Wall)
+                SetField(s_.ManRowBefore, s_.ManColBefore, Floor);
+            const int16_t before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
             if (before != Floor && before != Goal) {
                 s_.SolutionValid = False; // the man cannot have come from a box
                 return;
@@ -85,17 +85,18 @@ void MorvalenForm::RetrieveMap() {
             }
             if (s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) == 0) {
                 // A box met for the first time is taken to end on a goal.
-                s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter) = BoxOnGoal;
+                SetField(s_.BoxRowAfter, s_.BoxColAfter, BoxOnGoal);
                 s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) = 1;
             }
-            int16_t& boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
+            const int16_t boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
             if (boxCell == Box || boxCell == BoxOnGoal) {
                 s_.BoxRowBefore = row;
                 s_.BoxColBefore = col;
-                boxCell -= BoxWeight;
-                s_.FieldValue(row, col) += BoxWeight;
+                SetField(s_.BoxRowAfter, s_.BoxColAfter, int16_t(boxCell - BoxWeight));
+                SetField(row, col, int16_t(s_.FieldValue(row, col) + BoxWeight));
                 return;
             }
+            Refresh();
             s_.Answer = w_.askYesNo(QStringLiteral("Error: wrong move..."),
                                     QStringLiteral("Replace ") + s_.MoveChar +
                                         QStringLiteral(" by ") + asciiLower(s_.MoveChar) +
@@ -108,8 +109,9 @@ void MorvalenForm::RetrieveMap() {
 
         if (s_.SolutionValid != False) {
             s_.FieldVisited(s_.ManRowBefore, s_.ManColBefore) = 1;
-            s_.FieldValue(row, col) -= ManWeight;
-            s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) += ManWeight;
+            SetField(row, col, int16_t(s_.FieldValue(row, col) - ManWeight));
+            SetField(s_.ManRowBefore, s_.ManColBefore,
+                     int16_t(s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) + ManWeight));
             widen(s_.ManColBefore, s_.MinCol, s_.MaxCol);
             widen(s_.ManRowBefore, s_.MinRow, s_.MaxRow);
             widen(s_.BoxColBefore, s_.MinCol, s_.MaxCol);
@@ -135,14 +137,9 @@ void MorvalenForm::RetrieveMap() {
     }
 }
 
-void MorvalenForm::ShowSplitSolution(int splitAt) {
-    QString split;
-    split.reserve(s_.Solution.size() + 4);
-    split += QStringView(s_.Solution).left(splitAt);
-    split += s_.CR;
-    split += s_.LF;
-    split += s_.CR;
-    split += s_.LF;
-    split += QStringView(s_.Solution).mid(splitAt);
-    w_.setText(TextBox::txtSolution, split);
+void MorvalenForm::SetField(int16_t row, int16_t col, int16_t code) {
+    int16_t& cell = s_.FieldValue(row, col);
+    if (pending_.usedMap)
+        pending_.changesSince.push_back({row, col, cell, code});
+    cell = code;
 }

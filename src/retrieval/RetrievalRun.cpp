@@ -21,6 +21,7 @@ void MorvalenForm::cmdRetrieve_Click() {
         ShowUsedMap();
         s_.SolutionLength = int16_t(s_.Solution.size());
         RetrieveMap();
+        Refresh();
     } else {
         ++s_.ErrorCount;
         w_.setCaption(Label::lblSolErrors, intToText(s_.ErrorCount));
@@ -28,6 +29,7 @@ void MorvalenForm::cmdRetrieve_Click() {
     if (w_.closing()) {
         // The window was closed during the run: nothing more is shown.
     } else if (s_.SolutionValid != False) {
+        pending_.splitAt = -1;
         w_.setText(TextBox::txtSolution, s_.Solution);
         w_.setCaption(Label::lblValidSolution, QStringLiteral("YES"));
         ShowCleanMap();
@@ -35,6 +37,7 @@ void MorvalenForm::cmdRetrieve_Click() {
     } else {
         w_.setCaption(Label::lblValidSolution, QStringLiteral("NO"));
     }
+    Refresh();
     w_.setButtonVisible(Button::cmdSlowDown, false);
     w_.setButtonVisible(Button::cmdRetrieve, true);
     s_.Idle = True;
@@ -54,6 +57,7 @@ void MorvalenForm::ReadSolution() {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
         if (s_.Solution.size() > LongestSolution) {
             // The positions of the replay are 16-bit: a longer solution cannot be retrieved.
+            Refresh();
             w_.inform(QStringLiteral("Error: solution too long..."),
                       QStringLiteral("The solution has %1 characters; at most %2 can be retrieved.")
                           .arg(s_.Solution.size())

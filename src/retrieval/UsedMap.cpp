@@ -28,40 +28,37 @@ void MorvalenForm::ShowUsedMap() {
     SizeControl();
     if (s_.SolutionValid == False)
         return;
-    w_.setCaption(Label::lblUsedHeight, intToText(s_.MapHeight));
-    w_.setCaption(Label::lblUsedWidth, intToText(s_.MapWidth));
+    pending_.usedMap = true;
+    pending_.top = s_.TopRow;
+    pending_.bottom = s_.BottomRow;
+    pending_.left = s_.LeftCol;
+    pending_.right = s_.RightCol;
+    pending_.changesSince.clear();
+}
+
+// The used map of the pending frame, drawn from the grid as it stands.
+void MorvalenForm::DrawUsedMap() {
+    const int16_t height = int16_t(pending_.bottom - pending_.top + 1);
+    const int16_t width = int16_t(pending_.right - pending_.left + 1);
+    w_.setCaption(Label::lblUsedHeight, intToText(height));
+    w_.setCaption(Label::lblUsedWidth, intToText(width));
     s_.BoxCount = s_.GoalCount = s_.ManCount = s_.UsedFieldCount = 0;
-    s_.MapHeight = 0;
-    const int16_t top = s_.TopRow;
-    const int16_t bottom = s_.BottomRow;
-    for (s_.Row = top; s_.Row <= bottom; ++s_.Row) {
-        ++s_.MapHeight;
-        QString& line = s_.MapLine(s_.MapHeight);
-        line.resize(s_.MapWidth);
+    int16_t drawn = 0;
+    for (s_.Row = pending_.top; s_.Row <= pending_.bottom; ++s_.Row) {
+        ++drawn;
+        QString& line = s_.MapLine(drawn);
+        line.resize(width);
         QChar* out = line.data();
-        for (s_.Col = s_.LeftCol; s_.Col <= s_.RightCol; ++s_.Col) {
+        for (s_.Col = pending_.left; s_.Col <= pending_.right; ++s_.Col) {
             const int16_t code = s_.FieldValue(s_.Row, s_.Col);
             switch (code) {
-            case Floor:
-                ++s_.UsedFieldCount;
-                break;
-            case Goal:
-                ++s_.GoalCount, ++s_.UsedFieldCount;
-                break;
-            case Box:
-                ++s_.BoxCount, ++s_.UsedFieldCount;
-                break;
-            case Man:
-                ++s_.ManCount, ++s_.UsedFieldCount;
-                break;
-            case BoxOnGoal:
-                ++s_.BoxCount, ++s_.GoalCount, ++s_.UsedFieldCount;
-                break;
-            case ManOnGoal:
-                ++s_.GoalCount, ++s_.ManCount, ++s_.UsedFieldCount;
-                break;
-            default:
-                break;
+            case Floor: ++s_.UsedFieldCount; break;
+            case Goal: ++s_.GoalCount, ++s_.UsedFieldCount; break;
+            case Box: ++s_.BoxCount, ++s_.UsedFieldCount; break;
+            case Man: ++s_.ManCount, ++s_.UsedFieldCount; break;
+            case BoxOnGoal: ++s_.BoxCount, ++s_.GoalCount, ++s_.UsedFieldCount; break;
+            case ManOnGoal: ++s_.GoalCount, ++s_.ManCount, ++s_.UsedFieldCount; break;
+            default: break;
             }
             *out++ = mapCharOf(code);
         }
@@ -71,5 +68,5 @@ void MorvalenForm::ShowUsedMap() {
     w_.setCaption(Label::lblUsedGoals, intToText(s_.GoalCount));
     w_.setCaption(Label::lblUsedMann, intToText(s_.ManCount));
     w_.setCaption(Label::lblUsedFields, intToText(s_.UsedFieldCount));
-    w_.setText(TextBox::txtUsedMap, mapText(s_, 1, s_.MapHeight));
+    w_.setText(TextBox::txtUsedMap, mapText(s_, 1, drawn));
 }

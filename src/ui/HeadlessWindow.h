@@ -22,6 +22,7 @@ class HeadlessWindow : public WindowOps {
     HeadlessWindow();
 
     MorvalenForm& form() { return form_; }
+    const MorvalenForm& form() const { return form_; }
 
     // What a user does.
     void load();
@@ -48,6 +49,8 @@ class HeadlessWindow : public WindowOps {
     void inform(const QString& title, const QString& prompt) override;
     void processEvents() override;
     bool closing() const override { return closing_; }
+    // Only a hook can look at the displays in the middle of a run.
+    bool refreshDue() const override { return static_cast<bool>(hook_); }
 
   private:
     MorvalenForm form_;

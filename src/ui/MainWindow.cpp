@@ -157,7 +157,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     setWindowIcon(morvalenIcon());
     setFixedSize(twips(11880), twips(8595));
     buildControls();
+    for (int i = 0; i < LabelCount; ++i)
+        captions_[i] = labels_[i]->text();
     form_.Form_Load();
+    syncWidgets();
     boxes_[indexOf(TextBox::txtSolution)]->setFocus();
 }
 
@@ -257,8 +260,10 @@ void MainWindow::buildControls() {
                     [this, box] { userEdited(box); });
         texts_[i] = i == indexOf(TextBox::txtSlowDown) ? QStringLiteral("0") : QString();
     }
-    connect(buttons_[indexOf(Button::cmdRetrieve)], &QPushButton::clicked, this,
-            [this] { form_.cmdRetrieve_Click(); });
+    connect(buttons_[indexOf(Button::cmdRetrieve)], &QPushButton::clicked, this, [this] {
+        form_.cmdRetrieve_Click();
+        syncWidgets();
+    });
     connect(buttons_[indexOf(Button::cmdSlowDown)], &QPushButton::clicked, this,
             [this] { form_.cmdSlowDown_Click(); });
 }
@@ -268,36 +273,25 @@ QWidget* MainWindow::control(const QString& name) const {
 }
 
 void MainWindow::setCaption(Label label, const QString& caption) {
-    labels_[indexOf(label)]->setText(caption);
-    if (label == Label::Label31)
-        labels_[indexOf(Label::lblWithinHeight)]->setAccessibleName(caption);
-    else if (label == Label::Label37)
-        labels_[indexOf(Label::lblWithinWidth)]->setAccessibleName(caption);
+    captions_[indexOf(label)] = caption;
+    captionDirty_[indexOf(label)] = true;
+    if (form_.state().Idle != False)
+        syncWidgets();
 }
 
 void MainWindow::setButtonVisible(Button button, bool visible) {
     buttons_[indexOf(button)]->setVisible(visible);
 }
 
-QString MainWindow::text(TextBox box) const {
-    return texts_[indexOf(box)];
-}
+QString MainWindow::text(TextBox box) const { return texts_[indexOf(box)]; }
 
 void MainWindow::setText(TextBox box, const QString& text) {
     texts_[indexOf(box)] = box == TextBox::txtSlowDown ? text.left(3) : text;
-    showText(box);
+    textDirty_[indexOf(box)] = true;
+    if (form_.state().Idle != False)
+        syncWidgets();
     if (box == TextBox::txtSolution)
         form_.txtSolution_Change();
-}
-
-void MainWindow::showText(TextBox box) {
-    QWidget* widget = boxes_[indexOf(box)];
-    const QSignalBlocker quiet(widget);
-    const QString& text = texts_[indexOf(box)];
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->setText(text);
-    else
-        static_cast<QPlainTextEdit*>(widget)->setPlainText(forDisplay(text));
 }
 
 void MainWindow::userEdited(TextBox box) {
@@ -306,17 +300,51 @@ void MainWindow::userEdited(TextBox box) {
         texts_[indexOf(box)] = line->text();
     else
         texts_[indexOf(box)] = static_cast<QPlainTextEdit*>(widget)->toPlainText();
+    textDirty_[indexOf(box)] = false;
     if (box == TextBox::txtSolution)
         form_.txtSolution_Change();
 }
 
+void MainWindow::syncWidgets() {
+    QElapsedTimer cost;
+    cost.start();
+    for (int i = 0; i < LabelCount; ++i) {
+        if (std::exchange(captionDirty_[i], false)) {
+            labels_[i]->setText(captions_[i]);
+            if (labelAt(i) == Label::Label31)
+                labels_[indexOf(Label::lblWithinHeight)]->setAccessibleName(captions_[i]);
+            else if (labelAt(i) == Label::Label37)
+                labels_[indexOf(Label::lblWithinWidth)]->setAccessibleName(captions_[i]);
+        }
+    }
+    for (int i = 0; i < TextBoxCount; ++i) {
+        if (!std::exchange(textDirty_[i], false))
+            continue;
+        const QSignalBlocker quiet(boxes_[i]);
+        if (auto* line = qobject_cast<QLineEdit*>(boxes_[i]))
+            line->setText(texts_[i]);
+        else
+            static_cast<QPlainTextEdit*>(boxes_[i])->setPlainText(forDisplay(texts_[i]));
+    }
+    lastSyncCost_ = cost.nsecsElapsed();
+    sinceSync_.start();
+}
+
+bool MainWindow::refreshDue() const {
+    // At most one copy per screen frame, and widget work kept to a fifth of the time.
+    constexpr qint64 Frame = 16'000'000;
+    return !sinceSync_.isValid() || sinceSync_.nsecsElapsed() >= std::max(Frame, 4 * lastSyncCost_);
+}
+
 int16_t MainWindow::askYesNo(const QString& title, const QString& prompt) {
+    syncWidgets();
     QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? AnswerYes : AnswerNo;
 }
 
 void MainWindow::inform(const QString& title, const QString& prompt) {
+    syncWidgets();
     QMessageBox box(QMessageBox::Information, title, prompt, QMessageBox::Ok, this);
     box.exec();
 }

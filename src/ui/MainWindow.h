@@ -3,6 +3,7 @@
 #include "MorvalenForm.h"
 #include "WindowOps.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 
@@ -27,19 +28,26 @@ class MainWindow : public QWidget, public WindowOps {
     void inform(const QString& title, const QString& prompt) override;
     void processEvents() override;
     bool closing() const override { return closing_; }
+    bool refreshDue() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildControls();
-    void showText(TextBox box);
     void userEdited(TextBox box);
+    // Copies the captions and texts that changed into their widgets.
+    void syncWidgets();
 
     MorvalenForm form_;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};
+    std::array<QString, LabelCount> captions_;
     std::array<QString, TextBoxCount> texts_;
+    std::array<bool, LabelCount> captionDirty_{};
+    std::array<bool, TextBoxCount> textDirty_{};
+    QElapsedTimer sinceSync_;
+    qint64 lastSyncCost_ = 0; // nanoseconds
     bool closing_ = false;
 };

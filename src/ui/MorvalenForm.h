@@ -3,6 +3,8 @@
 #include "MorvalenState.h"
 #include "WindowOps.h"
 
+#include <vector>
+
 // The window's logic: the procedures of every subsystem, working on the one state
 // record and talking to the window only through its operations. The methods live in
 // the folders of their subsystems.
@@ -37,9 +39,27 @@ class MorvalenForm : public WindowEvents {
     void cmdSlowDown_Click() override;
     void StepPause();
 
+    // Brings every drawing that is still pending onto the window.
+    void Refresh();
+
   private:
     void ShowSplitSolution(int splitAt);
+    void SetField(int16_t row, int16_t col, int16_t code);
+    void DrawUsedMap();
 
     WindowOps& w_;
     MorvalenState s_;
+
+    // The displays are drawn when the window shows them, not at every step: a drawing is
+    // recorded here and carried out by Refresh, exactly as it stood when it was asked for.
+    struct CellChange {
+        int16_t row, col, before, after;
+    };
+    struct Pending {
+        bool usedMap = false;
+        int16_t top = 0, bottom = 0, left = 0, right = 0; // the frame of that drawing
+        std::vector<CellChange> changesSince;             // grid writes after it
+        bool solvedMap = false;
+        int splitAt = -1; // txtSolution shown split at this position
+    } pending_;
 };

@@ -24,6 +24,9 @@ class WindowOps {
     virtual void inform(const QString& title, const QString& prompt) = 0;
     // Handles every queued window event; the event handlers may run inside.
     virtual void processEvents() = 0;
+    // Whether the coming pending-events call should show the displays as they stand now;
+    // a step with a slow-down factor above 0 is always shown.
+    virtual bool refreshDue() const = 0;
     // True once the user has closed the window; a run then stops at its next chance.
     virtual bool closing() const = 0;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The commands of morvalen-cli; each returns the process's exit status.
+int runCommand(const QStringList& arguments);
+int levelCommand(const QStringList& arguments);
+
+// The whole content of a file, or of standard input for "-"; nothing when unreadable,
+// with the reason in `error`.
+std::optional<QByteArray> readInput(const QString& path, QString& error);
+
+void printError(const QString& message);

@@ -1,0 +1,178 @@
+#include "Commands.h"
+#include "HeadlessWindow.h"
+#include "RunLength.h"
+#include "SolutionMetrics.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+constexpr int LongestSolution = 32767;
+
+// A headless window that notes where a run went wrong.
+class LevelWindow : public HeadlessWindow {
+  public:
+    int oversizeAt = 0; // the letter whose undoing made the level too large
+    int refusedAt = 0;  // the push that was not corrected
+
+    void setCaption(Label label, const QString& caption) override {
+        if ((label == Label::lblWithinHeight || label == Label::lblWithinWidth) &&
+            caption == u"NO" && oversizeAt == 0)
+            oversizeAt = form().state().MovePos;
+        HeadlessWindow::setCaption(label, caption);
+    }
+    int16_t askYesNo(const QString& title, const QString& prompt) override {
+        const int16_t answer = HeadlessWindow::askYesNo(title, prompt);
+        if (answer != AnswerYes && refusedAt == 0)
+            refusedAt = form().state().MovePos;
+        return answer;
+    }
+};
+
+struct Options {
+    bool rle = false;
+    bool correct = false;
+    bool stats = false;
+};
+
+class Batch {
+  public:
+    explicit Batch(Options options) : options_(options) {}
+    bool allValid() const { return allValid_; }
+
+    void solve(const QString& source, int lineNumber, const QString& line) {
+        const QString where = QStringLiteral("%1:%2").arg(source).arg(lineNumber);
+        QString solution = line;
+        if (options_.rle) {
+            const RunLengthResult expanded = expandRunLength(line, LongestSolution);
+            if (expanded.errorColumn != 0) {
+                return fail(where, QStringLiteral("column %1: malformed run-length encoding")
+                                       .arg(expanded.errorColumn));
+            }
+            solution = expanded.expanded;
+        }
+        LevelWindow w;
+        w.load();
+        w.setPolicy(options_.correct ? HeadlessWindow::Policy::AlwaysYes
+                                     : HeadlessWindow::Policy::AlwaysNo);
+        w.typeSolution(solution);
+        w.clickRetrieve();
+        if (w.caption(Label::lblValidSolution) != u"YES")
+            return fail(where, reason(w));
+        print(where, w);
+    }
+
+  private:
+    void fail(const QString& where, const QString& why) {
+        allValid_ = false;
+        std::fprintf(stderr, "%s: %s\n", qPrintable(where), why.toUtf8().constData());
+    }
+
+    static QString reason(const LevelWindow& w) {
+        const MorvalenState& s = w.form().state();
+        if (w.caption(Label::lblEndsWithPush) != u"YES")
+            return QStringLiteral("does not end with a push");
+        if (!w.messageBoxes().isEmpty() && w.messageBoxes().first().answer == u"ok")
+            return QStringLiteral("too long: %1 letters (at most %2)")
+                .arg(s.Solution.size())
+                .arg(LongestSolution);
+        const QString column = QStringLiteral("column %1: ");
+        if (w.oversizeAt != 0)
+            return column.arg(w.oversizeAt) + QStringLiteral("the level grows beyond 100 x 100");
+        if (w.refusedAt != 0)
+            return column.arg(w.refusedAt) +
+                   QStringLiteral("push with no box ahead (--correct replays it as a move)");
+        if (s.BadSymbolCount != 0) {
+            const QChar c = s.Solution[s.MovePos - 1];
+            const QString shown = c.isPrint() ? QString(c) : QStringLiteral("U+%1").arg(
+                                                                 c.unicode(), 4, 16, QChar(u'0'));
+            return column.arg(s.MovePos) +
+                   QStringLiteral("'%1' is not one of l u r d L U R D").arg(shown);
+        }
+        return column.arg(s.MovePos) + QStringLiteral("the man would come from a box");
+    }
+
+    void print(const QString& where, const LevelWindow& w) {
+        QString out = QStringLiteral("; ") + where + u'\n';
+        const QStringList rows = w.text(TextBox::txtCleanMap).split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+            QString row = rows[i];
+            while (row.endsWith(u' '))
+                row.chop(1);
+            out += row + u'\n';
+        }
+        if (options_.stats) {
+            const SecondaryMetrics m = secondaryMetrics(w.form().state().Solution);
+            out += QStringLiteral("; moves %1, pushes %2, pushes in line %3, box changes %4, "
+                                  "box lines %5, pushing sessions %6, player lines %7\n")
+                       .arg(w.caption(Label::lblMoves), w.caption(Label::lblPushes),
+                            w.caption(Label::lblInLine), w.caption(Label::lblChanges))
+                       .arg(m.boxLines)
+                       .arg(m.pushingSessions)
+                       .arg(m.playerLines);
+        }
+        out += u'\n';
+        const QByteArray bytes = out.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    }
+
+    const Options options_;
+    bool allValid_ = true;
+};
+} // namespace
+
+int levelCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Retrieves the level of every solution, one per line, and prints the "
+                       "levels as a Sokoban level collection. Errors go to standard error as "
+                       "FILE:LINE: reason. Exit status: 0 all valid, 1 some invalid, 2 bad "
+                       "option or unreadable file."));
+    parser.addHelpOption();
+    const QCommandLineOption rle(QStringLiteral("rle"),
+                                 QStringLiteral("Expand run-length encoding first."));
+    const QCommandLineOption correct(QStringLiteral("correct"),
+                                     QStringLiteral("Replay a push with no box ahead as a move."));
+    const QCommandLineOption stats(QStringLiteral("stats"),
+                                   QStringLiteral("Add a comment line with the statistics."));
+    parser.addOptions({rle, correct, stats});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Solution files; - or nothing for stdin."),
+                                 QStringLiteral("[FILE...|-]"));
+    if (!parser.parse(arguments)) {
+        printError(parser.errorText());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        files << QStringLiteral("-");
+
+    Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats)});
+    bool unreadable = false;
+    for (const QString& file : files) {
+        QString error;
+        const auto content = readInput(file, error);
+        if (!content) {
+            printError(error);
+            unreadable = true;
+            continue;
+        }
+        const QString text = QString::fromUtf8(*content);
+        int lineNumber = 0;
+        for (QStringView line : QStringView(text).split(u'\n')) {
+            ++lineNumber;
+            const QString solution = line.trimmed().toString();
+            if (solution.isEmpty() || solution.startsWith(u';') || solution.startsWith(u"::"))
+                continue;
+            batch.solve(file, lineNumber, solution);
+        }
+        std::fflush(stdout);
+    }
+    if (unreadable)
+        return 2;
+    return batch.allValid() ? 0 : 1;
+}

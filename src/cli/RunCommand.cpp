@@ -1,0 +1,90 @@
+#include "Commands.h"
+#include "HeadlessWindow.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+QJsonObject displays(const HeadlessWindow& w) {
+    QJsonObject json;
+    for (int i = 0; i < ValueLabelCount; ++i)
+        json.insert(nameOf(labelAt(i)), w.caption(labelAt(i)));
+    for (int i = 0; i < TextBoxCount; ++i)
+        json.insert(nameOf(textBoxAt(i)), w.text(textBoxAt(i)));
+    for (int i = 0; i < ButtonCount; ++i)
+        json.insert(nameOf(buttonAt(i)), w.isVisible(buttonAt(i)));
+    QJsonArray boxes;
+    for (const HeadlessWindow::MessageBox& box : w.messageBoxes())
+        boxes.append(QJsonObject{
+            {"title", box.title}, {"prompt", box.prompt}, {"answer", box.answer}});
+    json.insert(QStringLiteral("messageBoxes"), boxes);
+    return json;
+}
+} // namespace
+
+int runCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Drives one window without widgets as a user would: the content of "
+                       "FILE (or standard input) is pasted into the solution box, \"Retrieve "
+                       "Map\" is pressed, and every display is printed as JSON."));
+    parser.addHelpOption();
+    const QCommandLineOption answer(QStringLiteral("answer"),
+                                    QStringLiteral("Answer to every correction question."),
+                                    QStringLiteral("yes|no"), QStringLiteral("yes"));
+    const QCommandLineOption slowdown(QStringLiteral("slowdown"),
+                                      QStringLiteral("Text of the slow-down factor box."),
+                                      QStringLiteral("TEXT"), QStringLiteral("0"));
+    const QCommandLineOption presses(QStringLiteral("presses"),
+                                     QStringLiteral("How often \"Retrieve Map\" is pressed."),
+                                     QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({answer, slowdown, presses});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The solution text; - or nothing for stdin."),
+                                 QStringLiteral("[FILE|-]"));
+    if (!parser.parse(arguments)) {
+        printError(parser.errorText());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    const QString answerText = parser.value(answer);
+    if (answerText != u"yes" && answerText != u"no") {
+        printError(QStringLiteral("--answer takes yes or no, not '%1'").arg(answerText));
+        return 2;
+    }
+    bool numeric = false;
+    const int pressCount = parser.value(presses).toInt(&numeric);
+    if (!numeric || pressCount < 0) {
+        printError(QStringLiteral("--presses takes a count, not '%1'").arg(parser.value(presses)));
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        printError(QStringLiteral("run takes one solution file"));
+        return 2;
+    }
+    QString error;
+    const auto content = readInput(files.isEmpty() ? QStringLiteral("-") : files.first(), error);
+    if (!content) {
+        printError(error);
+        return 2;
+    }
+
+    HeadlessWindow window;
+    window.load();
+    window.setPolicy(answerText == u"yes" ? HeadlessWindow::Policy::AlwaysYes
+                                          : HeadlessWindow::Policy::AlwaysNo);
+    window.typeSolution(QString::fromUtf8(*content));
+    window.typeSlowDown(parser.value(slowdown));
+    for (int i = 0; i < pressCount; ++i)
+        window.clickRetrieve();
+    const QByteArray json = QJsonDocument(displays(window)).toJson(QJsonDocument::Indented);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    return 0;
+}

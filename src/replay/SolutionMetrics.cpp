@@ -1,0 +1,59 @@
+#include "SolutionMetrics.h"
+
+#include "TextRoutines.h"
+
+namespace {
+struct Step {
+    int dRow = 0;
+    int dCol = 0;
+};
+
+Step directionOf(QChar letter) {
+    switch (asciiUpper(letter).unicode()) {
+    case u'U': return {-1, 0};
+    case u'D': return {1, 0};
+    case u'L': return {0, -1};
+    default: return {0, 1};
+    }
+}
+} // namespace
+
+SecondaryMetrics secondaryMetrics(const QString& solution) {
+    SecondaryMetrics m;
+    if (solution.isEmpty())
+        return m;
+    m.playerLines = 1;
+    // Positions relative to the man's start; a box is told by where the last push left it.
+    int row = 0, col = 0;
+    bool pushedBefore = false;
+    bool previousWasPush = false;
+    int lastBoxRow = 0, lastBoxCol = 0;
+    QChar lastPushDirection;
+    QChar previousDirection;
+    for (qsizetype i = 0; i < solution.size(); ++i) {
+        const QChar letter = solution[i];
+        const QChar direction = asciiUpper(letter);
+        const Step step = directionOf(letter);
+        if (i > 0 && direction != previousDirection)
+            ++m.playerLines;
+        const bool push = letter != asciiLower(letter);
+        if (push) {
+            const int boxRow = row + step.dRow;
+            const int boxCol = col + step.dCol;
+            if (!pushedBefore || boxRow != lastBoxRow || boxCol != lastBoxCol ||
+                direction != lastPushDirection)
+                ++m.boxLines;
+            if (i == 0 || !previousWasPush)
+                ++m.pushingSessions;
+            pushedBefore = true;
+            lastBoxRow = boxRow + step.dRow;
+            lastBoxCol = boxCol + step.dCol;
+            lastPushDirection = direction;
+        }
+        previousWasPush = push;
+        previousDirection = direction;
+        row += step.dRow;
+        col += step.dCol;
+    }
+    return m;
+}

@@ -1,0 +1,120 @@
+#include "Run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+QStringList readRows(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n');
+    while (!rows.isEmpty() && rows.last().trimmed().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+QChar cellOf(const QStringList& rows, int row, int col) {
+    if (row < 0 || row >= rows.size() || col < 0 || col >= rows[row].size())
+        return u'#';
+    return rows[row][col];
+}
+
+QPoint manIn(const QStringList& rows) {
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c] == u'@' || rows[r][c] == u'+')
+                return {c, r};
+    return {-1, -1};
+}
+
+bool isBox(QChar c) { return c == u'$' || c == u'*'; }
+bool isGoal(QChar c) { return c == u'.' || c == u'*' || c == u'+'; }
+} // namespace
+
+// Real levels with real solutions, when the folder is at hand.
+class TstRealData : public QObject {
+    Q_OBJECT
+    QDir dir_{QStringLiteral(MORVALEN_REALDATA)};
+    QStringList names_;
+
+  private slots:
+    void initTestCase() {
+        if (!dir_.exists())
+            QSKIP("no real data folder beside the project");
+        names_ = dir_.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name);
+        QVERIFY(!names_.isEmpty());
+    }
+
+    // Aligned on the man's start, the retrieved level lies inside the real one.
+    void retrievedLevelsFitTheRealOnes() {
+        int valid = 0;
+        for (const QString& name : names_) {
+            const QString solution = readRows(dir_.filePath(name)).value(0).trimmed();
+            const QStringList level =
+                readRows(dir_.filePath(QString(name).replace(QStringLiteral(".lurd"), ".xsb")));
+            auto w = runHeadless(solution, HeadlessWindow::Policy::AlwaysNo);
+            if (!solution.endsWith(u'L') && !solution.endsWith(u'U') && !solution.endsWith(u'R') &&
+                !solution.endsWith(u'D')) {
+                QCOMPARE(w->caption(Label::lblEndsWithPush), QStringLiteral("NO"));
+                continue;
+            }
+            QVERIFY2(w->caption(Label::lblValidSolution) == u"YES", qPrintable(name));
+            ++valid;
+            QStringList used = w->text(TextBox::txtUsedMap).split(QStringLiteral("\r\n"));
+            used.removeLast();
+            const QPoint offset = manIn(level) - manIn(used);
+            for (int r = 0; r < used.size(); ++r) {
+                for (int c = 0; c < used[r].size(); ++c) {
+                    const QChar mine = used[r][c];
+                    if (mine == u'#')
+                        continue;
+                    const QChar real = cellOf(level, r + offset.y(), c + offset.x());
+                    const QByteArray where = (name + QStringLiteral(" %1,%2").arg(r).arg(c)).toUtf8();
+                    QVERIFY2(real != u'#', where.constData());
+                    if (isBox(mine))
+                        QVERIFY2(isBox(real), where.constData());
+                    if (isGoal(mine))
+                        QVERIFY2(isGoal(real), where.constData());
+                }
+            }
+            QVERIFY2(!w->text(TextBox::txtSolvedMap).contains(u'$'), qPrintable(name));
+            QCOMPARE(w->caption(Label::lblMoves), QString::number(solution.size()));
+        }
+        QVERIFY(valid > 800);
+    }
+
+    // Displays drawn only when shown equal displays drawn at every step, on real and
+    // mutated solutions, whatever the answers.
+    void drawingWhenShownEqualsDrawingEveryStep() {
+        QRandomGenerator random(2026);
+        const QString letters = QStringLiteral("lurdLURDx");
+        int compared = 0;
+        for (int i = 0; i < names_.size(); i += 3) {
+            QString solution = readRows(dir_.filePath(names_[i])).value(0).trimmed();
+            for (int m = 0; m < 3 && !solution.isEmpty(); ++m)
+                solution[random.bounded(int(solution.size()))] = letters[random.bounded(9)];
+            for (auto policy : {HeadlessWindow::Policy::AlwaysYes, HeadlessWindow::Policy::AlwaysNo}) {
+                auto lazy = runHeadless(solution, policy);
+                HeadlessWindow eager;
+                eager.load();
+                eager.setPolicy(policy);
+                eager.setPendingEventsHook([] {});
+                eager.typeSolution(solution);
+                eager.clickRetrieve();
+                for (int l = 0; l < ValueLabelCount; ++l)
+                    QCOMPARE(lazy->caption(labelAt(l)), eager.caption(labelAt(l)));
+                for (int t = 0; t < TextBoxCount; ++t)
+                    QCOMPARE(lazy->text(textBoxAt(t)), eager.text(textBoxAt(t)));
+                QCOMPARE(lazy->messageBoxes().size(), eager.messageBoxes().size());
+                ++compared;
+            }
+        }
+        QVERIFY(compared > 500);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRealData)
+#include "tst_realdata.moc"
