@@ -84,8 +84,9 @@ class Batch {
                    QStringLiteral("push with no box ahead (--correct replays it as a move)");
         if (s.BadSymbolCount != 0) {
             const QChar c = s.Solution[s.MovePos - 1];
-            const QString shown = c.isPrint() ? QString(c) : QStringLiteral("U+%1").arg(
-                                                                 c.unicode(), 4, 16, QChar(u'0'));
+            const QString shown = c.isPrint()
+                                      ? QString(c)
+                                      : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0'));
             return column.arg(s.MovePos) +
                    QStringLiteral("'%1' is not one of l u r d L U R D").arg(shown);
         }

@@ -18,8 +18,8 @@ QJsonObject displays(const HeadlessWindow& w) {
         json.insert(nameOf(buttonAt(i)), w.isVisible(buttonAt(i)));
     QJsonArray boxes;
     for (const HeadlessWindow::MessageBox& box : w.messageBoxes())
-        boxes.append(QJsonObject{
-            {"title", box.title}, {"prompt", box.prompt}, {"answer", box.answer}});
+        boxes.append(
+            QJsonObject{{"title", box.title}, {"prompt", box.prompt}, {"answer", box.answer}});
     json.insert(QStringLiteral("messageBoxes"), boxes);
     return json;
 }

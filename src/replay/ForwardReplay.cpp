@@ -101,4 +101,6 @@ void MorvalenForm::ChangeLine(int16_t row, int16_t col) {
         line[col - 1] = mapCharOf(code);
 }
 
-void MorvalenForm::ShowSolvedMap() { pending_.solvedMap = true; }
+void MorvalenForm::ShowSolvedMap() {
+    pending_.solvedMap = true;
+}

@@ -10,10 +10,14 @@ struct Step {
 
 Step directionOf(QChar letter) {
     switch (asciiUpper(letter).unicode()) {
-    case u'U': return {-1, 0};
-    case u'D': return {1, 0};
-    case u'L': return {0, -1};
-    default: return {0, 1};
+    case u'U':
+        return {-1, 0};
+    case u'D':
+        return {1, 0};
+    case u'L':
+        return {0, -1};
+    default:
+        return {0, 1};
     }
 }
 } // namespace

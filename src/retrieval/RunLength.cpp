@@ -1,7 +1,9 @@
 #include "RunLength.h"
 
 namespace {
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 class Expander {
   public:

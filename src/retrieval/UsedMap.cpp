@@ -52,13 +52,26 @@ void MorvalenForm::DrawUsedMap() {
         for (s_.Col = pending_.left; s_.Col <= pending_.right; ++s_.Col) {
             const int16_t code = s_.FieldValue(s_.Row, s_.Col);
             switch (code) {
-            case Floor: ++s_.UsedFieldCount; break;
-            case Goal: ++s_.GoalCount, ++s_.UsedFieldCount; break;
-            case Box: ++s_.BoxCount, ++s_.UsedFieldCount; break;
-            case Man: ++s_.ManCount, ++s_.UsedFieldCount; break;
-            case BoxOnGoal: ++s_.BoxCount, ++s_.GoalCount, ++s_.UsedFieldCount; break;
-            case ManOnGoal: ++s_.GoalCount, ++s_.ManCount, ++s_.UsedFieldCount; break;
-            default: break;
+            case Floor:
+                ++s_.UsedFieldCount;
+                break;
+            case Goal:
+                ++s_.GoalCount, ++s_.UsedFieldCount;
+                break;
+            case Box:
+                ++s_.BoxCount, ++s_.UsedFieldCount;
+                break;
+            case Man:
+                ++s_.ManCount, ++s_.UsedFieldCount;
+                break;
+            case BoxOnGoal:
+                ++s_.BoxCount, ++s_.GoalCount, ++s_.UsedFieldCount;
+                break;
+            case ManOnGoal:
+                ++s_.GoalCount, ++s_.ManCount, ++s_.UsedFieldCount;
+                break;
+            default:
+                break;
             }
             *out++ = mapCharOf(code);
         }

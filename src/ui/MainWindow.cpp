@@ -283,7 +283,9 @@ void MainWindow::setButtonVisible(Button button, bool visible) {
     buttons_[indexOf(button)]->setVisible(visible);
 }
 
-QString MainWindow::text(TextBox box) const { return texts_[indexOf(box)]; }
+QString MainWindow::text(TextBox box) const {
+    return texts_[indexOf(box)];
+}
 
 void MainWindow::setText(TextBox box, const QString& text) {
     texts_[indexOf(box)] = box == TextBox::txtSlowDown ? text.left(3) : text;

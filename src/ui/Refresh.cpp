@@ -1,7 +1,9 @@
 #include "MapText.h"
 #include "MorvalenForm.h"
 
-void MorvalenForm::ShowSplitSolution(int splitAt) { pending_.splitAt = splitAt; }
+void MorvalenForm::ShowSplitSolution(int splitAt) {
+    pending_.splitAt = splitAt;
+}
 
 void MorvalenForm::Refresh() {
     if (pending_.usedMap) {

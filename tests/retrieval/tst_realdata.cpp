@@ -30,8 +30,12 @@ QPoint manIn(const QStringList& rows) {
     return {-1, -1};
 }
 
-bool isBox(QChar c) { return c == u'$' || c == u'*'; }
-bool isGoal(QChar c) { return c == u'.' || c == u'*' || c == u'+'; }
+bool isBox(QChar c) {
+    return c == u'$' || c == u'*';
+}
+bool isGoal(QChar c) {
+    return c == u'.' || c == u'*' || c == u'+';
+}
 } // namespace
 
 // Real levels with real solutions, when the folder is at hand.
@@ -72,7 +76,8 @@ class TstRealData : public QObject {
                     if (mine == u'#')
                         continue;
                     const QChar real = cellOf(level, r + offset.y(), c + offset.x());
-                    const QByteArray where = (name + QStringLiteral(" %1,%2").arg(r).arg(c)).toUtf8();
+                    const QByteArray where =
+                        (name + QStringLiteral(" %1,%2").arg(r).arg(c)).toUtf8();
                     QVERIFY2(real != u'#', where.constData());
                     if (isBox(mine))
                         QVERIFY2(isBox(real), where.constData());
@@ -96,7 +101,8 @@ class TstRealData : public QObject {
             QString solution = readRows(dir_.filePath(names_[i])).value(0).trimmed();
             for (int m = 0; m < 3 && !solution.isEmpty(); ++m)
                 solution[random.bounded(int(solution.size()))] = letters[random.bounded(9)];
-            for (auto policy : {HeadlessWindow::Policy::AlwaysYes, HeadlessWindow::Policy::AlwaysNo}) {
+            for (auto policy :
+                 {HeadlessWindow::Policy::AlwaysYes, HeadlessWindow::Policy::AlwaysNo}) {
                 auto lazy = runHeadless(solution, policy);
                 HeadlessWindow eager;
                 eager.load();
