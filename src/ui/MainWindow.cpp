@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 
 namespace {
+constexpr qint64 RefreshSpacing = 4; // a refresh may cost a quarter of the time between two
+
 enum class Kind { CaptionLabel, ValueLabel, Frame, TextBox, MapBox, FactorBox, Button };
 
 struct Placement {
@@ -308,8 +310,6 @@ void MainWindow::userEdited(TextBox box) {
 }
 
 void MainWindow::syncWidgets() {
-    QElapsedTimer cost;
-    cost.start();
     for (int i = 0; i < LabelCount; ++i) {
         if (std::exchange(captionDirty_[i], false)) {
             labels_[i]->setText(captions_[i]);
@@ -328,14 +328,14 @@ void MainWindow::syncWidgets() {
         else
             static_cast<QPlainTextEdit*>(boxes_[i])->setPlainText(forDisplay(texts_[i]));
     }
-    lastSyncCost_ = cost.nsecsElapsed();
     sinceSync_.start();
 }
 
 bool MainWindow::refreshDue() const {
-    // At most one copy per screen frame, and widget work kept to a fifth of the time.
+    // At most one copy per screen frame, and widget work kept to a small share of the time.
     constexpr qint64 Frame = 16'000'000;
-    return !sinceSync_.isValid() || sinceSync_.nsecsElapsed() >= std::max(Frame, 4 * lastSyncCost_);
+    return !sinceSync_.isValid() ||
+           sinceSync_.nsecsElapsed() >= std::max(Frame, RefreshSpacing * lastSyncCost_);
 }
 
 int16_t MainWindow::askYesNo(const QString& title, const QString& prompt) {
@@ -352,7 +352,17 @@ void MainWindow::inform(const QString& title, const QString& prompt) {
 }
 
 void MainWindow::processEvents() {
+    if (form_.state().SlowDownCount == 0 && !refreshDue()) {
+        QApplication::processEvents();
+        return;
+    }
+    // The widgets lay out and paint their new texts in the events that follow the copy,
+    // so the cost of a refresh runs until those are handled.
+    QElapsedTimer cost;
+    cost.start();
+    syncWidgets();
     QApplication::processEvents();
+    lastSyncCost_ = cost.nsecsElapsed();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
