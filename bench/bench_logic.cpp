@@ -1,1 +1,72 @@
-int main(){}
+#include "HeadlessWindow.h"
+#include "Workloads.h"
+
+#include <benchmark/benchmark.h>
+
+// The stages of a run on workload W1, through the headless window at factor 0.
+namespace {
+struct Prepared {
+    HeadlessWindow window;
+    Prepared() {
+        window.load();
+        window.typeSolution(workloadW1());
+    }
+    MorvalenForm& form() { return window.form(); }
+    void readSolution() {
+        MorvalenState& s = form().state();
+        s.SolutionValid = True;
+        form().ReadSolution();
+        s.SolutionLength = int16_t(s.Solution.size());
+    }
+    void backward() {
+        form().InitiateFieldValues();
+        form().ShowUsedMap();
+        form().RetrieveMap();
+        form().Refresh();
+    }
+};
+
+void BM_BackwardReplay(benchmark::State& state) {
+    Prepared p;
+    p.readSolution();
+    for (auto _ : state)
+        p.backward();
+    benchmark::DoNotOptimize(p.window.text(TextBox::txtUsedMap));
+}
+BENCHMARK(BM_BackwardReplay)->Unit(benchmark::kMillisecond);
+
+void BM_CleanMap(benchmark::State& state) {
+    Prepared p;
+    p.readSolution();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.backward();
+        state.ResumeTiming();
+        p.form().ShowCleanMap();
+    }
+}
+BENCHMARK(BM_CleanMap)->Unit(benchmark::kMicrosecond);
+
+void BM_ForwardReplay(benchmark::State& state) {
+    Prepared p;
+    p.readSolution();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.backward();
+        p.form().ShowCleanMap();
+        state.ResumeTiming();
+        p.form().SolveMap();
+        p.form().Refresh();
+    }
+}
+BENCHMARK(BM_ForwardReplay)->Unit(benchmark::kMillisecond);
+
+void BM_WholeRun(benchmark::State& state) {
+    Prepared p;
+    for (auto _ : state)
+        p.window.clickRetrieve();
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -40,6 +40,9 @@ void MorvalenForm::StepPause() {
     if (w_.closing())
         return;
     // A busy count on the window's thread; each count lasts CountLength by a steady clock.
+    s_.DelayCounter = 1;
+    if (s_.SlowDownCount == 0)
+        return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (s_.DelayCounter = 1; s_.DelayCounter <= s_.SlowDownCount; ++s_.DelayCounter) {

@@ -81,10 +81,7 @@ void MorvalenForm::SolveMap() {
             s_.ManRowBefore = s_.ManRowAfter;
             s_.ManColBefore = s_.ManColAfter;
         }
-        w_.setCaption(Label::lblMoves, intToText(s_.MovePos));
-        w_.setCaption(Label::lblPushes, intToText(s_.PushCount));
-        w_.setCaption(Label::lblInLine, intToText(s_.InLineCount));
-        w_.setCaption(Label::lblChanges, intToText(s_.BoxChangeCount));
+        pending_.statistics = true;
         ShowSplitSolution(pos);
         StepPause();
     }

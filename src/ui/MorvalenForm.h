@@ -60,6 +60,7 @@ class MorvalenForm : public WindowEvents {
         int16_t top = 0, bottom = 0, left = 0, right = 0; // the frame of that drawing
         std::vector<CellChange> changesSince;             // grid writes after it
         bool solvedMap = false;
-        int splitAt = -1; // txtSolution shown split at this position
+        bool statistics = false; // the four captions of the forward replay
+        int splitAt = -1;        // txtSolution shown split at this position
     } pending_;
 };

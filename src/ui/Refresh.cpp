@@ -1,5 +1,6 @@
 #include "MapText.h"
 #include "MorvalenForm.h"
+#include "TextRoutines.h"
 
 void MorvalenForm::ShowSplitSolution(int splitAt) {
     pending_.splitAt = splitAt;
@@ -16,6 +17,13 @@ void MorvalenForm::Refresh() {
             s_.FieldValue(c.row, c.col) = c.after;
         changes.clear();
         pending_.usedMap = false;
+    }
+    if (pending_.statistics) {
+        w_.setCaption(Label::lblMoves, intToText(s_.MovePos));
+        w_.setCaption(Label::lblPushes, intToText(s_.PushCount));
+        w_.setCaption(Label::lblInLine, intToText(s_.InLineCount));
+        w_.setCaption(Label::lblChanges, intToText(s_.BoxChangeCount));
+        pending_.statistics = false;
     }
     if (pending_.solvedMap) {
         w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
