@@ -41,6 +41,9 @@ void MorvalenForm::StepPause() {
         return;
     // A busy count on the window's thread; each count lasts CountLength by a steady clock.
     s_.DelayCounter = 1;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    return; // the fuzzer explores factors without waiting for them
+#endif
     if (s_.SlowDownCount == 0)
         return;
     using Clock = std::chrono::steady_clock;

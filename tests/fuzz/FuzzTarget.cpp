@@ -1,0 +1,6 @@
+#include "Harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzOne(data, size);
+    return 0;
+}
