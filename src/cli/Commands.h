@@ -13,4 +13,8 @@ int levelCommand(const QStringList& arguments);
 // with the reason in `error`.
 std::optional<QByteArray> readInput(const QString& path, QString& error);
 
+// Opens a file, or standard input for "-", for reading; false with the reason otherwise.
+class QFile;
+bool openInput(const QString& path, QFile& file, QString& error);
+
 void printError(const QString& message);

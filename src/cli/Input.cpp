@@ -6,23 +6,29 @@
 
 std::optional<QByteArray> readInput(const QString& path, QString& error) {
     QFile file;
+    if (!openInput(path, file, error))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool openInput(const QString& path, QFile& file, QString& error) {
     if (path == u"-") {
         if (!file.open(stdin, QIODevice::ReadOnly)) {
             error = QStringLiteral("cannot read standard input");
-            return std::nullopt;
+            return false;
         }
     } else {
         if (QFileInfo(path).isDir()) {
             error = QStringLiteral("%1: is a directory").arg(path);
-            return std::nullopt;
+            return false;
         }
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly)) {
             error = QStringLiteral("%1: %2").arg(path, file.errorString());
-            return std::nullopt;
+            return false;
         }
     }
-    return file.readAll();
+    return true;
 }
 
 void printError(const QString& message) {

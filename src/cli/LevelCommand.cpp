@@ -1,13 +1,20 @@
 #include "Commands.h"
 #include "HeadlessWindow.h"
+#include "LineReader.h"
 #include "RunLength.h"
 #include "SolutionMetrics.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <cstdio>
 
 namespace {
 constexpr int LongestSolution = 32767;
+constexpr qint64 LongestLine = 1 << 20; // bytes; a longer line is only measured
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A headless window that notes where a run went wrong.
 class LevelWindow : public HeadlessWindow {
@@ -60,6 +67,21 @@ class Batch {
         if (w.caption(Label::lblValidSolution) != u"YES")
             return fail(where, reason(w));
         print(where, w);
+    }
+
+    // A line too long to keep: judged on its length and its last letter, as the intake would.
+    void refuse(const QString& source, const LineReader::Line& line) {
+        const QString where = QStringLiteral("%1:%2").arg(source).arg(line.number);
+        qint64 units = line.units;
+        qsizetype end = line.tail.size();
+        while (end > 0 && isBlank(line.tail[end - 1]))
+            --end, --units;
+        for (qsizetype i = 0; i < line.head.size() && isBlank(line.head[i]); ++i)
+            --units;
+        if (end == 0 || !QByteArray("LURD").contains(line.tail[end - 1]))
+            return fail(where, QStringLiteral("does not end with a push"));
+        fail(where,
+             QStringLiteral("too long: %1 letters (at most %2)").arg(units).arg(LongestSolution));
     }
 
   private:
@@ -154,22 +176,25 @@ int levelCommand(const QStringList& arguments) {
 
     Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats)});
     bool unreadable = false;
-    for (const QString& file : files) {
+    for (const QString& path : files) {
+        QFile file;
         QString error;
-        const auto content = readInput(file, error);
-        if (!content) {
+        if (!openInput(path, file, error)) {
             printError(error);
             unreadable = true;
             continue;
         }
-        const QString text = QString::fromUtf8(*content);
-        int lineNumber = 0;
-        for (QStringView line : QStringView(text).split(u'\n')) {
-            ++lineNumber;
-            const QString solution = line.trimmed().toString();
+        LineReader reader(file, LongestLine);
+        LineReader::Line line;
+        while (reader.next(line)) {
+            if (line.overlong) {
+                batch.refuse(path, line);
+                continue;
+            }
+            const QString solution = QString::fromUtf8(line.text).trimmed();
             if (solution.isEmpty() || solution.startsWith(u';') || solution.startsWith(u"::"))
                 continue;
-            batch.solve(file, lineNumber, solution);
+            batch.solve(path, line.number, solution);
         }
         std::fflush(stdout);
     }

@@ -91,12 +91,13 @@ Input decode(const uint8_t* data, size_t size) {
         return in;
     in.flags = data[0];
     const size_t factorLength = std::min<size_t>(data[1] % 8, size - 2);
-    in.factor = QString::fromLatin1(reinterpret_cast<const char*>(data + 2), qsizetype(factorLength));
+    in.factor =
+        QString::fromLatin1(reinterpret_cast<const char*>(data + 2), qsizetype(factorLength));
     const uint8_t* rest = data + 2 + factorLength;
     const size_t restSize = size - 2 - factorLength;
     if (in.flags & 1)
-        in.solution = QString::fromUtf16(reinterpret_cast<const char16_t*>(rest),
-                                         qsizetype(restSize / 2));
+        in.solution =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(rest), qsizetype(restSize / 2));
     else
         in.solution = QString::fromUtf8(reinterpret_cast<const char*>(rest), qsizetype(restSize));
     return in;
@@ -105,8 +106,8 @@ Input decode(const uint8_t* data, size_t size) {
 
 void fuzzOne(const uint8_t* data, size_t size) {
     const Input in = decode(data, size);
-    const auto policy = (in.flags & 2) ? HeadlessWindow::Policy::AlwaysYes
-                                       : HeadlessWindow::Policy::AlwaysNo;
+    const auto policy =
+        (in.flags & 2) ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo;
     const bool midRunEvents = in.flags & (8 | 16 | 32);
 
     // Drawn when shown, and drawn at every step through a hook that looks at each pause.

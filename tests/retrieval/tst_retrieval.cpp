@@ -249,6 +249,59 @@ class TstRetrieval : public QObject {
         }
     }
 
+    // Anything but the eight letters stops the replay where it stands.
+    void straySymbols_data() {
+        QTest::addColumn<QString>("solution");
+        for (char16_t c = 0; c < 128; ++c) {
+            if (QStringLiteral("lurdLURD").contains(QChar(c)))
+                continue;
+            QTest::addRow("code %d", int(c))
+                << QStringLiteral("r") + QChar(c) + QStringLiteral("R");
+        }
+        QTest::newRow("invalid UTF-8") << QString::fromUtf8("r\xffR");
+        QTest::newRow("lone surrogate") << QStringLiteral("r") + QChar(char16_t(0xD800)) + u'R';
+        QTest::newRow("non-ASCII capital") << QStringLiteral("r\u00c0R");
+    }
+    void straySymbols() {
+        QFETCH(QString, solution);
+        auto w = runHeadless(solution);
+        QCOMPARE(w->caption(Label::lblEndsWithPush), QStringLiteral("YES"));
+        QCOMPARE(w->caption(Label::lblSolErrors), QStringLiteral("1"));
+        QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("NO"));
+        QCOMPARE(w->form().state().MovePos, 2);
+        QCOMPARE(w->text(TextBox::txtUsedMap), crlfRows(QStringLiteral("#####\n#@$.#\n#####")));
+    }
+
+    void lineBreaksAndTabsAtTheEnd_data() {
+        QTest::addColumn<QString>("solution");
+        QTest::addColumn<QString>("valid");
+        QTest::newRow("CR only") << "rR\r"
+                                 << "YES";
+        QTest::newRow("CR CR LF") << "rR\r\r\n"
+                                  << "YES";
+        QTest::newRow("tab") << "rR\t"
+                             << "NO";
+        QTest::newRow("NUL") << QStringLiteral("rR") + QChar(u'\0') << "NO";
+    }
+    void lineBreaksAndTabsAtTheEnd() {
+        QFETCH(QString, solution);
+        QFETCH(QString, valid);
+        QCOMPARE(runHeadless(solution)->caption(Label::lblValidSolution), valid);
+    }
+
+    void tenMegabytePasteIsRefusedUntouched() {
+        QString paste(10 * 1024 * 1024, u'r');
+        paste += QStringLiteral("R\r\n");
+        auto w = runHeadless(paste);
+        QCOMPARE(w->messageBoxes().size(), 1);
+        QCOMPARE(w->messageBoxes().first().prompt,
+                 QStringLiteral("The solution has 10485761 characters; at most 32767 can be "
+                                "retrieved."));
+        QCOMPARE(w->text(TextBox::txtSolution), paste);
+        QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("NO"));
+        QVERIFY(w->isVisible(Button::cmdRetrieve));
+    }
+
     // Past the size limit, accepted corrections walk the man up to the grid's edge.
     void gridEdge_data() {
         QTest::addColumn<QString>("solution");

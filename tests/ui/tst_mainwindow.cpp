@@ -35,7 +35,8 @@ void answerNextBox(QMessageBox::StandardButton answer, QString* title, QString* 
         poll->deleteLater();
         *title = box->windowTitle();
         *prompt = box->text();
-        *yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        *yesIsDefault =
+            box->button(QMessageBox::Yes) && box->defaultButton() == box->button(QMessageBox::Yes);
         *noIcon = box->icon() == QMessageBox::NoIcon;
         box->button(answer)->click();
     });
@@ -331,6 +332,78 @@ class TstMainWindow : public QObject {
         QVERIFY(!w.isVisible());
         QCOMPARE(w.form().state().Idle, True);
         QCOMPARE(w.text(TextBox::txtSolvedMap), QString());
+    }
+
+    void closingDuringTheQuestionStopsAfterTheAnswer() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSolution, QStringLiteral("RrRrR"));
+        int questions = 0;
+        auto* poll = new QTimer(&w);
+        poll->setInterval(5);
+        connect(poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++questions;
+                w.close();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        poll->start();
+        button(w, "cmdRetrieve")->click();
+        poll->stop();
+        QCOMPARE(questions, 1); // the push at position 1 would have asked again
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.text(TextBox::txtCleanMap), QString());
+    }
+
+    void closingDuringTheForwardReplay() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSlowDown, QStringLiteral("1"));
+        w.setText(TextBox::txtSolution, QStringLiteral("RRRllddRR"));
+        auto* poll = new QTimer(&w);
+        poll->setInterval(1);
+        connect(poll, &QTimer::timeout, [&] {
+            if (!w.text(TextBox::txtCleanMap).isEmpty())
+                w.close();
+        });
+        poll->start();
+        button(w, "cmdRetrieve")->click();
+        poll->stop();
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.form().state().MovePos < 9);
+        QCOMPARE(w.form().state().Idle, True);
+    }
+
+    void retrieveTwiceInARow() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSolution, QStringLiteral("RRurDD"));
+        QTest::mouseClick(button(w, "cmdRetrieve"), Qt::LeftButton);
+        const QString solved = w.text(TextBox::txtSolvedMap);
+        QTest::mouseClick(button(w, "cmdRetrieve"), Qt::LeftButton);
+        QCOMPARE(w.text(TextBox::txtSolvedMap), solved);
+        QCOMPARE(caption(w, "lblMoves"), QStringLiteral("6"));
+        QCOMPARE(caption(w, "lblSolErrors"), QStringLiteral("0"));
+        QCOMPARE(solutionBox(w)->toPlainText(), QStringLiteral("RRurDD"));
+    }
+
+    void hugePasteIsRefusedAndTheWindowStaysUsable() {
+        MainWindow w;
+        w.show();
+        const QString paste = QString(10 * 1024 * 1024, u'r') + u'R';
+        w.setText(TextBox::txtSolution, paste);
+        QString title, prompt;
+        bool unused1 = false, unused2 = false;
+        answerNextBox(QMessageBox::Ok, &title, &prompt, &unused1, &unused2);
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(title, QStringLiteral("Error: solution too long..."));
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("NO"));
+        QCOMPARE(w.text(TextBox::txtSolution), paste);
+        QVERIFY(button(w, "cmdRetrieve")->isVisible());
+        w.setText(TextBox::txtSolution, QStringLiteral("R"));
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
     }
 };
 
