@@ -119,6 +119,22 @@ class TstCli : public QObject {
         QCOMPARE(runCli({"level", "--bogus"}).status, 2);
     }
 
+    void levelOnAHundredMegabyteLine() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray chunk(1 << 20, 'r');
+        for (int i = 0; i < 100; ++i)
+            file.write(chunk);
+        file.write("R \r\nR\n");
+        file.close();
+        const Result result = runCli({"level", path});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, path + QStringLiteral(":1: too long: 104857601 letters (at most 32767)\n"));
+        QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
+    }
+
     void run() {
         const Result result = runCli({"run", "--answer", "no", "--slowdown", "abcd"}, "RrR\r\n");
         QCOMPARE(result.status, 0);
