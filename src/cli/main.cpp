@@ -1,43 +1,51 @@
 #include "Commands.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
-
-namespace {
-const char* const kUsage =
-    "Usage: morvalen-cli COMMAND [OPTIONS] [FILE...]\n"
-    "\n"
-    "Retrieves the Sokoban level that a solution in LURD notation solves.\n"
-    "\n"
-    "Commands:\n"
-    "  run    one solution, retrieved as the window retrieves it; prints every display\n"
-    "         of the window as JSON\n"
-    "  level  a batch of solutions, one per line; prints the levels as a collection\n"
-    "\n"
-    "Run 'morvalen-cli COMMAND --help' for the options of a command.\n";
-}
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("morvalen-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVALEN_VERSION));
-    QStringList arguments = QCoreApplication::arguments();
-    const QString command = arguments.size() > 1 ? arguments[1] : QString();
-    if (command == u"run" || command == u"level") {
-        arguments.removeAt(1);
-        arguments[0] += u' ' + command;
-        return command == u"run" ? runCommand(arguments) : levelCommand(arguments);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Retrieves the Sokoban level that a solution in LURD notation solves.\n\n"
+        "Commands:\n"
+        "  run    one solution, retrieved as the window retrieves it; prints every display\n"
+        "         of the window as JSON\n"
+        "  level  a batch of solutions, one per line; prints the levels as a collection\n\n"
+        "Run 'morvalen-cli COMMAND --help' for the options of a command."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("run or level"),
+                                 QStringLiteral("COMMAND [OPTIONS] [FILE...]"));
+    // Everything after the command belongs to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        printError(parser.errorText());
+        return 2;
     }
-    if (command == u"--version" || command == u"-v") {
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
         std::printf("morvalen-cli %s\n", MORVALEN_VERSION);
         return 0;
     }
-    if (command == u"--help" || command == u"-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (!command.isEmpty())
+    QStringList rest = parser.positionalArguments();
+    const QString command = rest.isEmpty() ? QString() : rest.takeFirst();
+    rest.prepend(QCoreApplication::arguments().first() + u' ' + command);
+    if (command == u"run")
+        return runCommand(rest);
+    if (command == u"level")
+        return levelCommand(rest);
+    if (command.isEmpty())
+        printError(QStringLiteral("a command is missing"));
+    else
         printError(QStringLiteral("unknown command '%1'").arg(command));
-    std::fputs(kUsage, stderr);
+    std::fputs(qPrintable(parser.helpText()), stderr);
     return 2;
 }

@@ -3,14 +3,13 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-QPixmap drawIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+QImage drawMorvalenIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 64.0, size / 64.0);
-    // The floor tile with its goal, a ring the box does not quite cover.
+    // The floor tile with its goal, a disc the box does not quite cover.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x5b, 0x63, 0x70));
     p.drawRoundedRect(QRectF(1, 1, 62, 62), 8, 8);
@@ -23,13 +22,12 @@ QPixmap drawIcon(int size) {
     p.drawRect(box);
     p.drawLine(box.topLeft(), box.bottomRight());
     p.drawLine(box.topRight(), box.bottomLeft());
-    return pixmap;
+    return image;
 }
-} // namespace
 
 QIcon morvalenIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(drawIcon(size));
+        icon.addPixmap(QPixmap::fromImage(drawMorvalenIcon(size)));
     return icon;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
-// Morvalen's own icon: a box standing on a goal, drawn at every usual size.
+// Morvalen's own icon: a box standing on a goal, drawn at any size.
+QImage drawMorvalenIcon(int size);
+
+// The icon at every usual size.
 QIcon morvalenIcon();
