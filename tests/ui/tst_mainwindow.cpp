@@ -334,6 +334,25 @@ class TstMainWindow : public QObject {
         QCOMPARE(w.text(TextBox::txtSolvedMap), QString());
     }
 
+    // As in the program: closing the window mid-run ends the event loop normally.
+    void closingDuringRunQuitsTheApplication() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSlowDown, QStringLiteral("5"));
+        w.setText(TextBox::txtSolution, QString(400, u'r') + u'R');
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(30, [&] { w.close(); });
+            button(w, "cmdRetrieve")->click();
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(3); });
+        watchdog.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(watchdog.isActive());
+        QVERIFY(w.form().state().MovePos > 300); // stopped early in the backward replay
+    }
+
     void closingDuringTheQuestionStopsAfterTheAnswer() {
         MainWindow w;
         w.show();
