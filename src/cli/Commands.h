@@ -18,3 +18,8 @@ class QFile;
 bool openInput(const QString& path, QFile& file, QString& error);
 
 void printError(const QString& message);
+
+// Parses a command's arguments; an exit status when that is all there is to do (a bad
+// option, or --help answered).
+class QCommandLineParser;
+std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments);

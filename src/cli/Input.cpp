@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -33,4 +34,16 @@ bool openInput(const QString& path, QFile& file, QString& error) {
 
 void printError(const QString& message) {
     std::fprintf(stderr, "morvalen-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments) {
+    if (!parser.parse(arguments)) {
+        printError(parser.errorText());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    return std::nullopt;
 }

@@ -162,14 +162,8 @@ int levelCommand(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
-    if (!parser.parse(arguments)) {
-        printError(parser.errorText());
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
+    if (const auto done = parseOrAnswer(parser, arguments))
+        return *done;
     QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         files << QStringLiteral("-");

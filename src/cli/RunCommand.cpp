@@ -45,14 +45,8 @@ int runCommand(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The solution text; - or nothing for stdin."),
                                  QStringLiteral("[FILE|-]"));
-    if (!parser.parse(arguments)) {
-        printError(parser.errorText());
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
+    if (const auto done = parseOrAnswer(parser, arguments))
+        return *done;
     const QString answerText = parser.value(answer);
     if (answerText != u"yes" && answerText != u"no") {
         printError(QStringLiteral("--answer takes yes or no, not '%1'").arg(answerText));

@@ -1,4 +1,5 @@
 #include "CellCode.h"
+#include "Direction.h"
 #include "MapText.h"
 #include "MorvalenForm.h"
 #include "TextRoutines.h"
@@ -24,16 +25,9 @@ void MorvalenForm::SolveMap() {
         s_.MovePos = int16_t(pos);
         s_.MoveChar = s_.Solution[pos - 1];
         s_.MoveCharUpper = asciiUpper(s_.MoveChar);
-        int16_t dRow = 0;
-        int16_t dCol = 0;
-        if (s_.MoveCharUpper == u'U')
-            dRow = -1;
-        else if (s_.MoveCharUpper == u'D')
-            dRow = 1;
-        else if (s_.MoveCharUpper == u'L')
-            dCol = -1;
-        else if (s_.MoveCharUpper == u'R')
-            dCol = 1;
+        const Direction step = directionOf(s_.MoveCharUpper);
+        const int16_t dRow = step.dRow;
+        const int16_t dCol = step.dCol;
         s_.ManRowAfter = int16_t(s_.ManRowBefore + dRow);
         s_.ManColAfter = int16_t(s_.ManColBefore + dCol);
         // A retrieved map keeps the man inside it; a step beyond the grid changes nothing.

@@ -1,26 +1,7 @@
 #include "SolutionMetrics.h"
 
+#include "Direction.h"
 #include "TextRoutines.h"
-
-namespace {
-struct Step {
-    int dRow = 0;
-    int dCol = 0;
-};
-
-Step directionOf(QChar letter) {
-    switch (asciiUpper(letter).unicode()) {
-    case u'U':
-        return {-1, 0};
-    case u'D':
-        return {1, 0};
-    case u'L':
-        return {0, -1};
-    default:
-        return {0, 1};
-    }
-}
-} // namespace
 
 SecondaryMetrics secondaryMetrics(const QString& solution) {
     SecondaryMetrics m;
@@ -37,7 +18,7 @@ SecondaryMetrics secondaryMetrics(const QString& solution) {
     for (qsizetype i = 0; i < solution.size(); ++i) {
         const QChar letter = solution[i];
         const QChar direction = asciiUpper(letter);
-        const Step step = directionOf(letter);
+        const Direction step = directionOf(direction);
         if (i > 0 && direction != previousDirection)
             ++m.playerLines;
         const bool push = letter != asciiLower(letter);

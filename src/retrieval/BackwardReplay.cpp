@@ -1,4 +1,5 @@
 #include "CellCode.h"
+#include "Direction.h"
 #include "MorvalenForm.h"
 #include "TextRoutines.h"
 
@@ -43,20 +44,13 @@ void MorvalenForm::RetrieveMap() {
         s_.MoveCharUpper = asciiUpper(s_.MoveChar);
         const int16_t row = s_.ManRowAfter;
         const int16_t col = s_.ManColAfter;
-        int16_t dRow = 0;
-        int16_t dCol = 0;
-        if (s_.MoveCharUpper == u'U')
-            dRow = -1;
-        else if (s_.MoveCharUpper == u'D')
-            dRow = 1;
-        else if (s_.MoveCharUpper == u'L')
-            dCol = -1;
-        else if (s_.MoveCharUpper == u'R')
-            dCol = 1;
-        else
+        const Direction step = directionOf(s_.MoveCharUpper);
+        const int16_t dRow = step.dRow;
+        const int16_t dCol = step.dCol;
+        if (!step.valid)
             ++s_.BadSymbolCount;
 
-        // Steps 2 to 8: any failure clears SolutionValid and goes on to the verdict.
+        // Undo the step; a failure clears SolutionValid and goes on to the verdict below.
         [&] {
             if (s_.BadSymbolCount != 0) {
                 s_.SolutionValid = False;
