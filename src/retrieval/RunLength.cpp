@@ -1,72 +1,77 @@
 #include "RunLength.h"
 
+#include <vector>
+
 namespace {
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-class Expander {
-  public:
-    Expander(const QString& text, int longest) : text_(text), longest_(longest) {}
-
-    RunLengthResult run() {
-        RunLengthResult result;
-        if (group(result.expanded, false))
-            return result;
-        result.expanded.clear();
-        result.errorColumn = int(error_) + 1;
-        return result;
-    }
-
-  private:
-    bool fail(qsizetype at) {
-        error_ = at;
-        return false;
-    }
-
-    // Expands items up to the end of the text, or, in a group, up to its ")".
-    bool group(QString& out, bool nested) {
-        while (pos_ < text_.size()) {
-            const qsizetype start = pos_;
-            if (text_[pos_] == u')')
-                return nested ? true : fail(pos_);
-            qint64 count = 1;
-            if (isDigit(text_[pos_])) {
-                count = 0;
-                while (pos_ < text_.size() && isDigit(text_[pos_])) {
-                    count = count * 10 + (text_[pos_++].unicode() - u'0');
-                    if (count > longest_)
-                        return fail(start); // no expansion of this count fits
-                }
-                if (count == 0 || pos_ == text_.size() || text_[pos_] == u')')
-                    return fail(start);
-            }
-            QString piece;
-            if (text_[pos_] == u'(') {
-                const qsizetype open = pos_++;
-                if (!group(piece, true))
-                    return false;
-                if (pos_ == text_.size())
-                    return fail(open); // never closed
-                ++pos_;
-            } else {
-                piece = text_[pos_++];
-            }
-            if (out.size() + piece.size() * count > longest_)
-                return fail(start);
-            for (qint64 i = 0; i < count; ++i)
-                out += piece;
-        }
-        return true;
-    }
-
-    const QString& text_;
-    const int longest_;
-    qsizetype pos_ = 0;
-    qsizetype error_ = 0;
+// An open group: what it has expanded so far, how often it repeats, where its item began.
+struct Group {
+    QString expanded;
+    qint64 count = 1;
+    qsizetype start = 0;
 };
 } // namespace
 
 RunLengthResult expandRunLength(const QString& text, int longest) {
-    return Expander(text, longest).run();
+    RunLengthResult result;
+    auto fail = [&](qsizetype at) {
+        result.errorColumn = int(at) + 1;
+        return result;
+    };
+    // Appends a piece `count` times to the innermost group, within the longest expansion.
+    auto append = [longest](QString& to, const QString& piece, qint64 count) {
+        if (to.size() + piece.size() * count > longest)
+            return false;
+        for (qint64 i = 0; i < count; ++i)
+            to += piece;
+        return true;
+    };
+    // Groups are kept on an explicit stack, so that any depth of nesting is safe.
+    std::vector<Group> open(1);
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    while (pos < n) {
+        const qsizetype start = pos;
+        if (text[pos] == u')') {
+            if (open.size() == 1)
+                return fail(pos);
+            Group closed = std::move(open.back());
+            open.pop_back();
+            if (!append(open.back().expanded, closed.expanded, closed.count))
+                return fail(closed.start);
+            ++pos;
+            continue;
+        }
+        qint64 count = 1;
+        if (isDigit(text[pos])) {
+            count = 0;
+            while (pos < n && isDigit(text[pos])) {
+                count = count * 10 + (text[pos++].unicode() - u'0');
+                if (count > longest)
+                    return fail(start); // no expansion of this count fits
+            }
+            if (count == 0 || pos == n || text[pos] == u')')
+                return fail(start);
+        }
+        if (text[pos] == u'(') {
+            open.push_back({QString(), count, start});
+            ++pos;
+            continue;
+        }
+        if (!append(open.back().expanded, QString(text[pos]), count))
+            return fail(start);
+        ++pos;
+    }
+    if (open.size() > 1) {
+        // The innermost group that was never closed: the "(" after its count.
+        qsizetype paren = open.back().start;
+        while (text[paren] != u'(')
+            ++paren;
+        return fail(paren);
+    }
+    result.expanded = std::move(open.front().expanded);
+    return result;
 }

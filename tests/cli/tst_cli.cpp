@@ -86,6 +86,9 @@ class TstCli : public QObject {
                                << QStringLiteral("-:1: column %1: malformed run-length encoding\n")
                                       .arg(qstrcmp(bad, "2(rR") == 0 ? 2 : 1)
                                << 1;
+        QTest::newRow("deep nesting")
+            << QStringList{"--rle"} << QString(100000, u'(') + u'R' + QString(100000, u')') << r
+            << "" << 0;
         QTest::newRow("column after expansion")
             << QStringList{"--rle"} << "3rxR"
             << ""
@@ -131,7 +134,8 @@ class TstCli : public QObject {
         file.close();
         const Result result = runCli({"level", path});
         QCOMPARE(result.status, 1);
-        QCOMPARE(result.err, path + QStringLiteral(":1: too long: 104857601 letters (at most 32767)\n"));
+        QCOMPARE(result.err,
+                 path + QStringLiteral(":1: too long: 104857601 letters (at most 32767)\n"));
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
     }
 
