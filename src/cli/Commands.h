@@ -23,3 +23,6 @@ void printError(const QString& message);
 // option, or --help answered).
 class QCommandLineParser;
 std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments);
+
+// The help text of a parser, its usage line naming the program as `usage`.
+QString helpOf(const QCommandLineParser& parser, const QString& usage);

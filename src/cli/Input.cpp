@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -36,13 +37,23 @@ void printError(const QString& message) {
     std::fprintf(stderr, "morvalen-cli: %s\n", message.toLocal8Bit().constData());
 }
 
+QString helpOf(const QCommandLineParser& parser, const QString& usage) {
+    // Qt names the program by the path it was started with; the usage line names the command.
+    QString help = parser.helpText();
+    const QString program = QCoreApplication::arguments().constFirst();
+    const qsizetype at = help.indexOf(program);
+    if (at >= 0)
+        help.replace(at, program.size(), usage);
+    return help;
+}
+
 std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         printError(parser.errorText());
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(helpOf(parser, arguments.first())), stdout);
         return 0;
     }
     return std::nullopt;

@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(helpOf(parser, QStringLiteral("morvalen-cli"))), stdout);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     }
     QStringList rest = parser.positionalArguments();
     const QString command = rest.isEmpty() ? QString() : rest.takeFirst();
-    rest.prepend(QCoreApplication::arguments().first() + u' ' + command);
+    rest.prepend(QStringLiteral("morvalen-cli ") + command);
     if (command == u"run")
         return runCommand(rest);
     if (command == u"level")
@@ -46,6 +46,6 @@ int main(int argc, char* argv[]) {
         printError(QStringLiteral("a command is missing"));
     else
         printError(QStringLiteral("unknown command '%1'").arg(command));
-    std::fputs(qPrintable(parser.helpText()), stderr);
+    std::fputs(qPrintable(helpOf(parser, QStringLiteral("morvalen-cli"))), stderr);
     return 2;
 }

@@ -198,7 +198,7 @@ void MainWindow::buildControls() {
                 box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             } else {
                 box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                box->setWordWrapMode(QTextOption::WrapAnywhere);
+                box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                 box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
             widget = box;
