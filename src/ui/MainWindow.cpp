@@ -198,7 +198,8 @@ void MainWindow::buildControls() {
                 box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             } else {
                 box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                box->setWordWrapMode(
+                    QTextOption::WrapAnywhere); // a solution has no words to keep whole
                 box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
             widget = box;
