@@ -48,7 +48,7 @@ void MorvalenForm::StepPause() {
         return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    for (s_.DelayCounter = 1; s_.DelayCounter <= s_.SlowDownCount; ++s_.DelayCounter) {
+    for (; s_.DelayCounter <= s_.SlowDownCount; ++s_.DelayCounter) {
         const Clock::time_point due = start + CountLength * s_.DelayCounter;
         while (Clock::now() < due) {
         }

@@ -9,7 +9,6 @@
 
 class QLabel;
 class QPushButton;
-class QWidget;
 
 // The Qt window "Morvalen": its controls, their layout, and the window operations.
 class MainWindow : public QWidget, public WindowOps {
