@@ -9,7 +9,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int LongestSolution = 32767;
 constexpr qint64 LongestLine = 1 << 20; // bytes; a longer line is only measured
 
 bool isBlank(char c) {

@@ -9,6 +9,8 @@
 constexpr int16_t True = -1;
 constexpr int16_t False = 0;
 constexpr int GridLast = 200;
+// Positions in a solution are 16-bit: a longer solution cannot be retrieved.
+constexpr int LongestSolution = 32767;
 
 // All state of the tool, held once by the window for its whole life.
 struct MorvalenState {

@@ -1,10 +1,7 @@
 #include "CellCode.h"
 #include "Direction.h"
-#include "MapText.h"
 #include "MorvalenForm.h"
 #include "TextRoutines.h"
-
-#include "Bounded.h"
 
 namespace {
 bool holdsBox(int16_t code) {
@@ -79,8 +76,7 @@ void MorvalenForm::SolveMap() {
         ShowSplitSolution(pos);
         StepPause();
     }
-    pending_.splitAt = -1;
-    w_.setText(TextBox::txtSolution, s_.Solution);
+    ShowWholeSolution();
 }
 
 void MorvalenForm::ChangeLine(int16_t row, int16_t col) {

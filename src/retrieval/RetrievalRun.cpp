@@ -1,10 +1,6 @@
 #include "MorvalenForm.h"
 #include "TextRoutines.h"
 
-namespace {
-constexpr int LongestSolution = 32767;
-}
-
 void MorvalenForm::cmdRetrieve_Click() {
     w_.setButtonVisible(Button::cmdRetrieve, false);
     w_.setButtonVisible(Button::cmdSlowDown, false);
@@ -29,8 +25,7 @@ void MorvalenForm::cmdRetrieve_Click() {
     if (w_.closing()) {
         // The window was closed during the run: nothing more is shown.
     } else if (s_.SolutionValid != False) {
-        pending_.splitAt = -1;
-        w_.setText(TextBox::txtSolution, s_.Solution);
+        ShowWholeSolution();
         w_.setCaption(Label::lblValidSolution, QStringLiteral("YES"));
         ShowCleanMap();
         SolveMap();
@@ -56,7 +51,6 @@ void MorvalenForm::ReadSolution() {
     if (QStringLiteral("LURD").contains(s_.MoveChar)) {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
         if (s_.Solution.size() > LongestSolution) {
-            // The positions of the replay are 16-bit: a longer solution cannot be retrieved.
             Refresh();
             w_.inform(QStringLiteral("Error: solution too long..."),
                       QStringLiteral("The solution has %1 characters; at most %2 can be retrieved.")

@@ -44,6 +44,7 @@ class MorvalenForm : public WindowEvents {
 
   private:
     void ShowSplitSolution(int splitAt);
+    void ShowWholeSolution();
     void SetField(int16_t row, int16_t col, int16_t code);
     void DrawUsedMap();
 

@@ -6,6 +6,11 @@ void MorvalenForm::ShowSplitSolution(int splitAt) {
     pending_.splitAt = splitAt;
 }
 
+void MorvalenForm::ShowWholeSolution() {
+    pending_.splitAt = -1; // a split not shown yet is overwritten anyway
+    w_.setText(TextBox::txtSolution, s_.Solution);
+}
+
 void MorvalenForm::Refresh() {
     if (pending_.usedMap) {
         // Draw the grid as it stood at the drawing: undo the later writes, then redo them.
