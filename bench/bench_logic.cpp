@@ -1,4 +1,4 @@
-#include "HeadlessWindow.h"
+#include "ui/HeadlessWindow.h"
 #include "Workloads.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ struct Prepared {
         form().InitiateFieldValues();
         form().ShowUsedMap();
         form().RetrieveMap();
-        form().Refresh();
+        form().FlushDisplays();
     }
 };
 
@@ -56,7 +56,7 @@ void BM_ForwardReplay(benchmark::State& state) {
         p.form().ShowCleanMap();
         state.ResumeTiming();
         p.form().SolveMap();
-        p.form().Refresh();
+        p.form().FlushDisplays();
     }
 }
 BENCHMARK(BM_ForwardReplay)->Unit(benchmark::kMillisecond);

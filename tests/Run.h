@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeadlessWindow.h"
+#include "ui/HeadlessWindow.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "Commands.h"
-#include "HeadlessWindow.h"
-#include "LineReader.h"
-#include "RunLength.h"
-#include "SolutionMetrics.h"
+#include "cli/Commands.h"
+#include "ui/HeadlessWindow.h"
+#include "cli/LineReader.h"
+#include "notation/RunLength.h"
+#include "replay/SolutionMetrics.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "cli/LineReader.h"
 
 namespace {
 constexpr qint64 Chunk = 1 << 16;

@@ -1,5 +1,5 @@
-#include "Commands.h"
-#include "HeadlessWindow.h"
+#include "cli/Commands.h"
+#include "ui/HeadlessWindow.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

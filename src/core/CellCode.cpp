@@ -1,4 +1,4 @@
-#include "CellCode.h"
+#include "core/CellCode.h"
 
 namespace {
 constexpr char16_t kMapChars[] = u" #.$@*+ ";

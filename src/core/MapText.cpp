@@ -1,4 +1,4 @@
-#include "MapText.h"
+#include "core/MapText.h"
 
 QString mapText(const MorvalenState& s, int first, int last) {
     QString text;

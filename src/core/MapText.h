@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MorvalenState.h"
+#include "core/MorvalenState.h"
 
 #include <QString>
 

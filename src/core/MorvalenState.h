@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bounded.h"
+#include "core/Bounded.h"
 
 #include <QChar>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "MorvalenForm.h"
-#include "TextRoutines.h"
+#include "ui/MorvalenForm.h"
+#include "ui/TextRoutines.h"
 
 #include <chrono>
 
@@ -33,18 +33,15 @@ void MorvalenForm::cmdSlowDown_Click() {
 }
 
 void MorvalenForm::StepPause() {
-    // Every paced step is shown; at factor 0 the window says when it can show one.
-    if (s_.SlowDownCount != 0 || w_.refreshDue())
-        Refresh();
-    w_.processEvents();
+    const bool show = displaysDue(s_, w_);
+    if (show)
+        displays_.flush();
+    w_.processEvents(show);
     if (w_.closing())
         return;
     // A busy count on the window's thread; each count lasts CountLength by a steady clock.
     s_.DelayCounter = 1;
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    return; // the fuzzer explores factors without waiting for them
-#endif
-    if (s_.SlowDownCount == 0)
+    if (s_.SlowDownCount == 0 || !w_.pausesWait())
         return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();

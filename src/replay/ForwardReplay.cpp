@@ -1,7 +1,9 @@
-#include "CellCode.h"
-#include "Direction.h"
-#include "MorvalenForm.h"
-#include "TextRoutines.h"
+#include "core/CellCode.h"
+#include "notation/Lurd.h"
+#include "ui/MorvalenForm.h"
+#include "ui/TextRoutines.h"
+
+#include <cassert>
 
 namespace {
 bool holdsBox(int16_t code) {
@@ -16,13 +18,15 @@ void MorvalenForm::SolveMap() {
     s_.PushCount = s_.PushRun = s_.InLineCount = s_.BoxChangeCount = 0;
     s_.LastBoxRow = s_.LastBoxCol = 0;
     ShowSolvedMap();
+    // The grid is written directly: no used map may be waiting to be drawn from it.
+    assert(!displays_.usedMapPending());
     const int length = int(s_.Solution.size());
     // An int counts the steps: a 16-bit MovePos could not count past 32767.
     for (int pos = 1; pos <= length && !w_.closing(); ++pos) {
         s_.MovePos = int16_t(pos);
         s_.MoveChar = s_.Solution[pos - 1];
         s_.MoveCharUpper = asciiUpper(s_.MoveChar);
-        const Direction step = directionOf(s_.MoveCharUpper);
+        const Direction step = directionOf(s_.MoveCharUpper).value_or(Direction{});
         const int16_t dRow = step.dRow;
         const int16_t dCol = step.dCol;
         s_.ManRowAfter = int16_t(s_.ManRowBefore + dRow);
@@ -38,7 +42,7 @@ void MorvalenForm::SolveMap() {
                 ++s_.InLineCount;
                 s_.PushRun = 0;
             }
-        } else if (holdsBox(target) && s_.MoveChar.unicode() < 91 && aheadInGrid &&
+        } else if (holdsBox(target) && isPushLetter(s_.MoveChar) && aheadInGrid &&
                    isGround(s_.FieldValue(s_.ManRowAfter + dRow, s_.ManColAfter + dCol))) {
             s_.BoxRowBefore = s_.ManRowAfter;
             s_.BoxColBefore = s_.ManColAfter;
@@ -72,8 +76,8 @@ void MorvalenForm::SolveMap() {
             s_.ManRowBefore = s_.ManRowAfter;
             s_.ManColBefore = s_.ManColAfter;
         }
-        pending_.statistics = true;
-        ShowSplitSolution(pos);
+        displays_.requestStatistics();
+        displays_.requestSplitSolution(pos);
         StepPause();
     }
     ShowWholeSolution();
@@ -89,5 +93,5 @@ void MorvalenForm::ChangeLine(int16_t row, int16_t col) {
 }
 
 void MorvalenForm::ShowSolvedMap() {
-    pending_.solvedMap = true;
+    displays_.requestSolvedMap();
 }

@@ -1,7 +1,7 @@
-#include "SolutionMetrics.h"
+#include "replay/SolutionMetrics.h"
 
-#include "Direction.h"
-#include "TextRoutines.h"
+#include "notation/Lurd.h"
+#include "ui/TextRoutines.h"
 
 SecondaryMetrics secondaryMetrics(const QString& solution) {
     SecondaryMetrics m;
@@ -18,10 +18,10 @@ SecondaryMetrics secondaryMetrics(const QString& solution) {
     for (qsizetype i = 0; i < solution.size(); ++i) {
         const QChar letter = solution[i];
         const QChar direction = asciiUpper(letter);
-        const Direction step = directionOf(direction);
+        const Direction step = directionOf(direction).value_or(Direction{});
         if (i > 0 && direction != previousDirection)
             ++m.playerLines;
-        const bool push = letter != asciiLower(letter);
+        const bool push = isPushLetter(letter);
         if (push) {
             const int boxRow = row + step.dRow;
             const int boxCol = col + step.dCol;

@@ -1,12 +1,12 @@
-#include "CellCode.h"
-#include "Direction.h"
-#include "MorvalenForm.h"
-#include "TextRoutines.h"
+#include "core/CellCode.h"
+#include "notation/Lurd.h"
+#include "ui/MorvalenForm.h"
+#include "ui/TextRoutines.h"
 
 namespace {
-// Rows and columns 1 to 200 are prepared; row and column 0 never are.
+// Rows and columns 1 to GridLast are prepared; row and column 0 never are.
 bool inPreparedArea(int row, int col) {
-    return row >= 1 && row <= 200 && col >= 1 && col <= 200;
+    return row >= 1 && row <= GridLast && col >= 1 && col <= GridLast;
 }
 
 void widen(int16_t value, int16_t& min, int16_t& max) {
@@ -18,9 +18,9 @@ void widen(int16_t value, int16_t& min, int16_t& max) {
 } // namespace
 
 void MorvalenForm::InitiateFieldValues() {
-    for (int row = 1; row <= 200; ++row) {
+    for (int row = 1; row <= GridLast; ++row) {
         s_.MapLine(row).clear();
-        for (int col = 1; col <= 200; ++col) {
+        for (int col = 1; col <= GridLast; ++col) {
             s_.FieldValue(row, col) = Wall;
             s_.FieldVisited(row, col) = 0;
         }
@@ -44,68 +44,19 @@ void MorvalenForm::RetrieveMap() {
         s_.MoveCharUpper = asciiUpper(s_.MoveChar);
         const int16_t row = s_.ManRowAfter;
         const int16_t col = s_.ManColAfter;
-        const Direction step = directionOf(s_.MoveCharUpper);
-        const int16_t dRow = step.dRow;
-        const int16_t dCol = step.dCol;
-        if (!step.valid)
+        const std::optional<Direction> step = directionOf(s_.MoveCharUpper);
+        if (!step)
             ++s_.BadSymbolCount;
-
-        // Undo the step; a failure clears SolutionValid and goes on to the verdict below.
-        [&] {
-            if (s_.BadSymbolCount != 0) {
-                s_.SolutionValid = False;
-                return;
-            }
-            s_.ManRowBefore = int16_t(row - dRow);
-            s_.ManColBefore = int16_t(col - dCol);
-            if (!inPreparedArea(s_.ManRowBefore, s_.ManColBefore)) {
-                s_.SolutionValid = False; // the man would come from beyond the grid
-                return;
-            }
-            if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == Wall)
-                SetField(s_.ManRowBefore, s_.ManColBefore, Floor);
-            const int16_t before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
-            if (before != Floor && before != Goal) {
-                s_.SolutionValid = False; // the man cannot have come from a box
-                return;
-            }
-            if (s_.MoveChar.unicode() >= 91)
-                return; // a plain move
-            s_.BoxRowAfter = int16_t(row + dRow);
-            s_.BoxColAfter = int16_t(col + dCol);
-            if (!inPreparedArea(s_.BoxRowAfter, s_.BoxColAfter)) {
-                s_.SolutionValid = False; // no box can stand beyond the grid
-                return;
-            }
-            if (s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) == 0) {
-                // A box met for the first time is taken to end on a goal.
-                SetField(s_.BoxRowAfter, s_.BoxColAfter, BoxOnGoal);
-                s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) = 1;
-            }
-            const int16_t boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
-            if (boxCell == Box || boxCell == BoxOnGoal) {
-                s_.BoxRowBefore = row;
-                s_.BoxColBefore = col;
-                SetField(s_.BoxRowAfter, s_.BoxColAfter, int16_t(boxCell - BoxWeight));
-                SetField(row, col, int16_t(s_.FieldValue(row, col) + BoxWeight));
-                return;
-            }
-            Refresh();
-            s_.Answer = w_.askYesNo(QStringLiteral("Error: wrong move..."),
-                                    QStringLiteral("Replace ") + s_.MoveChar +
-                                        QStringLiteral(" by ") + asciiLower(s_.MoveChar) +
-                                        QStringLiteral(" and continue with corrected move?"));
-            s_.Solution[s_.MovePos - 1] = asciiLower(s_.MoveChar);
-            s_.SolutionValid = False;
-        }();
+        UndoStep(row, col, step);
         if (w_.closing())
             break;
 
         if (s_.SolutionValid != False) {
             s_.FieldVisited(s_.ManRowBefore, s_.ManColBefore) = 1;
-            SetField(row, col, int16_t(s_.FieldValue(row, col) - ManWeight));
-            SetField(s_.ManRowBefore, s_.ManColBefore,
-                     int16_t(s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) + ManWeight));
+            displays_.setField(row, col, int16_t(s_.FieldValue(row, col) - ManWeight));
+            displays_.setField(
+                s_.ManRowBefore, s_.ManColBefore,
+                int16_t(s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) + ManWeight));
             widen(s_.ManColBefore, s_.MinCol, s_.MaxCol);
             widen(s_.ManRowBefore, s_.MinRow, s_.MaxRow);
             widen(s_.BoxColBefore, s_.MinCol, s_.MaxCol);
@@ -115,10 +66,12 @@ void MorvalenForm::RetrieveMap() {
             ShowUsedMap();
             s_.ManRowAfter = s_.ManRowBefore;
             s_.ManColAfter = s_.ManColBefore;
-            ShowSplitSolution(s_.MovePos - 1);
+            displays_.requestSplitSolution(s_.MovePos - 1);
             StepPause();
             --s_.MovePos;
         } else {
+            // The used map shows the last committed step, not this one's partial writes.
+            displays_.flush();
             ++s_.ErrorCount;
             w_.setCaption(Label::lblSolErrors, intToText(s_.ErrorCount));
             if (s_.Answer != AnswerYes)
@@ -126,14 +79,48 @@ void MorvalenForm::RetrieveMap() {
             ++s_.CorrectionCount;
             w_.setCaption(Label::lblCorrections, intToText(s_.CorrectionCount));
             s_.SolutionValid = True;
+            failure_ = {};
             s_.Answer = AnswerNo;
         }
     }
 }
 
-void MorvalenForm::SetField(int16_t row, int16_t col, int16_t code) {
-    int16_t& cell = s_.FieldValue(row, col);
-    if (pending_.usedMap)
-        pending_.changesSince.push_back({row, col, cell, code});
-    cell = code;
+void MorvalenForm::UndoStep(int16_t row, int16_t col, std::optional<Direction> step) {
+    if (s_.BadSymbolCount != 0)
+        return Fail(FailureKind::BadSymbol, s_.MovePos);
+    s_.ManRowBefore = int16_t(row - step->dRow);
+    s_.ManColBefore = int16_t(col - step->dCol);
+    if (!inPreparedArea(s_.ManRowBefore, s_.ManColBefore))
+        return Fail(FailureKind::ManBeyondGrid, s_.MovePos);
+    if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == Wall)
+        displays_.setField(s_.ManRowBefore, s_.ManColBefore, Floor);
+    const int16_t before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
+    if (before != Floor && before != Goal)
+        return Fail(FailureKind::ManFromBox, s_.MovePos);
+    if (!isPushLetter(s_.MoveChar))
+        return; // a plain move
+    s_.BoxRowAfter = int16_t(row + step->dRow);
+    s_.BoxColAfter = int16_t(col + step->dCol);
+    if (!inPreparedArea(s_.BoxRowAfter, s_.BoxColAfter))
+        return Fail(FailureKind::BoxBeyondGrid, s_.MovePos);
+    if (s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) == 0) {
+        // A box met for the first time is taken to end on a goal.
+        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, BoxOnGoal);
+        s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) = 1;
+    }
+    const int16_t boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
+    if (boxCell == Box || boxCell == BoxOnGoal) {
+        s_.BoxRowBefore = row;
+        s_.BoxColBefore = col;
+        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, int16_t(boxCell - BoxWeight));
+        displays_.setField(row, col, int16_t(s_.FieldValue(row, col) + BoxWeight));
+        return;
+    }
+    displays_.flush(); // the question shows the map as it stands
+    s_.Answer = w_.askYesNo(QStringLiteral("Error: wrong move..."),
+                            QStringLiteral("Replace ") + s_.MoveChar + QStringLiteral(" by ") +
+                                asciiLower(s_.MoveChar) +
+                                QStringLiteral(" and continue with corrected move?"));
+    Fail(FailureKind::NoBoxAhead, s_.MovePos);
+    s_.Solution[s_.MovePos - 1] = asciiLower(s_.MoveChar);
 }

@@ -1,6 +1,8 @@
-#include "CellCode.h"
-#include "MapText.h"
-#include "MorvalenForm.h"
+#include "core/CellCode.h"
+#include "core/MapText.h"
+#include "ui/MorvalenForm.h"
+
+#include <cassert>
 
 namespace {
 bool isOpen(int16_t code) {
@@ -9,6 +11,8 @@ bool isOpen(int16_t code) {
 } // namespace
 
 void MorvalenForm::ShowCleanMap() {
+    // The grid is written directly: no used map may be waiting to be drawn from it.
+    assert(!displays_.usedMapPending());
     const int16_t top = s_.TopRow;
     const int16_t bottom = s_.BottomRow;
     const int16_t left = s_.LeftCol;

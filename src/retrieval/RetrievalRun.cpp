@@ -1,5 +1,5 @@
-#include "MorvalenForm.h"
-#include "TextRoutines.h"
+#include "ui/MorvalenForm.h"
+#include "ui/TextRoutines.h"
 
 void MorvalenForm::cmdRetrieve_Click() {
     w_.setButtonVisible(Button::cmdRetrieve, false);
@@ -9,6 +9,7 @@ void MorvalenForm::cmdRetrieve_Click() {
     s_.RetrievalCleared = False;
     s_.Idle = False;
     s_.SolutionValid = True;
+    failure_ = {};
     w_.setCaption(Label::lblSolErrors, QStringLiteral("0"));
     w_.setCaption(Label::lblCorrections, QStringLiteral("0"));
     ReadSolution();
@@ -17,7 +18,7 @@ void MorvalenForm::cmdRetrieve_Click() {
         ShowUsedMap();
         s_.SolutionLength = int16_t(s_.Solution.size());
         RetrieveMap();
-        Refresh();
+        displays_.flush(); // the used map of the last step, before the grid is cleaned
     } else {
         ++s_.ErrorCount;
         w_.setCaption(Label::lblSolErrors, intToText(s_.ErrorCount));
@@ -31,8 +32,16 @@ void MorvalenForm::cmdRetrieve_Click() {
         SolveMap();
     } else {
         w_.setCaption(Label::lblValidSolution, QStringLiteral("NO"));
+        if (failure_.kind == FailureKind::TooLong) {
+            // Said once the labels show the verdict it explains.
+            displays_.flush();
+            w_.inform(QStringLiteral("Error: solution too long..."),
+                      QStringLiteral("The solution has %1 characters; at most %2 can be retrieved.")
+                          .arg(failure_.length)
+                          .arg(LongestSolution));
+        }
     }
-    Refresh();
+    displays_.flush();
     w_.setButtonVisible(Button::cmdSlowDown, false);
     w_.setButtonVisible(Button::cmdRetrieve, true);
     s_.Idle = True;
@@ -51,15 +60,26 @@ void MorvalenForm::ReadSolution() {
     if (QStringLiteral("LURD").contains(s_.MoveChar)) {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
         if (s_.Solution.size() > LongestSolution) {
-            Refresh();
-            w_.inform(QStringLiteral("Error: solution too long..."),
-                      QStringLiteral("The solution has %1 characters; at most %2 can be retrieved.")
-                          .arg(s_.Solution.size())
-                          .arg(LongestSolution));
-            s_.SolutionValid = False;
+            Fail(FailureKind::TooLong, 0);
+            failure_.length = int(s_.Solution.size());
         }
     } else {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("NO"));
-        s_.SolutionValid = False;
+        Fail(FailureKind::NoFinalPush, 0);
     }
+}
+
+void MorvalenForm::Fail(FailureKind kind, int position) {
+    s_.SolutionValid = False;
+    if (failure_.kind != FailureKind::None)
+        return;
+    failure_.kind = kind;
+    failure_.position = position;
+    failure_.letter = position >= 1 && position <= s_.Solution.size() ? s_.Solution[position - 1]
+                                                                      : QChar();
+}
+
+void MorvalenForm::ShowWholeSolution() {
+    displays_.dropSplitSolution(); // a split not shown yet is overwritten anyway
+    w_.setText(TextBox::txtSolution, s_.Solution);
 }

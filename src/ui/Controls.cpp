@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "ui/Controls.h"
 
 namespace {
 constexpr std::array<const char*, LabelCount> kLabelNames = {

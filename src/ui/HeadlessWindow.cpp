@@ -1,4 +1,4 @@
-#include "HeadlessWindow.h"
+#include "ui/HeadlessWindow.h"
 
 HeadlessWindow::HeadlessWindow() : form_(*this) {
     // The designed captions that the load replaces.
@@ -62,7 +62,7 @@ void HeadlessWindow::inform(const QString& title, const QString& prompt) {
     boxes_.append({title, prompt, QStringLiteral("ok")});
 }
 
-void HeadlessWindow::processEvents() {
+void HeadlessWindow::processEvents(bool /*show*/) {
     ++pendingEventsCalls_;
     if (hook_)
         hook_();

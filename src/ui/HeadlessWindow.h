@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MorvalenForm.h"
-#include "WindowOps.h"
+#include "ui/MorvalenForm.h"
+#include "ui/WindowOps.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +35,11 @@ class HeadlessWindow : public WindowOps {
     void setPolicy(Policy policy) { policy_ = policy; }
     // Runs inside every pending-events call.
     void setPendingEventsHook(std::function<void()> hook) { hook_ = std::move(hook); }
+    // Draws the displays at every step pause, as a paced run does; otherwise they are
+    // drawn only at a question and at the end of a run.
+    void setDrawEveryStep(bool every) { drawEveryStep_ = every; }
+    // Whether a paced step pause really counts; tests and fuzzers may skip the wait.
+    void setPausesWait(bool wait) { pausesWait_ = wait; }
 
     QString caption(Label label) const { return captions_[indexOf(label)]; }
     bool isVisible(Button button) const { return visible_[indexOf(button)]; }
@@ -47,10 +52,10 @@ class HeadlessWindow : public WindowOps {
     void setText(TextBox box, const QString& text) override;
     int16_t askYesNo(const QString& title, const QString& prompt) override;
     void inform(const QString& title, const QString& prompt) override;
-    void processEvents() override;
+    void processEvents(bool show) override;
+    bool readyToShow() const override { return drawEveryStep_; }
     bool closing() const override { return closing_; }
-    // Only a hook can look at the displays in the middle of a run.
-    bool refreshDue() const override { return static_cast<bool>(hook_); }
+    bool pausesWait() const override { return pausesWait_; }
 
   private:
     MorvalenForm form_;
@@ -61,5 +66,7 @@ class HeadlessWindow : public WindowOps {
     Policy policy_ = Policy::AlwaysYes;
     std::function<void()> hook_;
     int pendingEventsCalls_ = 0;
+    bool drawEveryStep_ = false;
+    bool pausesWait_ = true;
     bool closing_ = false;
 };

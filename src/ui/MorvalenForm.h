@@ -1,19 +1,22 @@
 #pragma once
 
-#include "MorvalenState.h"
-#include "WindowOps.h"
+#include "core/MorvalenState.h"
+#include "notation/Lurd.h"
+#include "retrieval/RunFailure.h"
+#include "ui/DeferredDisplays.h"
+#include "ui/WindowOps.h"
 
-#include <vector>
-
-// The window's logic: the procedures of every subsystem, working on the one state
-// record and talking to the window only through its operations. The methods live in
-// the folders of their subsystems.
+// The window's logic: the procedures of every subsystem, working on the one state record
+// and talking to the window only through its operations. Each procedure lives in the
+// folder of its subsystem: ui/ (load, clearing), retrieval/, replay/, pacing/.
 class MorvalenForm : public WindowEvents {
   public:
     explicit MorvalenForm(WindowOps& window) : w_(window) {}
 
     MorvalenState& state() { return s_; }
     const MorvalenState& state() const { return s_; }
+    // Why the last run was invalid; FailureKind::None after a valid run.
+    const RunFailure& failure() const { return failure_; }
 
     // Window services.
     void Form_Load() override;
@@ -40,28 +43,17 @@ class MorvalenForm : public WindowEvents {
     void StepPause();
 
     // Brings every drawing that is still pending onto the window.
-    void Refresh();
+    void FlushDisplays() { displays_.flush(); }
 
   private:
-    void ShowSplitSolution(int splitAt);
+    // Undoes the letter at MovePos; a failure clears SolutionValid.
+    void UndoStep(int16_t row, int16_t col, std::optional<Direction> step);
+    // Clears SolutionValid and keeps the first reason since the last valid state.
+    void Fail(FailureKind kind, int position);
     void ShowWholeSolution();
-    void SetField(int16_t row, int16_t col, int16_t code);
-    void DrawUsedMap();
 
     WindowOps& w_;
     MorvalenState s_;
-
-    // The displays are drawn when the window shows them, not at every step: a drawing is
-    // recorded here and carried out by Refresh, exactly as it stood when it was asked for.
-    struct CellChange {
-        int16_t row, col, before, after;
-    };
-    struct Pending {
-        bool usedMap = false;
-        int16_t top = 0, bottom = 0, left = 0, right = 0; // the frame of that drawing
-        std::vector<CellChange> changesSince;             // grid writes after it
-        bool solvedMap = false;
-        bool statistics = false; // the four captions of the forward replay
-        int splitAt = -1;        // txtSolution shown split at this position
-    } pending_;
+    DeferredDisplays displays_{s_, w_};
+    RunFailure failure_;
 };

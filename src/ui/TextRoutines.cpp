@@ -1,4 +1,4 @@
-#include "TextRoutines.h"
+#include "ui/TextRoutines.h"
 
 #include <clocale>
 #include <cmath>

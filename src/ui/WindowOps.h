@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "ui/Controls.h"
 
 #include <QString>
 
@@ -19,16 +19,19 @@ class WindowOps {
     // Setting txtSolution raises its change event before returning, as a user's edit does.
     virtual void setText(TextBox box, const QString& text) = 0;
     // A modal Yes/No question without icon, Yes the default; gives AnswerYes or AnswerNo.
+    // The window shows every caption and text as set before it asks.
     virtual int16_t askYesNo(const QString& title, const QString& prompt) = 0;
-    // A modal information box with an OK button.
+    // A modal information box with an OK button, shown like the question.
     virtual void inform(const QString& title, const QString& prompt) = 0;
-    // Handles every queued window event; the event handlers may run inside.
-    virtual void processEvents() = 0;
-    // Whether the coming pending-events call should show the displays as they stand now;
-    // a step with a slow-down factor above 0 is always shown.
-    virtual bool refreshDue() const = 0;
+    // Handles every queued window event; the event handlers may run inside. With `show`,
+    // the window first shows every caption and text as set so far.
+    virtual void processEvents(bool show) = 0;
+    // Whether the window is ready to show another picture of a run at factor 0.
+    virtual bool readyToShow() const = 0;
     // True once the user has closed the window; a run then stops at its next chance.
     virtual bool closing() const = 0;
+    // Whether a step pause really waits; a window for batch checks may say no.
+    virtual bool pausesWait() const { return true; }
 };
 
 // The window events that the logic handles.

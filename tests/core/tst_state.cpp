@@ -1,6 +1,6 @@
-#include "CellCode.h"
-#include "MapText.h"
-#include "MorvalenState.h"
+#include "core/CellCode.h"
+#include "core/MapText.h"
+#include "core/MorvalenState.h"
 
 #include <QTest>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "RunLength.h"
+#include "notation/RunLength.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "Harness.h"
 
-#include "HeadlessWindow.h"
-#include "TextRoutines.h"
+#include "ui/HeadlessWindow.h"
+#include "ui/TextRoutines.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -110,9 +110,13 @@ void fuzzOne(const uint8_t* data, size_t size) {
         (in.flags & 2) ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo;
     const bool midRunEvents = in.flags & (8 | 16 | 32);
 
-    // Drawn when shown, and drawn at every step through a hook that looks at each pause.
+    // Drawn when shown, and drawn at every step pause. A user's actions in the pauses see
+    // every step drawn, as they would at a paced run.
     HeadlessWindow lazy, eager;
+    eager.setDrawEveryStep(true);
+    lazy.setDrawEveryStep(midRunEvents);
     for (HeadlessWindow* w : {&lazy, &eager}) {
+        w->setPausesWait(false); // the fuzzer explores factors without waiting for them
         w->load();
         w->setPolicy(policy);
         w->typeSolution(in.solution);

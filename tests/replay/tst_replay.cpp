@@ -1,5 +1,5 @@
 #include "Run.h"
-#include "SolutionMetrics.h"
+#include "replay/SolutionMetrics.h"
 
 #include <QTest>
 
@@ -47,7 +47,7 @@ class TstReplay : public QObject {
     void solvedMapFollowsEveryStep() {
         RecordingWindow w;
         w.load();
-        w.setPendingEventsHook([] {}); // show every step
+        w.setDrawEveryStep(true);
         w.typeSolution(QStringLiteral("RRurDD"));
         w.clickRetrieve();
         // The first step shown is the first push, played on the clean map.

@@ -107,7 +107,7 @@ class TstRealData : public QObject {
                 HeadlessWindow eager;
                 eager.load();
                 eager.setPolicy(policy);
-                eager.setPendingEventsHook([] {});
+                eager.setDrawEveryStep(true);
                 eager.typeSolution(solution);
                 eager.clickRetrieve();
                 for (int l = 0; l < ValueLabelCount; ++l)

@@ -1,4 +1,4 @@
-#include "CellCode.h"
+#include "core/CellCode.h"
 #include "Run.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "HeadlessWindow.h"
+#include "ui/HeadlessWindow.h"
 #include "Run.h"
 
 #include <QTest>

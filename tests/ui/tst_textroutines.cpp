@@ -1,4 +1,4 @@
-#include "TextRoutines.h"
+#include "ui/TextRoutines.h"
 
 #include <QTest>
 #include <cmath>

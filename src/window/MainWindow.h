@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MorvalenForm.h"
-#include "WindowOps.h"
+#include "ui/MorvalenForm.h"
+#include "ui/WindowOps.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -25,9 +25,9 @@ class MainWindow : public QWidget, public WindowOps {
     void setText(TextBox box, const QString& text) override;
     int16_t askYesNo(const QString& title, const QString& prompt) override;
     void inform(const QString& title, const QString& prompt) override;
-    void processEvents() override;
+    void processEvents(bool show) override;
     bool closing() const override { return closing_; }
-    bool refreshDue() const override;
+    bool readyToShow() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,5 +48,6 @@ class MainWindow : public QWidget, public WindowOps {
     std::array<bool, TextBoxCount> textDirty_{};
     QElapsedTimer sinceSync_;
     qint64 lastSyncCost_ = 0; // nanoseconds
+    bool running_ = false; // inside a click on "Retrieve Map"
     bool closing_ = false;
 };

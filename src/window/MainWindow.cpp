@@ -1,7 +1,7 @@
-#include "MainWindow.h"
-#include "AppIcon.h"
-#include "Twips.h"
-#include "WrappingButton.h"
+#include "window/MainWindow.h"
+#include "window/AppIcon.h"
+#include "window/Twips.h"
+#include "window/WrappingButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -264,7 +264,9 @@ void MainWindow::buildControls() {
         texts_[i] = i == indexOf(TextBox::txtSlowDown) ? QStringLiteral("0") : QString();
     }
     connect(buttons_[indexOf(Button::cmdRetrieve)], &QPushButton::clicked, this, [this] {
+        running_ = true;
         form_.cmdRetrieve_Click();
+        running_ = false;
         syncWidgets();
     });
     connect(buttons_[indexOf(Button::cmdSlowDown)], &QPushButton::clicked, this,
@@ -278,7 +280,7 @@ QWidget* MainWindow::control(const QString& name) const {
 void MainWindow::setCaption(Label label, const QString& caption) {
     captions_[indexOf(label)] = caption;
     captionDirty_[indexOf(label)] = true;
-    if (form_.state().Idle != False)
+    if (!running_)
         syncWidgets();
 }
 
@@ -293,7 +295,7 @@ QString MainWindow::text(TextBox box) const {
 void MainWindow::setText(TextBox box, const QString& text) {
     texts_[indexOf(box)] = box == TextBox::txtSlowDown ? text.left(3) : text;
     textDirty_[indexOf(box)] = true;
-    if (form_.state().Idle != False)
+    if (!running_)
         syncWidgets();
     if (box == TextBox::txtSolution)
         form_.txtSolution_Change();
@@ -332,7 +334,7 @@ void MainWindow::syncWidgets() {
     sinceSync_.start();
 }
 
-bool MainWindow::refreshDue() const {
+bool MainWindow::readyToShow() const {
     // At most one copy per screen frame, and widget work kept to a small share of the time.
     constexpr qint64 Frame = 16'000'000;
     return !sinceSync_.isValid() ||
@@ -352,8 +354,8 @@ void MainWindow::inform(const QString& title, const QString& prompt) {
     box.exec();
 }
 
-void MainWindow::processEvents() {
-    if (form_.state().SlowDownCount == 0 && !refreshDue()) {
+void MainWindow::processEvents(bool show) {
+    if (!show) {
         QApplication::processEvents();
         return;
     }

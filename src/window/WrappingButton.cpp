@@ -1,4 +1,4 @@
-#include "WrappingButton.h"
+#include "window/WrappingButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

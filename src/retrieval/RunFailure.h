@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Why the last run was found invalid.
+enum class FailureKind {
+    None,          // the run was valid, or none has run
+    NoFinalPush,   // the solution does not end with an upper-case letter
+    TooLong,       // more letters than a run can take
+    BadSymbol,     // a character that is not one of the eight LURD letters
+    ManBeyondGrid, // undoing the step would take the man off the grid
+    ManFromBox,    // the man would have come from a box
+    BoxBeyondGrid, // the pushed box would stand off the grid
+    NoBoxAhead,    // a push where no box can have stood, not corrected
+    TooLarge,      // the level grows beyond the size limit
+};
+
+// The failure of a run, kept by the form beside the state record.
+struct RunFailure {
+    FailureKind kind = FailureKind::None;
+    int position = 0; // the letter (1-based) whose undoing failed; 0 for the whole solution
+    QChar letter;     // the character at that position, as the user gave it
+    int length = 0;   // the solution's length, for TooLong
+};
+
+// The reason in a user's words, without the position.
+QString failureReason(const RunFailure& failure);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/MorvalenState.h"
+#include "ui/WindowOps.h"
+
+#include <vector>
+
+// The displays of a run are drawn when the window shows them, not at every step. A drawing
+// asked for is recorded here and carried out by flush() exactly as it stood when it was
+// asked for: the used map from the grid as it was then (the grid writes made since are
+// undone for the drawing and redone after it), the other displays from the state as it is.
+class DeferredDisplays {
+  public:
+    DeferredDisplays(MorvalenState& state, WindowOps& window) : s_(state), w_(window) {}
+
+    // The used map of the frame TopRow..BottomRow, LeftCol..RightCol as the grid stands now.
+    void requestUsedMap();
+    // Writes one grid cell; while a used map is pending every write must come through here.
+    void setField(int16_t row, int16_t col, int16_t code);
+    bool usedMapPending() const { return usedMap_; }
+
+    void requestSolvedMap() { solvedMap_ = true; }
+    // The four statistics of the forward replay.
+    void requestStatistics() { statistics_ = true; }
+    // The solution box split by an empty line before position splitAt (0-based).
+    void requestSplitSolution(int splitAt) { splitAt_ = splitAt; }
+    // Forgets a split not shown yet, when the whole solution is written over it.
+    void dropSplitSolution() { splitAt_ = -1; }
+
+    // Carries out every pending drawing.
+    void flush();
+
+  private:
+    void drawUsedMap();
+    void drawStatistics();
+    void drawSplitSolution();
+
+    struct CellWrite {
+        int16_t row, col, before, after;
+    };
+
+    MorvalenState& s_;
+    WindowOps& w_;
+    bool usedMap_ = false;
+    int16_t top_ = 0, bottom_ = 0, left_ = 0, right_ = 0; // the frame of the pending used map
+    std::vector<CellWrite> writesSince_;                  // grid writes after its request
+    bool solvedMap_ = false;
+    bool statistics_ = false;
+    int splitAt_ = -1;
+};
+
+// Whether the coming step pause shows the displays: every paced step is shown; at factor 0
+// the window says when it is ready for another picture. Asked once per pause.
+bool displaysDue(const MorvalenState& state, const WindowOps& window);
