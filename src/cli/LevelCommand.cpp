@@ -15,26 +15,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// A headless window that notes where a run went wrong.
-class LevelWindow : public HeadlessWindow {
-  public:
-    int oversizeAt = 0; // the letter whose undoing made the level too large
-    int refusedAt = 0;  // the push that was not corrected
-
-    void setCaption(Label label, const QString& caption) override {
-        if ((label == Label::lblWithinHeight || label == Label::lblWithinWidth) &&
-            caption == u"NO" && oversizeAt == 0)
-            oversizeAt = form().state().MovePos;
-        HeadlessWindow::setCaption(label, caption);
-    }
-    int16_t askYesNo(const QString& title, const QString& prompt) override {
-        const int16_t answer = HeadlessWindow::askYesNo(title, prompt);
-        if (answer != AnswerYes && refusedAt == 0)
-            refusedAt = form().state().MovePos;
-        return answer;
-    }
-};
-
 struct Options {
     bool rle = false;
     bool correct = false;
@@ -57,7 +37,7 @@ class Batch {
             }
             solution = expanded.expanded;
         }
-        LevelWindow w;
+        HeadlessWindow w;
         w.load();
         w.setPolicy(options_.correct ? HeadlessWindow::Policy::AlwaysYes
                                      : HeadlessWindow::Policy::AlwaysNo);
@@ -89,32 +69,17 @@ class Batch {
         std::fprintf(stderr, "%s: %s\n", qPrintable(where), why.toUtf8().constData());
     }
 
-    static QString reason(const LevelWindow& w) {
-        const MorvalenState& s = w.form().state();
-        if (w.caption(Label::lblEndsWithPush) != u"YES")
-            return QStringLiteral("does not end with a push");
-        if (!w.messageBoxes().isEmpty() && w.messageBoxes().first().answer == u"ok")
-            return QStringLiteral("too long: %1 letters (at most %2)")
-                .arg(s.Solution.size())
-                .arg(LongestSolution);
-        const QString column = QStringLiteral("column %1: ");
-        if (w.oversizeAt != 0)
-            return column.arg(w.oversizeAt) + QStringLiteral("the level grows beyond 100 x 100");
-        if (w.refusedAt != 0)
-            return column.arg(w.refusedAt) +
-                   QStringLiteral("push with no box ahead (--correct replays it as a move)");
-        if (s.BadSymbolCount != 0) {
-            const QChar c = s.Solution[s.MovePos - 1];
-            const QString shown = c.isPrint()
-                                      ? QString(c)
-                                      : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-            return column.arg(s.MovePos) +
-                   QStringLiteral("'%1' is not one of l u r d L U R D").arg(shown);
-        }
-        return column.arg(s.MovePos) + QStringLiteral("the man would come from a box");
+    static QString reason(const HeadlessWindow& w) {
+        const RunFailure& failure = w.form().failure();
+        QString why = failureReason(failure);
+        if (failure.kind == FailureKind::NoBoxAhead)
+            why += QStringLiteral(" (--correct replays it as a move)");
+        if (failure.position == 0)
+            return why;
+        return QStringLiteral("column %1: ").arg(failure.position) + why;
     }
 
-    void print(const QString& where, const LevelWindow& w) {
+    void print(const QString& where, const HeadlessWindow& w) {
         QString out = QStringLiteral("; ") + where + u'\n';
         const QStringList rows = w.text(TextBox::txtCleanMap).split(QStringLiteral("\r\n"));
         for (qsizetype i = 0; i + 1 < rows.size(); ++i) {

@@ -1,12 +1,9 @@
 #include "notation/RunLength.h"
+#include "ui/TextRoutines.h"
 
 #include <vector>
 
 namespace {
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // An open group: what it has expanded so far, how often it repeats, where its item began.
 struct Group {
     QString expanded;

@@ -79,7 +79,8 @@ void MorvalenForm::RetrieveMap() {
             ++s_.CorrectionCount;
             w_.setCaption(Label::lblCorrections, intToText(s_.CorrectionCount));
             s_.SolutionValid = True;
-            failure_ = {};
+            if (failure_.kind == FailureKind::NoBoxAhead)
+                failure_ = {}; // corrected
             s_.Answer = AnswerNo;
         }
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 // The controls that the logic writes or reads, by the names they carry on the window.
+// Each enum lists its controls in the order of its name table below.
 enum class Label {
     lblEndsWithPush,
     lblWithinHeight,
@@ -24,14 +25,27 @@ enum class Label {
     Label31,
     Label37,
 };
-constexpr int LabelCount = 18;
-constexpr int ValueLabelCount = 16; // the value labels come first
-
 enum class TextBox { txtSolution, txtSlowDown, txtUsedMap, txtCleanMap, txtSolvedMap };
-constexpr int TextBoxCount = 5;
-
 enum class Button { cmdRetrieve, cmdSlowDown };
-constexpr int ButtonCount = 2;
+
+inline constexpr std::array kLabelNames = {
+    "lblEndsWithPush", "lblWithinHeight", "lblWithinWidth", "lblSolErrors",  "lblCorrections",
+    "lblValidSolution", "lblUsedHeight",  "lblUsedWidth",   "lblUsedBoxes",  "lblUsedGoals",
+    "lblUsedMann",     "lblUsedFields",   "lblMoves",       "lblPushes",     "lblInLine",
+    "lblChanges",      "Label31",         "Label37",
+};
+inline constexpr std::array kTextBoxNames = {"txtSolution", "txtSlowDown", "txtUsedMap",
+                                             "txtCleanMap", "txtSolvedMap"};
+inline constexpr std::array kButtonNames = {"cmdRetrieve", "cmdSlowDown"};
+
+constexpr int LabelCount = int(kLabelNames.size());
+constexpr int TextBoxCount = int(kTextBoxNames.size());
+constexpr int ButtonCount = int(kButtonNames.size());
+constexpr int ValueLabelCount = 16; // the value labels come first, then the two captions
+static_assert(int(Label::Label37) + 1 == LabelCount, "a label without a name");
+static_assert(int(Label::Label31) == ValueLabelCount, "value labels first");
+static_assert(int(TextBox::txtSolvedMap) + 1 == TextBoxCount, "a text box without a name");
+static_assert(int(Button::cmdSlowDown) + 1 == ButtonCount, "a button without a name");
 
 QString nameOf(Label label);
 QString nameOf(TextBox box);

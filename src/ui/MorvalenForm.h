@@ -48,7 +48,7 @@ class MorvalenForm : public WindowEvents {
   private:
     // Undoes the letter at MovePos; a failure clears SolutionValid.
     void UndoStep(int16_t row, int16_t col, std::optional<Direction> step);
-    // Clears SolutionValid and keeps the first reason since the last valid state.
+    // Clears SolutionValid; the run keeps its first failure that was not corrected.
     void Fail(FailureKind kind, int position);
     void ShowWholeSolution();
 

@@ -1,20 +1,28 @@
 #include "ui/TextRoutines.h"
 
-#include <clocale>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace {
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// strtod in the C locale, whatever locale the application has set.
-double cLocaleStrtod(const std::string& number) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(number.c_str(), nullptr, cLocale);
+// The decimal magnitude of a number that from_chars found out of range: above zero it
+// overflowed, else it underflowed.
+long long magnitudeOf(const std::string& number) {
+    const std::size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const bool negative = number[e + 1] == '-';
+        for (std::size_t i = e + 1; i < number.size(); ++i)
+            if (isDigit(QChar(number[i])))
+                exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000LL);
+        exponent = negative ? -exponent : exponent;
+    }
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    if (first == std::string::npos)
+        return 0;
+    return exponent + (first < point ? (long long)(point - first) - 1 : -(long long)(first - point));
 }
 } // namespace
 
@@ -34,8 +42,9 @@ double numericPrefix(const QString& text) {
     while (i < n && text[i] == u' ')
         ++i;
     std::string number;
+    bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        number += char(text[i++].unicode());
+        negative = text[i++] == u'-';
     qsizetype digits = 0;
     while (i < n && isDigit(text[i])) {
         number += char(text[i++].unicode());
@@ -62,7 +71,11 @@ double numericPrefix(const QString& text) {
             number += exponent;
         }
     }
-    return cLocaleStrtod(number);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range)
+        value = magnitudeOf(number) > 0 ? HUGE_VAL : 0.0;
+    return negative ? -value : value;
 }
 
 std::optional<int32_t> roundHalfEven32(double value) {

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+// Whether a character is one of the ASCII digits 0 to 9.
+constexpr bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 // Removes leading and trailing space characters (code 32) only.
 QString trimSpaces(const QString& text);
 

@@ -1,5 +1,5 @@
-#include "core/CellCode.h"
 #include "Run.h"
+#include "core/CellCode.h"
 
 #include <QTest>
 
@@ -10,6 +10,7 @@ Q_DECLARE_METATYPE(HeadlessWindow::Policy)
 class TstRetrieval : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void verdicts_data() {
         QTest::addColumn<QString>("solution");
         QTest::addColumn<Policy>("policy");
@@ -19,95 +20,28 @@ class TstRetrieval : public QObject {
         QTest::addColumn<QString>("valid");
         QTest::addColumn<QString>("usedMap"); // rows joined by LF; "-" for no map
         QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("failure"); // "letter: reason" as the form reports it
         const Policy yes = Policy::AlwaysYes;
         const Policy no = Policy::AlwaysNo;
-        QTest::newRow("R") << "R" << yes << "YES"
-                           << "0"
-                           << "0"
-                           << "YES"
-                           << "#####\n#@$.#\n#####" << 0;
-        QTest::newRow("U") << "U" << yes << "YES"
-                           << "0"
-                           << "0"
-                           << "YES"
-                           << "###\n#.#\n#$#\n#@#\n###" << 0;
-        QTest::newRow("rR") << "rR" << yes << "YES"
-                            << "0"
-                            << "0"
-                            << "YES"
-                            << "######\n#@ $.#\n######" << 0;
-        QTest::newRow("RR") << "RR" << yes << "YES"
-                            << "0"
-                            << "0"
-                            << "YES"
-                            << "######\n#@$ .#\n######" << 0;
-        QTest::newRow("LR: man from a box") << "LR" << yes << "YES"
-                                            << "1"
-                                            << "0"
-                                            << "NO"
-                                            << "#####\n#@$.#\n#####" << 0;
-        QTest::newRow("xR: bad symbol") << "xR" << yes << "YES"
-                                        << "1"
-                                        << "0"
-                                        << "NO"
-                                        << "#####\n#@$.#\n#####" << 0;
-        QTest::newRow("RrR yes") << "RrR" << yes << "YES"
-                                 << "1"
-                                 << "1"
-                                 << "YES"
-                                 << "#######\n#@  $.#\n#######" << 1;
-        QTest::newRow("RrR no") << "RrR" << no << "YES"
-                                << "1"
-                                << "0"
-                                << "NO"
-                                << "######\n#@ $.#\n######" << 1;
-        QTest::newRow("empty") << "" << yes << "NO"
-                               << "1"
-                               << "0"
-                               << "NO"
-                               << "-" << 0;
-        QTest::newRow("blanks") << "   " << yes << "NO"
-                                << "1"
-                                << "0"
-                                << "NO"
-                                << "-" << 0;
-        QTest::newRow("line breaks") << "\r\n\n\r" << yes << "NO"
-                                     << "1"
-                                     << "0"
-                                     << "NO"
-                                     << "-" << 0;
-        QTest::newRow("lower-case end") << "Rr" << yes << "NO"
-                                        << "1"
-                                        << "0"
-                                        << "NO"
-                                        << "-" << 0;
-        QTest::newRow("blank before break") << "R \n"
-                                            << yes << "NO"
-                                            << "1"
-                                            << "0"
-                                            << "NO"
-                                            << "-" << 0;
-        QTest::newRow("trailing breaks") << "R\r\n\n\r" << yes << "YES"
-                                         << "0"
-                                         << "0"
-                                         << "YES"
-                                         << "#####\n#@$.#\n#####" << 0;
-        QTest::newRow("leading blanks") << "  R" << yes << "YES"
-                                        << "0"
-                                        << "0"
-                                        << "YES"
-                                        << "#####\n#@$.#\n#####" << 0;
-        QTest::newRow("leading break") << "\nR" << yes << "YES"
-                                       << "1"
-                                       << "0"
-                                       << "NO"
-                                       << "#####\n#@$.#\n#####" << 0;
-        QTest::newRow("non-ASCII letter") << QStringLiteral("\u0155R") << yes << "YES"
-                                          << "1"
-                                          << "0"
-                                          << "NO"
-                                          << "#####\n#@$.#\n#####" << 0;
+        QTest::newRow("R") << "R" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
+        QTest::newRow("U") << "U" << yes << "YES" << "0" << "0" << "YES" << "###\n#.#\n#$#\n#@#\n###" << 0 << "";
+        QTest::newRow("rR") << "rR" << yes << "YES" << "0" << "0" << "YES" << "######\n#@ $.#\n######" << 0 << "";
+        QTest::newRow("RR") << "RR" << yes << "YES" << "0" << "0" << "YES" << "######\n#@$ .#\n######" << 0 << "";
+        QTest::newRow("LR: man from a box") << "LR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "1: the man would come from a box";
+        QTest::newRow("xR: bad symbol") << "xR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "1: 'x' is not one of l u r d L U R D";
+        QTest::newRow("RrR yes") << "RrR" << yes << "YES" << "1" << "1" << "YES" << "#######\n#@  $.#\n#######" << 1 << "";
+        QTest::newRow("RrR no") << "RrR" << no << "YES" << "1" << "0" << "NO" << "######\n#@ $.#\n######" << 1 << "1: push with no box ahead";
+        QTest::newRow("empty") << "" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
+        QTest::newRow("blanks") << "   " << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
+        QTest::newRow("line breaks") << "\r\n\n\r" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
+        QTest::newRow("lower-case end") << "Rr" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
+        QTest::newRow("blank before break") << "R \n" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
+        QTest::newRow("trailing breaks") << "R\r\n\n\r" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
+        QTest::newRow("leading blanks") << "  R" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
+        QTest::newRow("leading break") << "\nR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "1: 'U+000a' is not one of l u r d L U R D";
+        QTest::newRow("non-ASCII letter") << QStringLiteral("\u0155R") << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << QStringLiteral("1: '\u0155' is not one of l u r d L U R D");
     }
+    // clang-format on
     void verdicts() {
         QFETCH(QString, solution);
         QFETCH(Policy, policy);
@@ -117,6 +51,7 @@ class TstRetrieval : public QObject {
         QFETCH(QString, valid);
         QFETCH(QString, usedMap);
         QFETCH(int, questions);
+        QFETCH(QString, failure);
         auto w = runHeadless(solution, policy);
         QCOMPARE(w->caption(Label::lblEndsWithPush), endsWithPush);
         QCOMPARE(w->caption(Label::lblSolErrors), errors);
@@ -124,6 +59,11 @@ class TstRetrieval : public QObject {
         QCOMPARE(w->caption(Label::lblValidSolution), valid);
         QCOMPARE(w->text(TextBox::txtUsedMap), usedMap == u"-" ? QString() : crlfRows(usedMap));
         QCOMPARE(w->messageBoxes().size(), questions);
+        const RunFailure& f = w->form().failure();
+        QCOMPARE(f.kind == FailureKind::None, valid == u"YES");
+        QCOMPARE(f.position ? QStringLiteral("%1: %2").arg(f.position).arg(failureReason(f))
+                            : failureReason(f),
+                 failure);
         QVERIFY(w->isVisible(Button::cmdRetrieve));
         QVERIFY(!w->isVisible(Button::cmdSlowDown));
         if (usedMap == u"-") {
@@ -299,7 +239,18 @@ class TstRetrieval : public QObject {
                                 "retrieved."));
         QCOMPARE(w->text(TextBox::txtSolution), paste);
         QCOMPARE(w->caption(Label::lblValidSolution), QStringLiteral("NO"));
+        QCOMPARE(failureReason(w->form().failure()),
+                 QStringLiteral("too long: 10485761 letters (at most 32767)"));
         QVERIFY(w->isVisible(Button::cmdRetrieve));
+    }
+
+    void tooLargeNamesTheLetterThatGrewIt() {
+        // Undoing letter 4, the 96th "r" from the end, makes the level 101 wide.
+        auto w = runHeadless(QString(99, u'r') + u'R');
+        QCOMPARE(w->caption(Label::lblWithinWidth), QStringLiteral("NO"));
+        QCOMPARE(w->form().failure().kind, FailureKind::TooLarge);
+        QCOMPARE(w->form().failure().position, 4);
+        QCOMPARE(w->caption(Label::lblUsedWidth), QStringLiteral("100"));
     }
 
     // Past the size limit, accepted corrections walk the man up to the grid's edge.
@@ -319,6 +270,8 @@ class TstRetrieval : public QObject {
         QCOMPARE(w->caption(Label::lblWithinHeight), QStringLiteral("NO"));
         const MorvalenState& s = w->form().state();
         QCOMPARE(s.ManRowAfter, 1);
+        // The first failure stays the reason: corrections do not make the level smaller.
+        QCOMPARE(w->form().failure().kind, FailureKind::TooLarge);
         for (int col = 0; col <= 200; ++col)
             QCOMPARE(s.FieldValue(0, col), 0);
     }

@@ -46,6 +46,9 @@ class TstTextRoutines : public QObject {
         QTest::newRow("negative exponent") << "5e-1" << 0.5;
         QTest::newRow("exponent without digits") << "3e" << 3.0;
         QTest::newRow("huge") << "9e999" << HUGE_VAL;
+        QTest::newRow("huge negative") << "-9e999" << -HUGE_VAL;
+        QTest::newRow("tiny") << "1e-999" << 0.0;
+        QTest::newRow("long mantissa") << "123456789012345678901234567890" << 1.2345678901234568e29;
         QTest::newRow("inf") << "inf" << 0.0;
         QTest::newRow("nan") << "nan" << 0.0;
         QTest::newRow("hex") << "0x1A" << 0.0;
