@@ -59,6 +59,9 @@ double timedFloor(const MainWindow& finished, int steps) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Measured without a screen unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fputs("usage: bench_window FILE [REPEATS]\n", stderr);

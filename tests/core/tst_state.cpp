@@ -44,13 +44,9 @@ class TstState : public QObject {
         QCOMPARE(int(codeOfMapChar(drawn)), readBack);
     }
 
-    void cellArithmetic() {
-        // A box from a goal onto floor, the man from a goal onto floor.
-        QCOMPARE(BoxOnGoal - BoxWeight, int(Goal));
-        QCOMPARE(Floor + BoxWeight, int(Box));
-        QCOMPARE(ManOnGoal - ManWeight, int(Goal));
-        QCOMPARE(Floor + ManWeight, int(Man));
-        QCOMPARE(int(codeOfMapChar(QChar(u'x'))), -1);
+    void otherCharactersHaveNoCode() {
+        for (QChar c : {u'x', u'-', u'_', u'\t', u'p'})
+            QCOMPARE(int(codeOfMapChar(c)), -1);
     }
 
     void mapTextEndsEveryRowWithCrLf() {

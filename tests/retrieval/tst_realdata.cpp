@@ -46,8 +46,12 @@ class TstRealData : public QObject {
 
   private slots:
     void initTestCase() {
-        if (!dir_.exists())
+        if (!dir_.exists()) {
+            // In CI the real data is the suite's strongest check: its absence is a failure.
+            if (qEnvironmentVariable("CI") == u"true")
+                QFAIL("no real data folder beside the project, and CI=true");
             QSKIP("no real data folder beside the project");
+        }
         names_ = dir_.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name);
         QVERIFY(!names_.isEmpty());
     }
