@@ -71,12 +71,10 @@ class Batch {
 
     static QString reason(const HeadlessWindow& w) {
         const RunFailure& failure = w.form().failure();
-        QString why = failureReason(failure);
+        QString why = failureMessage(failure);
         if (failure.kind == FailureKind::NoBoxAhead)
             why += QStringLiteral(" (--correct replays it as a move)");
-        if (failure.position == 0)
-            return why;
-        return QStringLiteral("column %1: ").arg(failure.position) + why;
+        return why;
     }
 
     void print(const QString& where, const HeadlessWindow& w) {

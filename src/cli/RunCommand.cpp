@@ -21,6 +21,12 @@ QJsonObject displays(const HeadlessWindow& w) {
         boxes.append(
             QJsonObject{{"title", box.title}, {"prompt", box.prompt}, {"answer", box.answer}});
     json.insert(QStringLiteral("messageBoxes"), boxes);
+    const RunFailure& failure = w.form().failure();
+    if (failure.kind != FailureKind::None)
+        json.insert(QStringLiteral("failure"),
+                    QJsonObject{{"kind", failureKindName(failure.kind)},
+                                {"letter", failure.position},
+                                {"message", failureMessage(failure)}});
     return json;
 }
 } // namespace

@@ -26,3 +26,10 @@ struct RunFailure {
 
 // The reason in a user's words, without the position.
 QString failureReason(const RunFailure& failure);
+
+// Why and where: "letter 57 'R': no box can stand beyond the grid", or the reason alone
+// when the whole solution failed; empty after a valid run.
+QString failureMessage(const RunFailure& failure);
+
+// The kind for programs that read it: "bad-symbol", "too-large", ...; empty for None.
+QString failureKindName(FailureKind kind);

@@ -45,22 +45,22 @@ class TstCli : public QObject {
                                             << 1;
         QTest::newRow("stray symbol") << QStringList{} << "xR"
                                       << ""
-                                      << "-:1: column 1: 'x' is not one of l u r d L U R D\n"
+                                      << "-:1: letter 1 'x': not one of l u r d L U R D\n"
                                       << 1;
         QTest::newRow("man from a box") << QStringList{} << "LR"
                                         << ""
-                                        << "-:1: column 1: the man would come from a box\n"
+                                        << "-:1: letter 1 'L': the man would come from a box\n"
                                         << 1;
         QTest::newRow("push with no box")
             << QStringList{} << "RrR"
             << ""
-            << "-:1: column 1: push with no box ahead (--correct replays it as a move)\n"
+            << "-:1: letter 1 'R': push with no box ahead (--correct replays it as a move)\n"
             << 1;
         QTest::newRow("corrected") << QStringList{"--correct"} << "RrR"
                                    << "; -:1\n#######\n#@  $.#\n#######\n\n"
                                    << "" << 0;
         QTest::newRow("too large") << QStringList{} << QString(97, u'u') + u'U' << ""
-                                   << "-:1: column 2: the level grows beyond 100 x 100\n"
+                                   << "-:1: letter 2 'u': the level grows beyond 100 x 100\n"
                                    << 1;
         QTest::newRow("too long") << QStringList{} << QString(32768, u'r') + u'R' << ""
                                   << "-:1: too long: 32769 letters (at most 32767)\n"
@@ -89,10 +89,10 @@ class TstCli : public QObject {
         QTest::newRow("deep nesting")
             << QStringList{"--rle"} << QString(100000, u'(') + u'R' + QString(100000, u')') << r
             << "" << 0;
-        QTest::newRow("column after expansion")
+        QTest::newRow("letter after expansion")
             << QStringList{"--rle"} << "3rxR"
             << ""
-            << "-:1: column 4: 'x' is not one of l u r d L U R D\n"
+            << "-:1: letter 4 'x': not one of l u r d L U R D\n"
             << 1;
     }
     void level() {
@@ -143,7 +143,7 @@ class TstCli : public QObject {
         const Result result = runCli({"run", "--answer", "no", "--slowdown", "abcd"}, "RrR\r\n");
         QCOMPARE(result.status, 0);
         const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
-        QCOMPARE(json.size(), 16 + 5 + 2 + 1);
+        QCOMPARE(json.size(), 16 + 5 + 2 + 1 + 1);
         QCOMPARE(json["lblValidSolution"].toString(), QStringLiteral("NO"));
         QCOMPARE(json["lblSolErrors"].toString(), QStringLiteral("1"));
         QCOMPARE(json["txtSlowDown"].toString(), QStringLiteral("0"));
@@ -154,6 +154,11 @@ class TstCli : public QObject {
         const QJsonArray boxes = json["messageBoxes"].toArray();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].toObject()["answer"].toString(), QStringLiteral("no"));
+        const QJsonObject failure = json["failure"].toObject();
+        QCOMPARE(failure["kind"].toString(), QStringLiteral("no-box-ahead"));
+        QCOMPARE(failure["letter"].toInt(), 1);
+        QCOMPARE(failure["message"].toString(),
+                 QStringLiteral("letter 1 'R': push with no box ahead"));
     }
 
     void runPressesAndErrors() {
@@ -162,6 +167,7 @@ class TstCli : public QObject {
         QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
         QCOMPARE(json["messageBoxes"].toArray().size(), 1); // the second run needs no question
         QCOMPARE(json["lblSolErrors"].toString(), QStringLiteral("0"));
+        QVERIFY(!json.contains(QStringLiteral("failure"))); // the last run was valid
         result = runCli({"run", "--presses", "0"}, "R");
         json = QJsonDocument::fromJson(result.out.toUtf8()).object();
         QCOMPARE(json["lblValidSolution"].toString(), QString());

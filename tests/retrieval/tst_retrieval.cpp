@@ -20,17 +20,17 @@ class TstRetrieval : public QObject {
         QTest::addColumn<QString>("valid");
         QTest::addColumn<QString>("usedMap"); // rows joined by LF; "-" for no map
         QTest::addColumn<int>("questions");
-        QTest::addColumn<QString>("failure"); // "letter: reason" as the form reports it
+        QTest::addColumn<QString>("failure"); // why and where, as the form reports it
         const Policy yes = Policy::AlwaysYes;
         const Policy no = Policy::AlwaysNo;
         QTest::newRow("R") << "R" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
         QTest::newRow("U") << "U" << yes << "YES" << "0" << "0" << "YES" << "###\n#.#\n#$#\n#@#\n###" << 0 << "";
         QTest::newRow("rR") << "rR" << yes << "YES" << "0" << "0" << "YES" << "######\n#@ $.#\n######" << 0 << "";
         QTest::newRow("RR") << "RR" << yes << "YES" << "0" << "0" << "YES" << "######\n#@$ .#\n######" << 0 << "";
-        QTest::newRow("LR: man from a box") << "LR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "1: the man would come from a box";
-        QTest::newRow("xR: bad symbol") << "xR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "1: 'x' is not one of l u r d L U R D";
+        QTest::newRow("LR: man from a box") << "LR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "letter 1 'L': the man would come from a box";
+        QTest::newRow("xR: bad symbol") << "xR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "letter 1 'x': not one of l u r d L U R D";
         QTest::newRow("RrR yes") << "RrR" << yes << "YES" << "1" << "1" << "YES" << "#######\n#@  $.#\n#######" << 1 << "";
-        QTest::newRow("RrR no") << "RrR" << no << "YES" << "1" << "0" << "NO" << "######\n#@ $.#\n######" << 1 << "1: push with no box ahead";
+        QTest::newRow("RrR no") << "RrR" << no << "YES" << "1" << "0" << "NO" << "######\n#@ $.#\n######" << 1 << "letter 1 'R': push with no box ahead";
         QTest::newRow("empty") << "" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
         QTest::newRow("blanks") << "   " << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
         QTest::newRow("line breaks") << "\r\n\n\r" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
@@ -38,8 +38,8 @@ class TstRetrieval : public QObject {
         QTest::newRow("blank before break") << "R \n" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
         QTest::newRow("trailing breaks") << "R\r\n\n\r" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
         QTest::newRow("leading blanks") << "  R" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
-        QTest::newRow("leading break") << "\nR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "1: 'U+000a' is not one of l u r d L U R D";
-        QTest::newRow("non-ASCII letter") << QStringLiteral("\u0155R") << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << QStringLiteral("1: '\u0155' is not one of l u r d L U R D");
+        QTest::newRow("leading break") << "\nR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "letter 1 'U+000a': not one of l u r d L U R D";
+        QTest::newRow("non-ASCII letter") << QStringLiteral("\u0155R") << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << QStringLiteral("letter 1 '\u0155': not one of l u r d L U R D");
     }
     // clang-format on
     void verdicts() {
@@ -61,9 +61,7 @@ class TstRetrieval : public QObject {
         QCOMPARE(w->messageBoxes().size(), questions);
         const RunFailure& f = w->form().failure();
         QCOMPARE(f.kind == FailureKind::None, valid == u"YES");
-        QCOMPARE(f.position ? QStringLiteral("%1: %2").arg(f.position).arg(failureReason(f))
-                            : failureReason(f),
-                 failure);
+        QCOMPARE(failureMessage(f), failure);
         QVERIFY(w->isVisible(Button::cmdRetrieve));
         QVERIFY(!w->isVisible(Button::cmdSlowDown));
         if (usedMap == u"-") {
