@@ -51,6 +51,9 @@ void MorvalenForm::ReadSolution() {
     if (QStringLiteral("LURD").contains(s_.MoveChar)) {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
         if (s_.Solution.size() > LongestSolution) {
+            // The message comes up over the count and the verdict that the run ends with.
+            w_.setCaption(Label::lblSolErrors, intToText(s_.ErrorCount + 1));
+            w_.setCaption(Label::lblValidSolution, QStringLiteral("NO"));
             Refresh();
             w_.inform(QStringLiteral("Error: solution too long..."),
                       QStringLiteral("The solution has %1 characters; at most %2 can be retrieved.")
