@@ -207,6 +207,9 @@ void MainWindow::buildControls() {
             auto* box = new QLineEdit(caption, parent);
             box->setMaxLength(3);
             box->setAlignment(Qt::AlignRight);
+            // Three digits of the default font need more than the frame and Qt's own text
+            // margins leave in 375 twips: the text takes some of those margins.
+            box->setTextMargins(-1, 0, -3, 0);
             widget = box;
             break;
         }

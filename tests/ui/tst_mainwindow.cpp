@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +60,21 @@ bool inView(QPlainTextEdit* box, int position) {
     QTextCursor cursor(box->document());
     cursor.setPosition(position);
     return box->viewport()->rect().contains(box->cursorRect(cursor).center());
+}
+
+// The first and last columns of a widget's picture that hold dark pixels, its text.
+std::pair<int, int> inkColumns(QWidget* widget) {
+    const QImage picture = widget->grab().toImage();
+    int left = picture.width(), right = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 3; y < picture.height() - 3; ++y) {
+            if (qGray(picture.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
 }
 
 // The next widget that the Tab key reaches.
@@ -595,7 +609,7 @@ class TstMainWindow : public QObject {
         w.show();
         // A long box of text, and a man walking far to the right of the map boxes.
         w.setText(TextBox::txtSolution,
-                  QString(1200, u'r') + QStringLiteral("lr").repeated(200) + u'R');
+                  QString(60, u'r') + QStringLiteral("lr").repeated(800) + u'R');
         int looks = 0;
         QStringList missed;
         QTimer poll;
@@ -662,24 +676,20 @@ class TstMainWindow : public QObject {
         QCOMPARE(w.text(TextBox::txtSolution).size(), limit);
     }
 
+    // "100" is shown whole, clear of the box's left and right borders.
     void factorBoxShowsThreeDigits() {
         MainWindow w;
         w.show();
         auto* factor = static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")));
         factor->setText(QStringLiteral("100"));
-        QStyleOptionFrame option;
-        option.initFrom(factor);
-        option.lineWidth =
-            factor->hasFrame()
-                ? factor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, factor)
-                : 0;
-        const QRect contents =
-            factor->style()->subElementRect(QStyle::SE_LineEditContents, &option, factor);
-        const QMargins margins = factor->textMargins();
-        const int room =
-            contents.width() - margins.left() - margins.right() - 2 * 2; // Qt's own margin
-        QVERIFY2(factor->fontMetrics().horizontalAdvance(factor->text()) < room,
-                 qPrintable(QString::number(room)));
+        const auto [left, right] = inkColumns(factor);
+        QVERIFY2(left >= 2 && right <= factor->width() - 2,
+                 qPrintable(QStringLiteral("ink %1..%2").arg(left).arg(right)));
+        QLineEdit roomy(factor->text());
+        roomy.setFont(factor->font());
+        roomy.resize(10 * factor->width(), factor->height());
+        const auto [roomyLeft, roomyRight] = inkColumns(&roomy);
+        QCOMPARE(right - left, roomyRight - roomyLeft); // no digit cut
     }
 
     void hugePasteIsRefusedAndTheWindowStaysUsable() {
