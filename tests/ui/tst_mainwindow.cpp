@@ -623,7 +623,7 @@ class TstMainWindow : public QObject {
                 if (at < 0)
                     continue;
                 ++looks;
-                if (!inView(box, int(at) + 1))
+                if (!inView(box, int(at) + 1) && !missed.contains(QLatin1String(name)))
                     missed << QString::fromLatin1(name);
             }
         });
