@@ -12,7 +12,7 @@ class ExactTextEdit : public QPlainTextEdit {
   public:
     // A paste that would make the text longer than this is refused with a message: a
     // longer text lays out too slowly to stay editable.
-    static constexpr int LongestText = 200'000;
+    static constexpr int LongestText = 100'000;
 
     explicit ExactTextEdit(QWidget* parent = nullptr);
 
