@@ -103,6 +103,17 @@ void ExactTextEdit::reconcile() const {
     changedFrom_ = INT_MAX;
 }
 
+// Copying and dragging carry the exact characters of the selection.
+QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
+    reconcile();
+    const QTextCursor cursor = textCursor();
+    const int from = exactFromFront(exact_, cursor.selectionStart());
+    const int to = exactFromFront(exact_, cursor.selectionEnd());
+    auto* data = new QMimeData;
+    data->setText(exact_.mid(from, to - from));
+    return data;
+}
+
 void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly() || !source->hasText())
         return;

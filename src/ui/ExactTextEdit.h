@@ -30,6 +30,7 @@ class ExactTextEdit : public QPlainTextEdit {
     std::function<void()> onUndoBeyondHistory;
 
   protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -518,6 +518,9 @@ class TstMainWindow : public QObject {
         solutionBox(w)->undo();
         solutionBox(w)->undo();
         QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("xRRur\u00a0DD\u2029"));
+        solutionBox(w)->selectAll();
+        solutionBox(w)->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("xRRur\u00a0DD\u2029"));
     }
 
     void tabMovesTheFocus() {
