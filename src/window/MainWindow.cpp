@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 #include "window/AppIcon.h"
+#include "window/ExactTextEdit.h"
 #include "window/Twips.h"
+#include "window/ValueLabel.h"
 #include "window/WrappingButton.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 namespace {
 constexpr qint64 RefreshSpacing = 4; // a refresh may cost a quarter of the time between two
@@ -134,13 +137,6 @@ QFont designFont(QStringList families, double points, bool fixedPitch = false) {
     return font;
 }
 
-// The widgets break lines at LF; a CR before it, or alone, is a line break as well.
-QString forDisplay(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 QFont labelFont() {
     return designFont({"Arial", "Liberation Sans"}, 8.25);
 }
@@ -174,7 +170,8 @@ void MainWindow::buildControls() {
         switch (p.kind) {
         case Kind::CaptionLabel:
         case Kind::ValueLabel: {
-            auto* label = new QLabel(caption, parent);
+            auto* label = p.kind == Kind::ValueLabel ? new ValueLabel(caption, parent)
+                                                     : new QLabel(caption, parent);
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignTop |
                                 (p.kind == Kind::ValueLabel ? Qt::AlignRight : Qt::AlignLeft));
@@ -190,8 +187,9 @@ void MainWindow::buildControls() {
         }
         case Kind::TextBox:
         case Kind::MapBox: {
-            auto* box = new QPlainTextEdit(parent);
+            auto* box = new ExactTextEdit(parent);
             box->setFont(boxFont());
+            box->setTabChangesFocus(true);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             if (p.kind == Kind::MapBox) {
                 box->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -209,6 +207,9 @@ void MainWindow::buildControls() {
             auto* box = new QLineEdit(caption, parent);
             box->setMaxLength(3);
             box->setAlignment(Qt::AlignRight);
+            // Three digits of the default font need more than the frame and Qt's own text
+            // margins leave in 375 twips: the text takes some of those margins.
+            box->setTextMargins(-1, 0, -3, 0);
             widget = box;
             break;
         }
@@ -223,6 +224,8 @@ void MainWindow::buildControls() {
         }
         widget->setObjectName(QString::fromLatin1(p.name));
         widget->setGeometry(twips(p.left), twips(p.top), twips(p.width), twips(p.height));
+        if (p.kind == Kind::ValueLabel)
+            static_cast<ValueLabel*>(widget)->setPlace(widget->geometry());
         if (p.tooltip)
             widget->setToolTip(QString::fromUtf8(p.tooltip));
     }
@@ -263,14 +266,67 @@ void MainWindow::buildControls() {
                     [this, box] { userEdited(box); });
         texts_[i] = i == indexOf(TextBox::txtSlowDown) ? QStringLiteral("0") : QString();
     }
-    connect(buttons_[indexOf(Button::cmdRetrieve)], &QPushButton::clicked, this, [this] {
-        running_ = true;
-        form_.cmdRetrieve_Click();
-        running_ = false;
-        syncWidgets();
-    });
+    static_cast<ExactTextEdit*>(boxes_[indexOf(TextBox::txtSolution)])->onUndoBeyondHistory =
+        [this] { restoreTextBeforeRun(); };
+    connect(buttons_[indexOf(Button::cmdRetrieve)], &QPushButton::clicked, this,
+            [this] { retrieve(); });
     connect(buttons_[indexOf(Button::cmdSlowDown)], &QPushButton::clicked, this,
             [this] { form_.cmdSlowDown_Click(); });
+    buttons_[indexOf(Button::cmdSlowDown)]->installEventFilter(this);
+}
+
+void MainWindow::retrieve() {
+    QWidget* focus = focusWidget();
+    textBeforeRun_ = texts_[indexOf(TextBox::txtSolution)];
+    sinceRunStart_.start();
+    running_ = true;
+    form_.cmdRetrieve_Click();
+    running_ = false;
+    sinceRunStart_.invalidate();
+    syncWidgets();
+    if (closing_)
+        return;
+    // Hiding "Retrieve Map" for the run moved the focus on into a map box.
+    QWidget* retrieveButton = buttons_[indexOf(Button::cmdRetrieve)];
+    (focus && focus->isVisible() ? focus : retrieveButton)->setFocus(Qt::OtherFocusReason);
+}
+
+// Ctrl+Z in the solution box after a run, once its own history is used up: the text as
+// it was when the run started comes back, as an edit of the user.
+void MainWindow::restoreTextBeforeRun() {
+    const int solution = indexOf(TextBox::txtSolution);
+    if (running_ || textBeforeRun_.isNull() ||
+        textBeforeRun_ == texts_[solution])
+        return;
+    static_cast<ExactTextEdit*>(boxes_[solution])->setExactText(std::exchange(textBeforeRun_, {}));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The second click of a double click on "Retrieve Map" lands on the reset button that
+    // took its place.
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched == buttons_[indexOf(Button::cmdSlowDown)] && sinceRunStart_.isValid() &&
+        sinceRunStart_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::followRun(TextBox box) {
+    auto* edit = static_cast<ExactTextEdit*>(boxes_[indexOf(box)]);
+    const QString& shown = edit->shownText();
+    qsizetype at = -1;
+    if (box == TextBox::txtSolution) {
+        at = shown.indexOf(QString(2, QChar::ParagraphSeparator)); // the split's empty line
+        if (at >= 0)
+            ++at;
+    } else {
+        at = shown.indexOf(u'@'); // the man
+        if (at < 0)
+            at = shown.indexOf(u'+');
+    }
+    if (at >= 0)
+        edit->reveal(int(at));
 }
 
 QWidget* MainWindow::control(const QString& name) const {
@@ -306,7 +362,7 @@ void MainWindow::userEdited(TextBox box) {
     if (auto* line = qobject_cast<QLineEdit*>(widget))
         texts_[indexOf(box)] = line->text();
     else
-        texts_[indexOf(box)] = static_cast<QPlainTextEdit*>(widget)->toPlainText();
+        texts_[indexOf(box)] = static_cast<ExactTextEdit*>(widget)->exactText();
     textDirty_[indexOf(box)] = false;
     if (box == TextBox::txtSolution)
         form_.txtSolution_Change();
@@ -315,7 +371,10 @@ void MainWindow::userEdited(TextBox box) {
 void MainWindow::syncWidgets() {
     for (int i = 0; i < LabelCount; ++i) {
         if (std::exchange(captionDirty_[i], false)) {
-            labels_[i]->setText(captions_[i]);
+            if (i < ValueLabelCount)
+                static_cast<ValueLabel*>(labels_[i])->setValue(captions_[i]);
+            else
+                labels_[i]->setText(captions_[i]);
             if (labelAt(i) == Label::Label31)
                 labels_[indexOf(Label::lblWithinHeight)]->setAccessibleName(captions_[i]);
             else if (labelAt(i) == Label::Label37)
@@ -326,10 +385,13 @@ void MainWindow::syncWidgets() {
         if (!std::exchange(textDirty_[i], false))
             continue;
         const QSignalBlocker quiet(boxes_[i]);
-        if (auto* line = qobject_cast<QLineEdit*>(boxes_[i]))
+        if (auto* line = qobject_cast<QLineEdit*>(boxes_[i])) {
             line->setText(texts_[i]);
-        else
-            static_cast<QPlainTextEdit*>(boxes_[i])->setPlainText(forDisplay(texts_[i]));
+        } else {
+            static_cast<ExactTextEdit*>(boxes_[i])->setExactText(texts_[i]);
+            if (running_)
+                followRun(textBoxAt(i));
+        }
     }
     sinceSync_.start();
 }

@@ -31,9 +31,14 @@ class MainWindow : public QWidget, public WindowOps {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
+    void retrieve();
+    void restoreTextBeforeRun();
+    // During a run, scrolls a box that was just rewritten to what the run is doing.
+    void followRun(TextBox box);
     void userEdited(TextBox box);
     // Copies the captions and texts that changed into their widgets.
     void syncWidgets();
@@ -46,6 +51,8 @@ class MainWindow : public QWidget, public WindowOps {
     std::array<QString, TextBoxCount> texts_;
     std::array<bool, LabelCount> captionDirty_{};
     std::array<bool, TextBoxCount> textDirty_{};
+    QString textBeforeRun_; // the solution box when "Retrieve Map" was last pressed
+    QElapsedTimer sinceRunStart_;
     QElapsedTimer sinceSync_;
     qint64 lastSyncCost_ = 0; // nanoseconds
     bool running_ = false; // inside a click on "Retrieve Map"

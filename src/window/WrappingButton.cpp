@@ -1,5 +1,6 @@
 #include "window/WrappingButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -22,4 +23,15 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     option.text = wrapped + line;
     QStylePainter painter(this);
     painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void WrappingButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

@@ -1,6 +1,10 @@
 #include "window/MainWindow.h"
 
+#include "window/ExactTextEdit.h"
+#include "ui/HeadlessWindow.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +46,35 @@ void answerNextBox(QMessageBox::StandardButton answer, QString* title, QString* 
         box->button(answer)->click();
     });
     poll->start();
+}
+
+// Pastes text into a box through the clipboard, as the user does with Ctrl+V.
+void paste(QWidget* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Whether the character at a position of a text box's document lies in its visible part.
+bool inView(QPlainTextEdit* box, int position) {
+    QTextCursor cursor(box->document());
+    cursor.setPosition(position);
+    return box->viewport()->rect().contains(box->cursorRect(cursor).center());
+}
+
+// The first and last columns of a widget's picture that hold dark pixels, its text.
+std::pair<int, int> inkColumns(QWidget* widget) {
+    const QImage picture = widget->grab().toImage();
+    int left = picture.width(), right = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 3; y < picture.height() - 3; ++y) {
+            if (qGray(picture.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
 }
 
 // The next widget that the Tab key reaches.
@@ -287,21 +321,32 @@ class TstMainWindow : public QObject {
                  yes ? QStringLiteral("YES") : QStringLiteral("NO"));
     }
 
+    // A click on the reset button right after the run started is the second click of a
+    // double click on "Retrieve Map", and is ignored; a later one resets the factor.
+    void resetButtonInsidePacedRun_data() {
+        QTest::addColumn<int>("after"); // milliseconds past the double-click interval
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("second click of a double click") << -1000 << false;
+        QTest::newRow("a click of its own") << 100 << true;
+    }
     void resetButtonInsidePacedRun() {
+        QFETCH(int, after);
+        QFETCH(bool, reset);
         MainWindow w;
         w.show();
         w.setText(TextBox::txtSlowDown, QStringLiteral("5"));
-        w.setText(TextBox::txtSolution, QStringLiteral("RRurDD"));
+        w.setText(TextBox::txtSolution, QStringLiteral("lrlrlrlrlrR")); // a second at 5
         bool shownDuringRun = false;
-        QTimer::singleShot(0, [&] {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTimer::singleShot(std::max(0, interval + after), [&] {
             shownDuringRun =
                 button(w, "cmdSlowDown")->isVisible() && !button(w, "cmdRetrieve")->isVisible();
             QTest::mouseClick(button(w, "cmdSlowDown"), Qt::LeftButton);
         });
-        button(w, "cmdRetrieve")->click();
+        QTest::mouseClick(button(w, "cmdRetrieve"), Qt::LeftButton);
         QVERIFY(shownDuringRun);
-        QCOMPARE(w.text(TextBox::txtSlowDown), QStringLiteral("0"));
-        QCOMPARE(w.form().state().SlowDownCount, 0);
+        QCOMPARE(w.text(TextBox::txtSlowDown), reset ? QStringLiteral("0") : QStringLiteral("5"));
+        QCOMPARE(w.form().state().SlowDownCount, reset ? 0 : 500000);
         QVERIFY(!button(w, "cmdSlowDown")->isVisible());
         QVERIFY(button(w, "cmdRetrieve")->isVisible());
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
@@ -405,6 +450,249 @@ class TstMainWindow : public QObject {
         QCOMPARE(caption(w, "lblMoves"), QStringLiteral("6"));
         QCOMPARE(caption(w, "lblSolErrors"), QStringLiteral("0"));
         QCOMPARE(solutionBox(w)->toPlainText(), QStringLiteral("RRurDD"));
+    }
+
+    void valueLabelsShowFiveDigitsWhole_data() {
+        QTest::addColumn<int>("label");
+        for (int i = 0; i < ValueLabelCount; ++i)
+            QTest::newRow(qPrintable(nameOf(labelAt(i)))) << i;
+    }
+    void valueLabelsShowFiveDigitsWhole() {
+        QFETCH(int, label);
+        MainWindow w;
+        w.show();
+        auto* shown = static_cast<QLabel*>(w.control(nameOf(labelAt(label))));
+        const QRect designed = shown->geometry();
+        w.setCaption(labelAt(label), QStringLiteral("32767"));
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <=
+                shown->contentsRect().width());
+        QCOMPARE(shown->geometry().right(), designed.right());
+        QCOMPARE(shown->geometry().top(), designed.top());
+        QVERIFY(shown->geometry().left() >= 0); // inside its frame
+        w.setCaption(labelAt(label), QString());
+        QCOMPARE(shown->geometry(), designed);
+    }
+
+    // The window hands the intake exactly what was pasted, so that its verdicts are those
+    // of the logic on the same text.
+    void intakeGetsThePastedCharacters_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("no-break space") << QStringLiteral("RRurDD\u00a0");
+        QTest::newRow("line separator") << QStringLiteral("RRurDD\u2028");
+        QTest::newRow("paragraph separator") << QStringLiteral("RRurDD\u2029");
+        QTest::newRow("tab") << QStringLiteral("RRurDD\t");
+        QTest::newRow("CR LF") << QStringLiteral("RRurDD\r\n");
+        QTest::newRow("lone CR inside") << QStringLiteral("RRu\rrDD");
+        QTest::newRow("leading blanks") << QStringLiteral("  RRurDD\n\r\n");
+    }
+    void intakeGetsThePastedCharacters() {
+        QFETCH(QString, pasted);
+        MainWindow w;
+        w.show();
+        paste(solutionBox(w), pasted);
+        QCOMPARE(w.text(TextBox::txtSolution), pasted);
+        button(w, "cmdRetrieve")->click();
+        HeadlessWindow logic;
+        logic.load();
+        logic.typeSolution(pasted);
+        logic.clickRetrieve();
+        for (int i = 0; i < ValueLabelCount; ++i)
+            QCOMPARE(caption(w, qPrintable(nameOf(labelAt(i)))), logic.caption(labelAt(i)));
+    }
+
+    // Typing around kept characters keeps them, and deletes a CR LF as the one break shown.
+    void editsKeepTheOtherCharacters() {
+        MainWindow w;
+        w.show();
+        paste(solutionBox(w), QStringLiteral("RR\r\nur\u00a0DD\u2029"));
+        QTest::keyClick(solutionBox(w), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(solutionBox(w), QStringLiteral("x"));
+        QTest::keyClick(solutionBox(w), Qt::Key_Right);
+        QTest::keyClick(solutionBox(w), Qt::Key_Right);
+        QTest::keyClick(solutionBox(w), Qt::Key_Delete);
+        QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("xRRur\u00a0DD\u2029"));
+        QTest::keyClick(solutionBox(w), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(solutionBox(w), Qt::Key_Return);
+        paste(solutionBox(w), QStringLiteral("\t"));
+        QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("xRRur\u00a0DD\u2029\n\t"));
+        solutionBox(w)->undo();
+        solutionBox(w)->undo();
+        QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("xRRur\u00a0DD\u2029"));
+        solutionBox(w)->selectAll();
+        solutionBox(w)->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("xRRur\u00a0DD\u2029"));
+    }
+
+    void tabMovesTheFocus() {
+        MainWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QStringList order = {"txtSolution",  "txtUsedMap",  "cmdRetrieve",
+                                   "txtSolvedMap", "txtSlowDown", "txtCleanMap"};
+        for (int i = 0; i + 1 < order.size(); ++i) {
+            w.control(order[i])->setFocus();
+            QTest::keyClick(w.control(order[i]), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w.control(order[i + 1]));
+            QTest::keyClick(w.control(order[i + 1]), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), w.control(order[i]));
+        }
+        for (const char* name : {"txtSolution", "txtUsedMap", "txtSolvedMap", "txtCleanMap"})
+            QCOMPARE(
+                static_cast<QPlainTextEdit*>(w.control(QString::fromLatin1(name)))->toPlainText(),
+                QString());
+    }
+
+    // Enter presses the focused button as Space does, and after the run the focus is back
+    // where it was.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysPressTheFocusedButton() {
+        QFETCH(int, key);
+        MainWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.setText(TextBox::txtSolution, QStringLiteral("RRurDD"));
+        button(w, "cmdRetrieve")->setFocus();
+        QTest::keyClick(button(w, "cmdRetrieve"), Qt::Key(key));
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        QCOMPARE(QApplication::focusWidget(), button(w, "cmdRetrieve"));
+    }
+
+    void focusReturnsAfterARun() {
+        MainWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.setText(TextBox::txtSolution, QStringLiteral("RRurDD"));
+        w.control(QStringLiteral("txtSlowDown"))->setFocus();
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(QApplication::focusWidget(), w.control(QStringLiteral("txtSlowDown")));
+        QTest::mouseClick(button(w, "cmdRetrieve"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), button(w, "cmdRetrieve"));
+    }
+
+    // Ctrl+Z after a run, with the box's own history used up, brings back what was there
+    // when the run started, as an edit that empties the results.
+    void undoAfterARun_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("valid, trimmed")
+            << QStringLiteral("  RRurDD\r\n") << QStringLiteral("RRurDD");
+        QTest::newRow("invalid, split")
+            << QStringLiteral("xRRurDD") << QStringLiteral("x\r\n\r\nRRurDD");
+    }
+    void undoAfterARun() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        MainWindow w;
+        w.show();
+        paste(solutionBox(w), before);
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(w.text(TextBox::txtSolution), after);
+        QVERIFY(!caption(w, "lblValidSolution").isEmpty());
+        QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.text(TextBox::txtSolution), before);
+        QCOMPARE(solutionBox(w)->document()->toRawText(),
+                 QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\u2029")));
+        QCOMPARE(caption(w, "lblValidSolution"), QString());
+        QCOMPARE(w.text(TextBox::txtUsedMap), QString());
+        QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.text(TextBox::txtSolution), before);
+    }
+
+    // During a run the solution box shows its split and the map boxes show the man.
+    void theViewFollowsTheRun() {
+        MainWindow w;
+        w.show();
+        // A long box of text, and a man walking far to the right of the map boxes.
+        w.setText(TextBox::txtSolution,
+                  QString(60, u'r') + QStringLiteral("lr").repeated(800) + u'R');
+        int looks = 0;
+        QStringList missed;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            for (const char* name : {"txtSolution", "txtUsedMap", "txtSolvedMap"}) {
+                auto* box = static_cast<QPlainTextEdit*>(w.control(QString::fromLatin1(name)));
+                const QString shown = box->document()->toRawText();
+                qsizetype at = qstrcmp(name, "txtSolution") == 0
+                                   ? shown.indexOf(QStringLiteral("\u2029\u2029"))
+                                   : shown.indexOf(u'@');
+                if (at < 0)
+                    continue;
+                ++looks;
+                if (!inView(box, int(at) + 1) && !missed.contains(QLatin1String(name)))
+                    missed << QString::fromLatin1(name);
+            }
+        });
+        poll.start(0);
+        button(w, "cmdRetrieve")->click();
+        poll.stop();
+        QVERIFY(looks > 100);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u' ')));
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+    }
+
+    void tooLongMessageOverTheFinalCounts() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSolution, QString(32767, u'r') + u'R');
+        QString errors, valid;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                errors = caption(w, "lblSolErrors");
+                valid = caption(w, "lblValidSolution");
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(5);
+        button(w, "cmdRetrieve")->click();
+        QCOMPARE(errors, QStringLiteral("1"));
+        QCOMPARE(valid, QStringLiteral("NO"));
+        QCOMPARE(caption(w, "lblSolErrors"), QStringLiteral("1"));
+    }
+
+    // A paste that makes the text too long to edit is refused with a message; the box
+    // keeps its text.
+    void hugePasteIsRefusedWithAMessage() {
+        MainWindow w;
+        w.show();
+        paste(solutionBox(w), QStringLiteral("RR"));
+        QString title, prompt;
+        bool unused1 = false, unused2 = false;
+        answerNextBox(QMessageBox::Ok, &title, &prompt, &unused1, &unused2);
+        const int limit = ExactTextEdit::LongestText;
+        paste(solutionBox(w), QString(limit - 1, u'r'));
+        QCOMPARE(title, QStringLiteral("Paste refused..."));
+        QCOMPARE(prompt, QStringLiteral("The pasted text has %1 characters; the box takes at "
+                                        "most %2.")
+                             .arg(limit - 1)
+                             .arg(limit));
+        QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("RR"));
+        paste(solutionBox(w), QString(limit - 2, u'r'));
+        QCOMPARE(w.text(TextBox::txtSolution).size(), limit);
+    }
+
+    // "100" is shown whole, clear of the box's left and right borders.
+    void factorBoxShowsThreeDigits() {
+        MainWindow w;
+        w.show();
+        auto* factor = static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")));
+        factor->setText(QStringLiteral("100"));
+        const auto [left, right] = inkColumns(factor);
+        QVERIFY2(left >= 2 && right <= factor->width() - 2,
+                 qPrintable(QStringLiteral("ink %1..%2").arg(left).arg(right)));
+        QLineEdit roomy(factor->text());
+        roomy.setFont(factor->font());
+        roomy.resize(10 * factor->width(), factor->height());
+        const auto [roomyLeft, roomyRight] = inkColumns(&roomy);
+        QCOMPARE(right - left, roomyRight - roomyLeft); // no digit cut
     }
 
     void hugePasteIsRefusedAndTheWindowStaysUsable() {
