@@ -1,5 +1,5 @@
-#include "ui/HeadlessWindow.h"
 #include "Workloads.h"
+#include "ui/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "cli/Commands.h"
-#include "ui/HeadlessWindow.h"
 #include "cli/LineReader.h"
 #include "notation/RunLength.h"
 #include "replay/SolutionMetrics.h"
+#include "ui/HeadlessWindow.h"
 
 #include <QCommandLineParser>
 #include <QFile>

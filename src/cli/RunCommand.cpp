@@ -23,10 +23,9 @@ QJsonObject displays(const HeadlessWindow& w) {
     json.insert(QStringLiteral("messageBoxes"), boxes);
     const RunFailure& failure = w.form().failure();
     if (failure.kind != FailureKind::None)
-        json.insert(QStringLiteral("failure"),
-                    QJsonObject{{"kind", failureKindName(failure.kind)},
-                                {"letter", failure.position},
-                                {"message", failureMessage(failure)}});
+        json.insert(QStringLiteral("failure"), QJsonObject{{"kind", failureKindName(failure.kind)},
+                                                           {"letter", failure.position},
+                                                           {"message", failureMessage(failure)}});
     return json;
 }
 } // namespace

@@ -75,8 +75,8 @@ void MorvalenForm::Fail(FailureKind kind, int position) {
         return;
     failure_.kind = kind;
     failure_.position = position;
-    failure_.letter = position >= 1 && position <= s_.Solution.size() ? s_.Solution[position - 1]
-                                                                      : QChar();
+    failure_.letter =
+        position >= 1 && position <= s_.Solution.size() ? s_.Solution[position - 1] : QChar();
 }
 
 void MorvalenForm::ShowWholeSolution() {

@@ -29,10 +29,10 @@ enum class TextBox { txtSolution, txtSlowDown, txtUsedMap, txtCleanMap, txtSolve
 enum class Button { cmdRetrieve, cmdSlowDown };
 
 inline constexpr std::array kLabelNames = {
-    "lblEndsWithPush", "lblWithinHeight", "lblWithinWidth", "lblSolErrors",  "lblCorrections",
-    "lblValidSolution", "lblUsedHeight",  "lblUsedWidth",   "lblUsedBoxes",  "lblUsedGoals",
-    "lblUsedMann",     "lblUsedFields",   "lblMoves",       "lblPushes",     "lblInLine",
-    "lblChanges",      "Label31",         "Label37",
+    "lblEndsWithPush",  "lblWithinHeight", "lblWithinWidth", "lblSolErrors", "lblCorrections",
+    "lblValidSolution", "lblUsedHeight",   "lblUsedWidth",   "lblUsedBoxes", "lblUsedGoals",
+    "lblUsedMann",      "lblUsedFields",   "lblMoves",       "lblPushes",    "lblInLine",
+    "lblChanges",       "Label31",         "Label37",
 };
 inline constexpr std::array kTextBoxNames = {"txtSolution", "txtSlowDown", "txtUsedMap",
                                              "txtCleanMap", "txtSolvedMap"};

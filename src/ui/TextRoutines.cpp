@@ -22,7 +22,8 @@ long long magnitudeOf(const std::string& number) {
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     if (first == std::string::npos)
         return 0;
-    return exponent + (first < point ? (long long)(point - first) - 1 : -(long long)(first - point));
+    return exponent +
+           (first < point ? (long long)(point - first) - 1 : -(long long)(first - point));
 }
 } // namespace
 

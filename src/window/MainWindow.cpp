@@ -5,6 +5,8 @@
 #include "window/ValueLabel.h"
 #include "window/WrappingButton.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -236,12 +238,16 @@ void MainWindow::buildControls() {
     about->setFont(aboutFont());
     about->setForegroundRole(QPalette::WindowText);
 
+    // Every control that the logic names has its place in the layout table.
     for (int i = 0; i < LabelCount; ++i)
         labels_[i] = findChild<QLabel*>(nameOf(labelAt(i)));
     for (int i = 0; i < TextBoxCount; ++i)
         boxes_[i] = findChild<QWidget*>(nameOf(textBoxAt(i)));
     for (int i = 0; i < ButtonCount; ++i)
         buttons_[i] = findChild<QPushButton*>(nameOf(buttonAt(i)));
+    Q_ASSERT(std::all_of(labels_.begin(), labels_.end(), [](auto* c) { return c; }) &&
+             std::all_of(boxes_.begin(), boxes_.end(), [](auto* c) { return c; }) &&
+             std::all_of(buttons_.begin(), buttons_.end(), [](auto* c) { return c; }));
 
     for (const auto& [control, beside] : kAccessibleFrom) {
         const auto* label = findChild<QLabel*>(QString::fromLatin1(beside));
@@ -295,8 +301,7 @@ void MainWindow::retrieve() {
 // it was when the run started comes back, as an edit of the user.
 void MainWindow::restoreTextBeforeRun() {
     const int solution = indexOf(TextBox::txtSolution);
-    if (running_ || textBeforeRun_.isNull() ||
-        textBeforeRun_ == texts_[solution])
+    if (running_ || textBeforeRun_.isNull() || textBeforeRun_ == texts_[solution])
         return;
     static_cast<ExactTextEdit*>(boxes_[solution])->setExactText(std::exchange(textBeforeRun_, {}));
 }

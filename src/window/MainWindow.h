@@ -55,6 +55,6 @@ class MainWindow : public QWidget, public WindowOps {
     QElapsedTimer sinceRunStart_;
     QElapsedTimer sinceSync_;
     qint64 lastSyncCost_ = 0; // nanoseconds
-    bool running_ = false; // inside a click on "Retrieve Map"
+    bool running_ = false;    // inside a click on "Retrieve Map"
     bool closing_ = false;
 };

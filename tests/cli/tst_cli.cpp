@@ -89,11 +89,10 @@ class TstCli : public QObject {
         QTest::newRow("deep nesting")
             << QStringList{"--rle"} << QString(100000, u'(') + u'R' + QString(100000, u')') << r
             << "" << 0;
-        QTest::newRow("letter after expansion")
-            << QStringList{"--rle"} << "3rxR"
-            << ""
-            << "-:1: letter 4 'x': not one of l u r d L U R D\n"
-            << 1;
+        QTest::newRow("letter after expansion") << QStringList{"--rle"} << "3rxR"
+                                                << ""
+                                                << "-:1: letter 4 'x': not one of l u r d L U R D\n"
+                                                << 1;
     }
     void level() {
         QFETCH(QStringList, options);

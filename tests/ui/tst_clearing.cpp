@@ -1,19 +1,14 @@
-#include "ui/HeadlessWindow.h"
 #include "Run.h"
+#include "ui/HeadlessWindow.h"
 
 #include <QTest>
 
 namespace {
-const Label kValueLabels[] = {
-    Label::lblEndsWithPush, Label::lblWithinHeight,  Label::lblWithinWidth, Label::lblSolErrors,
-    Label::lblCorrections,  Label::lblValidSolution, Label::lblUsedHeight,  Label::lblUsedWidth,
-    Label::lblUsedBoxes,    Label::lblUsedGoals,     Label::lblUsedMann,    Label::lblUsedFields,
-    Label::lblMoves,        Label::lblPushes,        Label::lblInLine,      Label::lblChanges};
 const TextBox kMapBoxes[] = {TextBox::txtUsedMap, TextBox::txtCleanMap, TextBox::txtSolvedMap};
 
 bool displaysEmpty(const HeadlessWindow& w) {
-    for (Label l : kValueLabels)
-        if (!w.caption(l).isEmpty())
+    for (int l = 0; l < ValueLabelCount; ++l)
+        if (!w.caption(labelAt(l)).isEmpty())
             return false;
     for (TextBox b : kMapBoxes)
         if (!w.text(b).isEmpty())
@@ -75,8 +70,8 @@ class TstClearing : public QObject {
         w.typeSolution(QStringLiteral("RRurDD"));
         w.setPendingEventsHook([&w] { w.typeSolution(QStringLiteral("typed")); });
         w.clickRetrieve();
-        for (Label l : kValueLabels)
-            QCOMPARE(w.caption(l), reference->caption(l));
+        for (int l = 0; l < ValueLabelCount; ++l)
+            QCOMPARE(w.caption(labelAt(l)), reference->caption(labelAt(l)));
         for (TextBox b : kMapBoxes)
             QCOMPARE(w.text(b), reference->text(b));
         QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("RRurDD"));

@@ -1,7 +1,7 @@
 #include "window/MainWindow.h"
 
-#include "window/ExactTextEdit.h"
 #include "ui/HeadlessWindow.h"
+#include "window/ExactTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,26 +27,32 @@ QString caption(MainWindow& w, const char* name) {
     return static_cast<QLabel*>(w.control(QString::fromLatin1(name)))->text();
 }
 
-// Answers the next modal message box from inside its own event loop.
-void answerNextBox(QMessageBox::StandardButton answer, QString* title, QString* prompt,
-                   bool* yesIsDefault, bool* noIcon) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        *title = box->windowTitle();
-        *prompt = box->text();
-        *yesIsDefault =
-            box->button(QMessageBox::Yes) && box->defaultButton() == box->button(QMessageBox::Yes);
-        *noIcon = box->icon() == QMessageBox::NoIcon;
-        box->button(answer)->click();
-    });
-    poll->start();
-}
+// Answers the next modal message box from inside its own event loop and keeps what it saw.
+class NextBox {
+  public:
+    explicit NextBox(QMessageBox::StandardButton answer) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll_.stop();
+            title = box->windowTitle();
+            prompt = box->text();
+            yesIsDefault = box->button(QMessageBox::Yes) &&
+                           box->defaultButton() == box->button(QMessageBox::Yes);
+            noIcon = box->icon() == QMessageBox::NoIcon;
+            box->button(answer)->click();
+        });
+        poll_.start(5);
+    }
+    QString title;
+    QString prompt;
+    bool yesIsDefault = false;
+    bool noIcon = false;
+
+  private:
+    QTimer poll_;
+};
 
 // Pastes text into a box through the clipboard, as the user does with Ctrl+V.
 void paste(QWidget* box, const QString& text) {
@@ -306,15 +312,12 @@ class TstMainWindow : public QObject {
         MainWindow w;
         w.show();
         w.setText(TextBox::txtSolution, QStringLiteral("RrR"));
-        QString title, prompt;
-        bool yesIsDefault = false, noIcon = false;
-        answerNextBox(yes ? QMessageBox::Yes : QMessageBox::No, &title, &prompt, &yesIsDefault,
-                      &noIcon);
+        NextBox box(yes ? QMessageBox::Yes : QMessageBox::No);
         button(w, "cmdRetrieve")->click();
-        QCOMPARE(title, QStringLiteral("Error: wrong move..."));
-        QCOMPARE(prompt, QStringLiteral("Replace R by r and continue with corrected move?"));
-        QVERIFY(yesIsDefault);
-        QVERIFY(noIcon);
+        QCOMPARE(box.title, QStringLiteral("Error: wrong move..."));
+        QCOMPARE(box.prompt, QStringLiteral("Replace R by r and continue with corrected move?"));
+        QVERIFY(box.yesIsDefault);
+        QVERIFY(box.noIcon);
         QCOMPARE(caption(w, "lblSolErrors"), QStringLiteral("1"));
         QCOMPARE(caption(w, "lblCorrections"), yes ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(caption(w, "lblValidSolution"),
@@ -664,16 +667,14 @@ class TstMainWindow : public QObject {
         MainWindow w;
         w.show();
         paste(solutionBox(w), QStringLiteral("RR"));
-        QString title, prompt;
-        bool unused1 = false, unused2 = false;
-        answerNextBox(QMessageBox::Ok, &title, &prompt, &unused1, &unused2);
+        NextBox box(QMessageBox::Ok);
         const int limit = ExactTextEdit::LongestText;
         paste(solutionBox(w), QString(limit - 1, u'r'));
-        QCOMPARE(title, QStringLiteral("Paste refused..."));
-        QCOMPARE(prompt, QStringLiteral("The pasted text has %1 characters; the box takes at "
-                                        "most %2.")
-                             .arg(limit - 1)
-                             .arg(limit));
+        QCOMPARE(box.title, QStringLiteral("Paste refused..."));
+        QCOMPARE(box.prompt, QStringLiteral("The pasted text has %1 characters; the box takes at "
+                                            "most %2.")
+                                 .arg(limit - 1)
+                                 .arg(limit));
         QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("RR"));
         paste(solutionBox(w), QString(limit - 2, u'r'));
         QCOMPARE(w.text(TextBox::txtSolution).size(), limit);
@@ -700,11 +701,9 @@ class TstMainWindow : public QObject {
         w.show();
         const QString paste = QString(10 * 1024 * 1024, u'r') + u'R';
         w.setText(TextBox::txtSolution, paste);
-        QString title, prompt;
-        bool unused1 = false, unused2 = false;
-        answerNextBox(QMessageBox::Ok, &title, &prompt, &unused1, &unused2);
+        NextBox box(QMessageBox::Ok);
         button(w, "cmdRetrieve")->click();
-        QCOMPARE(title, QStringLiteral("Error: solution too long..."));
+        QCOMPARE(box.title, QStringLiteral("Error: solution too long..."));
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("NO"));
         QCOMPARE(w.text(TextBox::txtSolution), paste);
         QVERIFY(button(w, "cmdRetrieve")->isVisible());
