@@ -76,12 +76,16 @@ void finishMoves(SokSolution& solution, const QString& text) {
     if (encoded) {
         RunLengthResult expanded = expandRunLength(moves, LongestReadSolution);
         if (expanded.errorColumn != 0) {
-            solution.error = QStringLiteral("column %1: malformed run-length encoding")
-                                 .arg(expanded.errorColumn);
+            solution.error = QStringLiteral("column %1: malformed run-length encoding, or it "
+                                            "expands beyond %2 letters")
+                                 .arg(expanded.errorColumn)
+                                 .arg(LongestReadSolution);
             return;
         }
         moves = std::move(expanded.expanded);
     }
+    if (moves.isEmpty())
+        solution.error = QStringLiteral("the section holds no moves");
     solution.moves = moves;
     solution.moveCount = int(moves.size());
     for (QChar c : moves)
@@ -253,6 +257,11 @@ SokCollection readSok(QByteArrayView bytes) {
 }
 
 SokCollection readSok(QIODevice& device) {
+    if (!device.isSequential() && device.size() > LargestCollection) {
+        SokCollection refused;
+        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
+        return refused;
+    }
     const QByteArray bytes = device.read(LargestCollection + 1);
     if (bytes.size() > LargestCollection) {
         SokCollection refused;
