@@ -6,23 +6,41 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <array>
+#include <string_view>
 
 namespace {
 // Beyond this a solution is refused by any retrieval anyway; it bounds run-length expansion.
 constexpr int LongestReadSolution = 1 << 22;
 
-bool isBoardChar(QChar c) {
-    return QStringView(u" #@+$*.-_pPbB").contains(c);
+// Character classes of the layout, for the ASCII range.
+enum Class : uint8_t { BoardChar = 1, MoveLetter = 2, PushLetter = 4, MovesChar = 8 };
+
+constexpr std::array<uint8_t, 128> classes() {
+    std::array<uint8_t, 128> table{};
+    for (char c : std::string_view(" #@+$*.-_pPbB"))
+        table[size_t(c)] |= BoardChar;
+    for (char c : std::string_view("lurdLURD"))
+        table[size_t(c)] |= MoveLetter | MovesChar;
+    for (char c : std::string_view("LURD"))
+        table[size_t(c)] |= PushLetter;
+    for (char c : std::string_view("0123456789() \t"))
+        table[size_t(c)] |= MovesChar;
+    return table;
+}
+constexpr std::array<uint8_t, 128> Classes = classes();
+
+uint8_t classOf(QChar c) {
+    return c.unicode() < 128 ? Classes[c.unicode()] : 0;
 }
 
 bool isMovesLine(QStringView line) {
     bool letter = false;
     for (QChar c : line) {
-        if (QStringView(u"lurdLURD").contains(c))
-            letter = true;
-        else if (!(c.isDigit() && c.unicode() < 128) && c != u'(' && c != u')' && c != u' ' &&
-                 c != u'\t')
+        const uint8_t k = classOf(c);
+        if (!(k & MovesChar))
             return false;
+        letter = letter || (k & MoveLetter);
     }
     return letter;
 }
@@ -65,14 +83,17 @@ QString titleText(QStringView line) {
 }
 
 void finishMoves(SokSolution& solution, const QString& text) {
-    QString moves;
-    moves.reserve(text.size());
-    for (QChar c : text)
-        if (!c.isSpace())
-            moves += c;
+    // Moves lines hold only letters, digits, parentheses, blanks and tabs.
+    QString moves(text.size(), Qt::Uninitialized);
+    QChar* out = moves.data();
     bool encoded = false;
-    for (QChar c : moves)
-        encoded = encoded || c.isDigit() || c == u'(' || c == u')';
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        encoded = encoded || !(classOf(c) & MoveLetter);
+        *out++ = c;
+    }
+    moves.truncate(out - moves.constData());
     if (encoded) {
         RunLengthResult expanded = expandRunLength(moves, LongestReadSolution);
         if (expanded.errorColumn != 0) {
@@ -89,7 +110,7 @@ void finishMoves(SokSolution& solution, const QString& text) {
     solution.moves = moves;
     solution.moveCount = int(moves.size());
     for (QChar c : moves)
-        solution.pushCount += QStringView(u"LURD").contains(c) ? 1 : 0;
+        solution.pushCount += (classOf(c) & PushLetter) ? 1 : 0;
 }
 
 class Parser {
@@ -188,7 +209,7 @@ class Parser {
         if (!keep_)
             return;
         finishMoves(current_, movesText_);
-        collection.levels.last().solutions << current_;
+        collection.levels.last().solutions << std::move(current_);
     }
 
     QList<Loose> loose_;
@@ -217,7 +238,7 @@ bool isBoardRow(QStringView line) {
     if (!line.contains(u'#'))
         return false;
     for (QChar c : line)
-        if (!isBoardChar(c))
+        if (!(classOf(c) & BoardChar))
             return false;
     return true;
 }
