@@ -79,6 +79,8 @@ QString titleText(QStringView line) {
     QStringView t = line.trimmed();
     if (t.startsWith(u';'))
         t = t.sliced(1).trimmed();
+    if (t.startsWith(u"Title:", Qt::CaseInsensitive))
+        t = t.sliced(6).trimmed();
     return t.toString();
 }
 
@@ -121,7 +123,11 @@ class Parser {
         const QStringView line = trimmedEnd(raw);
         if (section_) {
             if (isMovesLine(line)) {
-                movesText_ += line;
+                // Beyond the longest solution only the fact is kept, which bounds memory.
+                if (movesText_.size() + line.size() <= LongestReadSolution)
+                    movesText_ += line;
+                else
+                    overlong_ = true;
                 return;
             }
             endSection();
@@ -147,6 +153,7 @@ class Parser {
             section_ = true;
             keep_ = solution;
             movesText_.clear();
+            overlong_ = false;
             current_ = SokSolution{number, line.trimmed().toString(), {}, 0, 0, {}};
             return;
         }
@@ -208,7 +215,10 @@ class Parser {
         afterBlank_ = false;
         if (!keep_)
             return;
-        finishMoves(current_, movesText_);
+        if (overlong_)
+            current_.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
+        else
+            finishMoves(current_, movesText_);
         collection.levels.last().solutions << std::move(current_);
     }
 
@@ -216,6 +226,7 @@ class Parser {
     SokSolution current_;
     QString movesText_;
     bool section_ = false;
+    bool overlong_ = false;
     bool keep_ = false;
     bool inBoard_ = false;
     bool afterBlank_ = false;

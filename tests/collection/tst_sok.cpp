@@ -78,6 +78,13 @@ class TstSok : public QObject {
             << QByteArray("T\n#####\n#@$.#\n#####\nSolution\nR2(\n")
             << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !column 3: malformed run-length "
                "encoding, or it expands beyond 4194304 letters]";
+        QTest::newRow("too many letters")
+            << QByteArray("T\n#####\n#@$.#\n#####\nSolution\n" + QByteArray(1 << 21, 'r') + "\n" +
+                          QByteArray(1 << 21, 'r') + "\nR\n")
+            << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !more than 4194304 letters]";
+        QTest::newRow("Title: line before the next board")
+            << QByteArray("A\n#####\n#@$.#\n#####\n\nTitle: B\n####\n#@*#\n####\n")
+            << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
         QTest::newRow("Latin-1 when not UTF-8")
             << QByteArray("Caf\xE9\n#####\n#@$.#\n#####\n")
             << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
