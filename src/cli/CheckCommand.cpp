@@ -19,7 +19,10 @@ QString matchText(const Board& board, const QString& moves, bool& good) {
     const Retrieval level = retrieveLevel(pushed, false);
     if (!level.valid) {
         good = false;
-        return QStringLiteral("not retrieved: ") + level.failure;
+        // check has no --correct to offer.
+        QString failure = level.failure;
+        failure.remove(QStringLiteral(" (--correct replays it as a move)"));
+        return QStringLiteral("not retrieved: ") + failure;
     }
     const MatchResult match = matchLevel(board, level.board, pushed);
     if (!match.matches) {

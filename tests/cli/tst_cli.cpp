@@ -188,8 +188,7 @@ class TstCli : public QObject {
         QTest::newRow("fails, and not retrieved")
             << QStringList{} << corridor + "rRR\nSolution\nrRrR"
             << "-:5: C: solves, matches\n-:7: C: letter 3 'r': a box stands in the way of a "
-               "plain move, not retrieved: column 2: push with no box ahead (--correct replays "
-               "it as a move)\n"
+               "plain move, not retrieved: column 2: push with no box ahead\n"
             << 1;
         QTest::newRow("a stray letter ends the moves")
             << QStringList{"--quiet"} << corridor + "rRR\nSolution\nxrRR"
