@@ -1,13 +1,19 @@
 #include "collection/SokWriter.h"
+#include "collection/SokReader.h"
 
 QString solutionTitle(int moves, int pushes) {
     return QStringLiteral("Solution (moves %1, pushes %2)").arg(moves).arg(pushes);
 }
 
 QString writeSok(const SokLevel& level) {
+    // A title that would read as a board row, a section or a comment goes after the board.
+    const QString title = level.title.trimmed();
+    const bool after = isBoardRow(title) || isSolutionTitle(title) || isSavedGameTitle(title) ||
+                       title.startsWith(u"::") || title.startsWith(u';') ||
+                       title.startsWith(u"Title:", Qt::CaseInsensitive);
     QString out;
-    if (!level.title.isEmpty())
-        out += level.title + u'\n';
+    if (!title.isEmpty() && !after)
+        out += title + u'\n';
     for (const QString& row : level.board) {
         qsizetype end = row.size();
         while (end > 0 && row[end - 1] == u' ')
@@ -15,6 +21,8 @@ QString writeSok(const SokLevel& level) {
         out += QStringView(row).first(end);
         out += u'\n';
     }
+    if (!title.isEmpty() && after)
+        out += QStringLiteral("Title: ") + title + u'\n';
     for (const QString& note : level.notes)
         out += note + u'\n';
     for (const SokSolution& solution : level.solutions) {

@@ -127,6 +127,10 @@ class TstSok : public QObject {
             << "sol.txt:12"
             << QStringList{"  ####", "###  #", "#@$  #", "#### #", "   #.#", "   ###"}
             << QStringList{"moves 6, pushes 4, pushes in line 2"} << "RRurDD";
+        QTest::newRow("title that reads as a section")
+            << "Solution 2" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("title that reads as a comment")
+            << "; 7" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("man and box on goals")
             << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{}
             << "rrLdlUluR";
