@@ -8,6 +8,7 @@
 // The commands of morvalen-cli; each returns the process's exit status.
 int runCommand(const QStringList& arguments);
 int levelCommand(const QStringList& arguments);
+int checkCommand(const QStringList& arguments);
 
 // The whole content of a file, or of standard input for "-"; nothing when unreadable,
 // with the reason in `error`.

@@ -1,15 +1,18 @@
 #include "cli/Commands.h"
 #include "cli/LineReader.h"
+#include "cli/Retrieve.h"
+#include "core/MorvalenState.h"
 #include "notation/RunLength.h"
-#include "replay/SolutionMetrics.h"
-#include "ui/HeadlessWindow.h"
+#include "collection/SokReader.h"
+#include "collection/SokWriter.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <cstdio>
 
 namespace {
-constexpr qint64 LongestLine = 1 << 20; // bytes; a longer line is only measured
+constexpr qint64 LongestLine = 1 << 20;     // bytes; a longer line is only measured
+constexpr qint64 DetectionWindow = 1 << 20; // bytes read ahead to tell a collection
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -19,6 +22,7 @@ struct Options {
     bool rle = false;
     bool correct = false;
     bool stats = false;
+    bool sok = false;
 };
 
 class Batch {
@@ -37,15 +41,18 @@ class Batch {
             }
             solution = expanded.expanded;
         }
-        HeadlessWindow w;
-        w.load();
-        w.setPolicy(options_.correct ? HeadlessWindow::Policy::AlwaysYes
-                                     : HeadlessWindow::Policy::AlwaysNo);
-        w.typeSolution(solution);
-        w.clickRetrieve();
-        if (w.caption(Label::lblValidSolution) != u"YES")
-            return fail(where, reason(w));
-        print(where, w);
+        solveMoves(where, QString(), solution);
+    }
+
+    // A solution of a collection, named by its level's title; its moves are already expanded.
+    void solveMoves(const QString& where, const QString& title, const QString& solution) {
+        const Retrieval level = retrieveLevel(solution, options_.correct);
+        if (!level.valid)
+            return fail(where, level.failureKind == FailureKind::NoBoxAhead
+                                   ? level.failure +
+                                         QStringLiteral(" (--correct replays it as a move)")
+                                   : level.failure);
+        print(where, title, level);
     }
 
     // A line too long to keep: judged on its length and its last letter, as the intake would.
@@ -63,40 +70,27 @@ class Batch {
              QStringLiteral("too long: %1 letters (at most %2)").arg(units).arg(LongestSolution));
     }
 
-  private:
     void fail(const QString& where, const QString& why) {
         allValid_ = false;
         std::fprintf(stderr, "%s: %s\n", qPrintable(where), why.toUtf8().constData());
     }
 
-    static QString reason(const HeadlessWindow& w) {
-        const RunFailure& failure = w.form().failure();
-        QString why = failureMessage(failure);
-        if (failure.kind == FailureKind::NoBoxAhead)
-            why += QStringLiteral(" (--correct replays it as a move)");
-        return why;
-    }
-
-    void print(const QString& where, const HeadlessWindow& w) {
-        QString out = QStringLiteral("; ") + where + u'\n';
-        const QStringList rows = w.text(TextBox::txtCleanMap).split(QStringLiteral("\r\n"));
-        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
-            QString row = rows[i];
-            while (row.endsWith(u' '))
-                row.chop(1);
-            out += row + u'\n';
+  private:
+    void print(const QString& where, const QString& title, const Retrieval& level) {
+        QString out;
+        if (options_.sok) {
+            const QStringList notes =
+                options_.stats ? QStringList{level.statistics} : QStringList{};
+            out = writeSok(
+                sokLevel(title.isEmpty() ? where : title, level.board, level.solution, notes));
+        } else {
+            out = QStringLiteral("; ") + where + u'\n';
+            for (const QString& row : level.board)
+                out += row + u'\n';
+            if (options_.stats)
+                out += QStringLiteral("; ") + level.statistics + u'\n';
+            out += u'\n';
         }
-        if (options_.stats) {
-            const SecondaryMetrics m = secondaryMetrics(w.form().state().Solution);
-            out += QStringLiteral("; moves %1, pushes %2, pushes in line %3, box changes %4, "
-                                  "box lines %5, pushing sessions %6, player lines %7\n")
-                       .arg(w.caption(Label::lblMoves), w.caption(Label::lblPushes),
-                            w.caption(Label::lblInLine), w.caption(Label::lblChanges))
-                       .arg(m.boxLines)
-                       .arg(m.pushingSessions)
-                       .arg(m.playerLines);
-        }
-        out += u'\n';
         const QByteArray bytes = out.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     }
@@ -108,19 +102,30 @@ class Batch {
 
 int levelCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Retrieves the level of every solution, one per line, and prints the "
-                       "levels as a Sokoban level collection. Errors go to standard error as "
-                       "FILE:LINE: reason. Exit status: 0 all valid, 1 some invalid, 2 bad "
-                       "option or unreadable file."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Retrieves the level of every solution and prints the levels as a Sokoban level "
+        "collection. A FILE holds one solution per line, or is a SOK/XSB collection: it is "
+        "one when a line in its first MiB is a board row (only the characters "
+        "#@+$*.-_pPbB and blanks, at least one #) or a section title starting with "
+        "Solution, Save, SaveGame, Saved or Snapshot. The solutions of a collection are "
+        "its Solution sections (run-length groups expanded, blanks and line breaks "
+        "removed); saved games and snapshots are skipped. Errors go to standard error as "
+        "FILE:LINE: reason. Exit status: 0 all valid, 1 some invalid, 2 bad option or "
+        "unreadable file."));
     parser.addHelpOption();
     const QCommandLineOption rle(QStringLiteral("rle"),
                                  QStringLiteral("Expand run-length encoding first."));
     const QCommandLineOption correct(QStringLiteral("correct"),
                                      QStringLiteral("Replay a push with no box ahead as a move."));
-    const QCommandLineOption stats(QStringLiteral("stats"),
-                                   QStringLiteral("Add a comment line with the statistics."));
-    parser.addOptions({rle, correct, stats});
+    const QCommandLineOption stats(
+        QStringLiteral("stats"),
+        QStringLiteral("Add a comment line with the statistics (with --sok, a note)."));
+    const QCommandLineOption sok(
+        QStringLiteral("sok"),
+        QStringLiteral("Write SOK levels: a title line (the level's title in a collection, "
+                       "else FILE:LINE), the board and a Solution (moves M, pushes P) section "
+                       "with the solution as retrieved."));
+    parser.addOptions({rle, correct, stats, sok});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -130,7 +135,7 @@ int levelCommand(const QStringList& arguments) {
     if (files.isEmpty())
         files << QStringLiteral("-");
 
-    Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats)});
+    Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)});
     bool unreadable = false;
     for (const QString& path : files) {
         QFile file;
@@ -138,6 +143,25 @@ int levelCommand(const QStringList& arguments) {
         if (!openInput(path, file, error)) {
             printError(error);
             unreadable = true;
+            continue;
+        }
+        if (looksLikeCollection(file.peek(DetectionWindow))) {
+            const SokCollection collection = readSok(file);
+            if (!collection.error.isEmpty()) {
+                printError(QStringLiteral("%1: %2").arg(path, collection.error));
+                unreadable = true;
+                continue;
+            }
+            for (const SokLevel& level : collection.levels) {
+                for (const SokSolution& solution : level.solutions) {
+                    const QString where = QStringLiteral("%1:%2").arg(path).arg(solution.line);
+                    if (!solution.error.isEmpty())
+                        batch.fail(where, solution.error);
+                    else
+                        batch.solveMoves(where, level.title, solution.moves);
+                }
+            }
+            std::fflush(stdout);
             continue;
         }
         LineReader reader(file, LongestLine);

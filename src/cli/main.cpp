@@ -15,11 +15,14 @@ int main(int argc, char* argv[]) {
         "Commands:\n"
         "  run    one solution, retrieved as the window retrieves it; prints every display\n"
         "         of the window as JSON\n"
-        "  level  a batch of solutions, one per line; prints the levels as a collection\n\n"
+        "  level  a batch of solutions, one per line or from a SOK/XSB collection; prints\n"
+        "         the levels as a collection\n"
+        "  check  the solutions of SOK/XSB collections: does each solve its level, and does\n"
+        "         the level retrieved from it agree with the stored board\n\n"
         "Run 'morvalen-cli COMMAND --help' for the options of a command."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("run or level"),
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("run, level or check"),
                                  QStringLiteral("COMMAND [OPTIONS] [FILE...]"));
     // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -42,6 +45,8 @@ int main(int argc, char* argv[]) {
         return runCommand(rest);
     if (command == u"level")
         return levelCommand(rest);
+    if (command == u"check")
+        return checkCommand(rest);
     if (command.isEmpty())
         printError(QStringLiteral("a command is missing"));
     else

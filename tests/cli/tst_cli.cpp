@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,6 +95,29 @@ class TstCli : public QObject {
                                                 << ""
                                                 << "-:1: letter 4 'x': not one of l u r d L U R D\n"
                                                 << 1;
+        const QString sok =
+            QStringLiteral("T\n#####\n#@$.#\n#####\n\nSolution (moves 1, pushes 1)\nR\n\n");
+        QTest::newRow("SOK output")
+            << QStringList{"--sok"} << "R" << sok.sliced(1).prepend("-:1") << "" << 0;
+        QTest::newRow("SOK output, statistics as a note, corrections applied")
+            << QStringList{"--sok", "--stats", "--correct"} << "RrR"
+            << "-:1\n#######\n#@  $.#\n#######\nmoves 3, pushes 1, pushes in line 1, box "
+               "changes 1, box lines 1, pushing sessions 1, player lines 1\n\nSolution (moves 3, "
+               "pushes 1)\nrrR\n\n"
+            << "" << 0;
+        const QString collection = QStringLiteral(
+            "T\n#####\n#@$.#\n#####\n\nSaveGame 1/1\nr\n\nSolution\n(R)\n\nSolution\nr\n\n"
+            "Snapshot\nR\nSolution\n\n");
+        QTest::newRow("collection: sections, saved games skipped")
+            << QStringList{} << collection << "; -:9\n#####\n#@$.#\n#####\n\n"
+            << "-:12: does not end with a push\n-:17: the section holds no moves\n"
+            << 1;
+        QTest::newRow("collection to SOK keeps the title")
+            << QStringList{"--sok"} << collection << sok
+            << "-:12: does not end with a push\n-:17: the section holds no moves\n"
+            << 1;
+        QTest::newRow("collection with CR line breaks")
+            << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
     }
     void level() {
         QFETCH(QStringList, options);
@@ -136,6 +161,127 @@ class TstCli : public QObject {
         QCOMPARE(result.err,
                  path + QStringLiteral(":1: too long: 104857601 letters (at most 32767)\n"));
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
+    }
+
+    void check_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<int>("status");
+        const QString corridor = QStringLiteral("C\n#######\n#@ $ .#\n#######\nSolution\n");
+        QTest::newRow("solves, matches") << QStringList{} << corridor + "rRR"
+                                         << "-:5: C: solves, matches\n"
+                                         << 0;
+        QTest::newRow("quiet") << QStringList{"--quiet"} << corridor + "rRR"
+                               << "" << 0;
+        QTest::newRow("fails at a letter")
+            << QStringList{"--quiet"} << corridor + "rRRR"
+            << "-:5: C: letter 4 'R': the box would go into a wall, differs: row 2, column 6 is "
+               "'.' on the board, ' ' retrieved\n"
+            << 1;
+        QTest::newRow("does not solve, and differs")
+            << QStringList{} << corridor + "rR"
+            << "-:5: C: 1 box off goals at the end, differs: row 2, column 5 is ' ' on the "
+               "board, '.' retrieved\n"
+            << 1;
+        QTest::newRow("fails, and not retrieved")
+            << QStringList{} << corridor + "rRR\nSolution\nrRrR"
+            << "-:5: C: solves, matches\n-:7: C: letter 3 'r': a box stands in the way of a "
+               "plain move, not retrieved: letter 2 'R': push with no box ahead\n"
+            << 1;
+        QTest::newRow("a stray letter ends the moves")
+            << QStringList{"--quiet"} << corridor + "rRR\nSolution\nxrRR"
+            << "-:7: C: the section holds no moves\n"
+            << 1;
+        QTest::newRow("plain moves after the last push")
+            << QStringList{} << corridor + "rRRll"
+            << "-:5: C: solves, matches up to the last push (2 moves after it)\n"
+            << 0;
+        QTest::newRow("untitled levels are numbered")
+            << QStringList{} << "#####\n#@$.#\n#####\nSolution\nR\n\n####\n#@*#\n####\n"
+            << "-:4: level 1: solves, matches\n"
+            << 0;
+        QTest::newRow("no solution") << QStringList{} << "T\n#####\n#@$.#\n#####\n"
+                                     << "-: no level with a solution\n"
+                                     << 1;
+    }
+    void check() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, input);
+        QFETCH(QString, out);
+        QFETCH(int, status);
+        const Result result =
+            runCli(QStringList{"check"} + options + QStringList{"-"}, input.toUtf8());
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, status);
+    }
+
+    // Files that are not collections get a message and status 2; large ones are not read.
+    void checkHostileFiles() {
+        QTemporaryDir dir;
+        auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(bytes);
+            return file.fileName();
+        };
+        const QString nul = write("nul.sok", QByteArray("T\n#@\0\n", 7));
+        Result result = runCli({"check", nul});
+        QCOMPARE(result.err, "morvalen-cli: " + nul +
+                                 ": binary data (a NUL byte at offset 4), not a text file\n");
+        QCOMPARE(result.status, 2);
+        const QString large = write("large.sok", QByteArray((64 << 20) + 1, '#'));
+        result = runCli({"check", large});
+        QCOMPARE(result.err, "morvalen-cli: " + large + ": larger than 64 MiB\n");
+        QCOMPARE(result.status, 2);
+        QCOMPARE(runCli({"level", large}).status, 2);
+        QCOMPARE(runCli({"check", dir.path()}).status, 2);
+        QCOMPARE(runCli({"check", dir.filePath("missing.sok")}).status, 2);
+        QCOMPARE(runCli({"check"}).status, 2);
+        QCOMPARE(runCli({"check", "--bogus", nul}).status, 2);
+
+        const QString wide =
+            write("wide.sok", "T\n" + QByteArray(1000000, '#') + "\n#@$.#\n#####\nSolution\n" +
+                                  QByteArray(100000, '(') + 'R' + QByteArray(100000, ')') + "\n");
+        result = runCli({"check", wide});
+        QCOMPARE(result.out, wide + ":5: T: solves, matches\n");
+        QCOMPARE(result.status, 0);
+    }
+
+    // Every real solution, put with its level into one collection, solves it and matches the
+    // level retrieved from it. rgiot_monster_051 ends with plain moves after its last push.
+    void checkRealData() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        if (!real.exists())
+            QSKIP("no real data folder beside the project");
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("real.sok")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QStringList names =
+            real.entryList({QStringLiteral("*.xsb")}, QDir::Files, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names) {
+            QFile board(real.filePath(name));
+            QFile solution(real.filePath(name.chopped(4) + QStringLiteral(".lurd")));
+            QVERIFY(board.open(QIODevice::ReadOnly) && solution.open(QIODevice::ReadOnly));
+            file.write(name.chopped(4).toUtf8() + '\n' + board.readAll().trimmed() +
+                       "\n\nSolution\n" + solution.readAll().trimmed() + "\n\n");
+        }
+        file.close();
+        const Result result = runCli({"check", file.fileName()});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QStringList others;
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), names.size());
+        for (const QString& line : lines)
+            if (!line.endsWith(QStringLiteral(": solves, matches")))
+                others << line.section(u':', 2);
+        QCOMPARE(others, QStringList{QStringLiteral(
+                             " rgiot_monster_051: solves, matches up to the last push (2 moves "
+                             "after it)")});
     }
 
     void run() {

@@ -1,0 +1,37 @@
+#include "cli/Retrieve.h"
+#include "replay/SolutionMetrics.h"
+#include "ui/HeadlessWindow.h"
+
+Retrieval retrieveLevel(const QString& solution, bool correct) {
+    Retrieval result;
+    HeadlessWindow w;
+    w.load();
+    w.setPolicy(correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
+    w.typeSolution(solution);
+    w.clickRetrieve();
+    if (w.caption(Label::lblValidSolution) != u"YES") {
+        result.failureKind = w.form().failure().kind;
+        result.failure = failureMessage(w.form().failure());
+        return result;
+    }
+    result.valid = true;
+    const QStringList rows = w.text(TextBox::txtCleanMap).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        QString row = rows[i];
+        while (row.endsWith(u' '))
+            row.chop(1);
+        result.board << row;
+    }
+    result.solution = w.form().state().Solution;
+    result.moves = w.caption(Label::lblMoves).toInt();
+    result.pushes = w.caption(Label::lblPushes).toInt();
+    const SecondaryMetrics m = secondaryMetrics(result.solution);
+    result.statistics = QStringLiteral("moves %1, pushes %2, pushes in line %3, box changes %4, "
+                                       "box lines %5, pushing sessions %6, player lines %7")
+                            .arg(w.caption(Label::lblMoves), w.caption(Label::lblPushes),
+                                 w.caption(Label::lblInLine), w.caption(Label::lblChanges))
+                            .arg(m.boxLines)
+                            .arg(m.pushingSessions)
+                            .arg(m.playerLines);
+    return result;
+}

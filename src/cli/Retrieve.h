@@ -1,0 +1,21 @@
+#pragma once
+
+#include "retrieval/RunFailure.h"
+
+#include <QString>
+#include <QStringList>
+
+// The level of one solution, retrieved as the window retrieves it, with corrections accepted
+// or refused; when the solution is not valid, why and where.
+struct Retrieval {
+    bool valid = false;
+    FailureKind failureKind = FailureKind::None;
+    QString failure;   // e.g. "letter 57 'R': no box can stand beyond the grid"
+    QStringList board; // the clean map's rows, trailing blanks trimmed
+    QString solution;  // the processed solution, corrections applied
+    int moves = 0;
+    int pushes = 0;
+    QString statistics; // "moves 6, pushes 4, pushes in line 2, ..."
+};
+
+Retrieval retrieveLevel(const QString& solution, bool correct);

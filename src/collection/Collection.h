@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A level collection as players keep it: levels with their boards, notes and solutions.
+struct SokSolution {
+    int line = 0;      // 1-based line of the section's title
+    QString title;     // e.g. "Solution (moves 198, pushes 58)"
+    QString moves;     // run-length groups expanded, blanks and line breaks removed
+    int moveCount = 0; // letters
+    int pushCount = 0; // upper-case letters
+    QString error;     // why the moves could not be read (then `moves` is empty)
+};
+
+struct SokLevel {
+    int line = 0;      // 1-based line of the board's first row (or of its first section)
+    QString title;     // empty when the level has none
+    QStringList board; // rows as written, trailing blanks removed
+    QStringList notes;
+    QList<SokSolution> solutions;
+};
+
+struct SokCollection {
+    QList<SokLevel> levels;
+    QString error; // why the bytes are not a collection; empty when read
+
+    int solutionCount() const {
+        int n = 0;
+        for (const SokLevel& level : levels)
+            n += int(level.solutions.size());
+        return n;
+    }
+};

@@ -1,0 +1,323 @@
+#include "collection/SokReader.h"
+
+#include "core/MorvalenState.h"
+#include "notation/RunLength.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <array>
+#include <string_view>
+
+namespace {
+// Beyond this a solution is refused by any retrieval anyway; it bounds run-length expansion.
+constexpr int LongestReadSolution = 1 << 22;
+
+// Character classes of the layout, for the ASCII range.
+enum Class : uint8_t { BoardChar = 1, MoveLetter = 2, PushLetter = 4, MovesChar = 8 };
+
+constexpr std::array<uint8_t, 128> classes() {
+    std::array<uint8_t, 128> table{};
+    for (char c : std::string_view(" #@+$*.-_pPbB"))
+        table[size_t(c)] |= BoardChar;
+    for (char c : std::string_view("lurdLURD"))
+        table[size_t(c)] |= MoveLetter | MovesChar;
+    for (char c : std::string_view("LURD"))
+        table[size_t(c)] |= PushLetter;
+    for (char c : std::string_view("0123456789() \t"))
+        table[size_t(c)] |= MovesChar;
+    return table;
+}
+constexpr std::array<uint8_t, 128> Classes = classes();
+
+uint8_t classOf(QChar c) {
+    return c.unicode() < 128 ? Classes[c.unicode()] : 0;
+}
+
+bool isMovesLine(QStringView line) {
+    bool letter = false;
+    for (QChar c : line) {
+        const uint8_t k = classOf(c);
+        if (!(k & MovesChar))
+            return false;
+        letter = letter || (k & MoveLetter);
+    }
+    return letter;
+}
+
+bool startsWithWord(QStringView line, QStringView word) {
+    if (!line.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    return line.size() == word.size() || !line[word.size()].isLetter();
+}
+
+QStringView trimmedEnd(QStringView line) {
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].isSpace())
+        --end;
+    return line.first(end);
+}
+
+// Splits text at LF, CR LF and lone CR.
+QList<QStringView> linesOf(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || text[i] == u'\r') {
+            lines << text.sliced(start, i - start);
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines << text.sliced(start);
+    return lines;
+}
+
+QString titleText(QStringView line) {
+    QStringView t = line.trimmed();
+    if (t.startsWith(u';'))
+        t = t.sliced(1).trimmed();
+    if (t.startsWith(u"Title:", Qt::CaseInsensitive))
+        t = t.sliced(6).trimmed();
+    return t.toString();
+}
+
+void finishMoves(SokSolution& solution, const QString& text) {
+    // Moves lines hold only letters, digits, parentheses, blanks and tabs.
+    QString moves(text.size(), Qt::Uninitialized);
+    QChar* out = moves.data();
+    bool encoded = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        encoded = encoded || !(classOf(c) & MoveLetter);
+        *out++ = c;
+    }
+    moves.truncate(out - moves.constData());
+    if (encoded) {
+        RunLengthResult expanded = expandRunLength(moves, LongestReadSolution);
+        if (expanded.errorColumn != 0) {
+            solution.error = QStringLiteral("column %1: malformed run-length encoding, or it "
+                                            "expands beyond %2 letters")
+                                 .arg(expanded.errorColumn)
+                                 .arg(LongestReadSolution);
+            return;
+        }
+        moves = std::move(expanded.expanded);
+    }
+    if (moves.isEmpty())
+        solution.error = QStringLiteral("the section holds no moves");
+    solution.moves = moves;
+    solution.moveCount = int(moves.size());
+    for (QChar c : moves)
+        solution.pushCount += (classOf(c) & PushLetter) ? 1 : 0;
+}
+
+class Parser {
+  public:
+    SokCollection collection;
+
+    void feed(int number, QStringView raw) {
+        const QStringView line = trimmedEnd(raw);
+        if (section_) {
+            if (isMovesLine(line)) {
+                // Beyond the longest solution only the fact is kept, which bounds memory.
+                if (movesText_.size() + line.size() <= LongestReadSolution)
+                    movesText_ += line;
+                else
+                    overlong_ = true;
+                return;
+            }
+            endSection();
+        }
+        if (line.startsWith(u"::"))
+            return;
+        if (isBoardRow(line)) {
+            if (!inBoard_)
+                startLevel(number);
+            collection.levels.last().board << line.toString();
+            return;
+        }
+        inBoard_ = false;
+        if (line.trimmed().isEmpty()) {
+            afterBlank_ = true;
+            return;
+        }
+        const bool solution = isSolutionTitle(line);
+        if (solution || isSavedGameTitle(line)) {
+            flushNotes();
+            if (collection.levels.isEmpty())
+                collection.levels.append(SokLevel{number, {}, {}, {}, {}});
+            section_ = true;
+            keep_ = solution;
+            movesText_.clear();
+            overlong_ = false;
+            current_ = SokSolution{number, line.trimmed().toString(), {}, 0, 0, {}};
+            return;
+        }
+        if (!collection.levels.isEmpty() && collection.levels.last().title.isEmpty() &&
+            line.startsWith(u"Title:", Qt::CaseInsensitive)) {
+            collection.levels.last().title = line.sliced(6).trimmed().toString();
+            return;
+        }
+        loose_.append({line.toString(), afterBlank_ || !started_});
+        afterBlank_ = false;
+    }
+
+    void finish() {
+        if (section_)
+            endSection();
+        flushNotes();
+    }
+
+  private:
+    struct Loose {
+        QString text;
+        bool afterBlank;
+    };
+
+    // The last text line before a board is its title when a blank line (or the start of the
+    // file) comes before it; the other lines are notes of the level before.
+    void startLevel(int number) {
+        QString title;
+        if (!loose_.isEmpty() && loose_.last().afterBlank) {
+            title = titleText(loose_.last().text);
+            loose_.removeLast();
+        }
+        flushNotes();
+        collection.levels.append(SokLevel{number, title, {}, {}, {}});
+        inBoard_ = true;
+        started_ = true;
+        afterBlank_ = false;
+    }
+
+    void flushNotes() {
+        if (collection.levels.isEmpty()) {
+            loose_.clear();
+            return;
+        }
+        SokLevel& level = collection.levels.last();
+        for (const Loose& l : std::as_const(loose_)) {
+            // A comment line right after a titleless board names the level, as in XSB files.
+            if (level.title.isEmpty() && level.notes.isEmpty() && !level.board.isEmpty() &&
+                l.text.startsWith(u';') && !l.afterBlank)
+                level.title = titleText(l.text);
+            else
+                level.notes << l.text;
+        }
+        loose_.clear();
+    }
+
+    void endSection() {
+        section_ = false;
+        afterBlank_ = false;
+        if (!keep_)
+            return;
+        if (overlong_)
+            current_.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
+        else
+            finishMoves(current_, movesText_);
+        collection.levels.last().solutions << std::move(current_);
+    }
+
+    QList<Loose> loose_;
+    SokSolution current_;
+    QString movesText_;
+    bool section_ = false;
+    bool overlong_ = false;
+    bool keep_ = false;
+    bool inBoard_ = false;
+    bool afterBlank_ = false;
+    bool started_ = false; // a level has begun
+};
+
+QString decode(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes); // older collections are often Latin-1
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+} // namespace
+
+bool isBoardRow(QStringView line) {
+    line = trimmedEnd(line);
+    if (!line.contains(u'#'))
+        return false;
+    for (QChar c : line)
+        if (!(classOf(c) & BoardChar))
+            return false;
+    return true;
+}
+
+bool isSolutionTitle(QStringView line) {
+    return startsWithWord(line.trimmed(), u"Solution");
+}
+
+bool isSavedGameTitle(QStringView line) {
+    const QStringView t = line.trimmed();
+    return startsWithWord(t, u"Save") || startsWithWord(t, u"SaveGame") ||
+           startsWithWord(t, u"Saved") || startsWithWord(t, u"Snapshot");
+}
+
+bool looksLikeCollection(QByteArrayView text) {
+    const QString decoded = QString::fromLatin1(text);
+    for (QStringView line : linesOf(decoded))
+        if (isBoardRow(line) || isSolutionTitle(line) || isSavedGameTitle(line))
+            return true;
+    return false;
+}
+
+SokCollection readSok(QByteArrayView bytes) {
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
+        SokCollection refused;
+        refused.error =
+            QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
+        return refused;
+    }
+    const QString text = decode(bytes);
+    Parser parser;
+    int number = 0;
+    for (QStringView line : linesOf(text))
+        parser.feed(++number, line);
+    parser.finish();
+    return std::move(parser.collection);
+}
+
+SokCollection readSok(QIODevice& device) {
+    if (!device.isSequential() && device.size() > LargestCollection) {
+        SokCollection refused;
+        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
+        return refused;
+    }
+    const QByteArray bytes = device.read(LargestCollection + 1);
+    if (bytes.size() > LargestCollection) {
+        SokCollection refused;
+        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
+        return refused;
+    }
+    return readSok(QByteArrayView(bytes));
+}
+
+SokCollection readSokFile(const QString& path) {
+    SokCollection refused;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        refused.error = QStringLiteral("is a directory");
+        return refused;
+    }
+    if (info.isFile() && info.size() > LargestCollection) {
+        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
+        return refused;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refused.error = file.errorString();
+        return refused;
+    }
+    return readSok(file);
+}

@@ -1,0 +1,53 @@
+#include "collection/SokWriter.h"
+#include "collection/SokReader.h"
+
+QString solutionTitle(int moves, int pushes) {
+    return QStringLiteral("Solution (moves %1, pushes %2)").arg(moves).arg(pushes);
+}
+
+QString writeSok(const SokLevel& level) {
+    // A title that would read as a board row, a section or a comment goes after the board.
+    const QString title = level.title.trimmed();
+    const bool after = isBoardRow(title) || isSolutionTitle(title) || isSavedGameTitle(title) ||
+                       title.startsWith(u"::") || title.startsWith(u';') ||
+                       title.startsWith(u"Title:", Qt::CaseInsensitive);
+    QString out;
+    if (!title.isEmpty() && !after)
+        out += title + u'\n';
+    for (const QString& row : level.board) {
+        qsizetype end = row.size();
+        while (end > 0 && row[end - 1] == u' ')
+            --end;
+        out += QStringView(row).first(end);
+        out += u'\n';
+    }
+    if (!title.isEmpty() && after)
+        out += QStringLiteral("Title: ") + title + u'\n';
+    for (const QString& note : level.notes)
+        out += note + u'\n';
+    for (const SokSolution& solution : level.solutions) {
+        out += u'\n';
+        out += (solution.title.isEmpty() ? solutionTitle(solution.moveCount, solution.pushCount)
+                                         : solution.title) +
+               u'\n';
+        out += solution.moves + u'\n';
+    }
+    out += u'\n';
+    return out;
+}
+
+SokLevel sokLevel(const QString& title, const QStringList& board, const QString& solution,
+                  const QStringList& notes) {
+    SokLevel level;
+    level.title = title;
+    level.board = board;
+    level.notes = notes;
+    SokSolution s;
+    s.moves = solution;
+    s.moveCount = int(solution.size());
+    for (QChar c : solution)
+        s.pushCount += QStringView(u"LURD").contains(c) ? 1 : 0;
+    s.title = solutionTitle(s.moveCount, s.pushCount);
+    level.solutions << s;
+    return level;
+}

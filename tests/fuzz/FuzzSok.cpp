@@ -1,0 +1,37 @@
+#include "collection/ForwardPlay.h"
+#include "collection/SokReader.h"
+#include "collection/SokWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// Any bytes as a collection: read, every solution replayed forwards, every level written and
+// read back with the same board and solutions.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(data, qsizetype(size));
+    looksLikeCollection(bytes);
+    const SokCollection collection = readSok(bytes);
+    bool ok = true;
+    for (const SokLevel& level : collection.levels) {
+        const Board board = Board::fromRows(level.board);
+        for (const SokSolution& s : level.solutions) {
+            ok = ok && s.moveCount == s.moves.size() && s.pushCount <= s.moveCount &&
+                 (s.error.isEmpty() != s.moves.isEmpty());
+            const PlayResult play = playForward(board, s.moves);
+            ok = ok && (play.solves == play.reason.isEmpty()) && play.letter <= s.moveCount;
+        }
+        if (level.board.isEmpty() || level.title.contains(u'\n') || level.title.contains(u'\r'))
+            continue;
+        SokLevel plain = level;
+        plain.notes.clear();
+        plain.solutions.removeIf([](const SokSolution& s) { return !s.error.isEmpty(); });
+        const SokCollection again = readSok(writeSok(plain).toUtf8());
+        ok = ok && again.levels.size() == 1 && again.levels[0].board == plain.board &&
+             again.levels[0].solutions.size() == plain.solutions.size();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "collection invariant broken\n");
+        std::abort();
+    }
+    return 0;
+}
