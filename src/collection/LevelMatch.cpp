@@ -37,12 +37,12 @@ MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const 
         if (d < 0)
             break;
         man += QPoint(Steps[d][1], Steps[d][0]);
-        // The man's start is compared with the man on it; other cells without him.
         if (level.at(man.y(), man.x()) & Board::Outside)
             break;
-        const QPoint beyond = man + QPoint(Steps[d][1], Steps[d][0]);
-        if (man != level.man() && differs(man.y(), man.x()))
+        // Both boards as they stand at the start: the man only on his start cell.
+        if (differs(man.y(), man.x()))
             return result;
+        const QPoint beyond = man + QPoint(Steps[d][1], Steps[d][0]);
         if (letter.isUpper() && differs(beyond.y(), beyond.x()))
             return result;
     }
