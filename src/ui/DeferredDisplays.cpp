@@ -37,13 +37,6 @@ void DeferredDisplays::requestUsedMap() {
     writesSince_.clear();
 }
 
-void DeferredDisplays::setField(int16_t row, int16_t col, int16_t code) {
-    int16_t& cell = s_.FieldValue(row, col);
-    if (usedMap_)
-        writesSince_.push_back({row, col, cell, code});
-    cell = code;
-}
-
 void DeferredDisplays::flush() {
     if (usedMap_) {
         for (auto w = writesSince_.rbegin(); w != writesSince_.rend(); ++w)

@@ -16,7 +16,12 @@ class DeferredDisplays {
     // The used map of the frame TopRow..BottomRow, LeftCol..RightCol as the grid stands now.
     void requestUsedMap();
     // Writes one grid cell; while a used map is pending every write must come through here.
-    void setField(int16_t row, int16_t col, int16_t code);
+    void setField(int16_t row, int16_t col, int16_t code) {
+        int16_t& cell = s_.FieldValue(row, col);
+        if (usedMap_)
+            writesSince_.push_back({row, col, cell, code});
+        cell = code;
+    }
     bool usedMapPending() const { return usedMap_; }
 
     void requestSolvedMap() { solvedMap_ = true; }

@@ -54,6 +54,6 @@ class MorvalenForm : public WindowEvents {
 
     WindowOps& w_;
     MorvalenState s_;
-    DeferredDisplays displays_{s_, w_};
     RunFailure failure_;
+    DeferredDisplays displays_{s_, w_};
 };
