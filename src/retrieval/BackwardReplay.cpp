@@ -34,6 +34,44 @@ void MorvalenForm::InitiateFieldValues() {
     s_.ManCount = 1;
 }
 
+void MorvalenForm::UndoStep(int16_t row, int16_t col, Direction step) {
+    s_.ManRowBefore = int16_t(row - step.dRow);
+    s_.ManColBefore = int16_t(col - step.dCol);
+    if (!inPreparedArea(s_.ManRowBefore, s_.ManColBefore))
+        return Fail(FailureKind::ManBeyondGrid, s_.MovePos);
+    if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == Wall)
+        displays_.setField(s_.ManRowBefore, s_.ManColBefore, Floor);
+    const int16_t before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
+    if (before != Floor && before != Goal)
+        return Fail(FailureKind::ManFromBox, s_.MovePos);
+    if (!isPushLetter(s_.MoveChar))
+        return; // a plain move
+    s_.BoxRowAfter = int16_t(row + step.dRow);
+    s_.BoxColAfter = int16_t(col + step.dCol);
+    if (!inPreparedArea(s_.BoxRowAfter, s_.BoxColAfter))
+        return Fail(FailureKind::BoxBeyondGrid, s_.MovePos);
+    if (s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) == 0) {
+        // A box met for the first time is taken to end on a goal.
+        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, BoxOnGoal);
+        s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) = 1;
+    }
+    const int16_t boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
+    if (boxCell == Box || boxCell == BoxOnGoal) {
+        s_.BoxRowBefore = row;
+        s_.BoxColBefore = col;
+        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, int16_t(boxCell - BoxWeight));
+        displays_.setField(row, col, int16_t(s_.FieldValue(row, col) + BoxWeight));
+        return;
+    }
+    displays_.flush(); // the question shows the map as it stands
+    s_.Answer = w_.askYesNo(QStringLiteral("Error: wrong move..."),
+                            QStringLiteral("Replace ") + s_.MoveChar + QStringLiteral(" by ") +
+                                asciiLower(s_.MoveChar) +
+                                QStringLiteral(" and continue with corrected move?"));
+    Fail(FailureKind::NoBoxAhead, s_.MovePos);
+    s_.Solution[s_.MovePos - 1] = asciiLower(s_.MoveChar);
+}
+
 void MorvalenForm::RetrieveMap() {
     s_.Answer = AnswerNo;
     ReadSlowDownFactor();
@@ -47,7 +85,10 @@ void MorvalenForm::RetrieveMap() {
         const std::optional<Direction> step = directionOf(s_.MoveCharUpper);
         if (!step)
             ++s_.BadSymbolCount;
-        UndoStep(row, col, step);
+        if (s_.BadSymbolCount != 0)
+            Fail(FailureKind::BadSymbol, s_.MovePos);
+        else
+            UndoStep(row, col, *step);
         if (w_.closing())
             break;
 
@@ -86,42 +127,3 @@ void MorvalenForm::RetrieveMap() {
     }
 }
 
-void MorvalenForm::UndoStep(int16_t row, int16_t col, std::optional<Direction> step) {
-    if (s_.BadSymbolCount != 0)
-        return Fail(FailureKind::BadSymbol, s_.MovePos);
-    s_.ManRowBefore = int16_t(row - step->dRow);
-    s_.ManColBefore = int16_t(col - step->dCol);
-    if (!inPreparedArea(s_.ManRowBefore, s_.ManColBefore))
-        return Fail(FailureKind::ManBeyondGrid, s_.MovePos);
-    if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == Wall)
-        displays_.setField(s_.ManRowBefore, s_.ManColBefore, Floor);
-    const int16_t before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
-    if (before != Floor && before != Goal)
-        return Fail(FailureKind::ManFromBox, s_.MovePos);
-    if (!isPushLetter(s_.MoveChar))
-        return; // a plain move
-    s_.BoxRowAfter = int16_t(row + step->dRow);
-    s_.BoxColAfter = int16_t(col + step->dCol);
-    if (!inPreparedArea(s_.BoxRowAfter, s_.BoxColAfter))
-        return Fail(FailureKind::BoxBeyondGrid, s_.MovePos);
-    if (s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) == 0) {
-        // A box met for the first time is taken to end on a goal.
-        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, BoxOnGoal);
-        s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) = 1;
-    }
-    const int16_t boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
-    if (boxCell == Box || boxCell == BoxOnGoal) {
-        s_.BoxRowBefore = row;
-        s_.BoxColBefore = col;
-        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, int16_t(boxCell - BoxWeight));
-        displays_.setField(row, col, int16_t(s_.FieldValue(row, col) + BoxWeight));
-        return;
-    }
-    displays_.flush(); // the question shows the map as it stands
-    s_.Answer = w_.askYesNo(QStringLiteral("Error: wrong move..."),
-                            QStringLiteral("Replace ") + s_.MoveChar + QStringLiteral(" by ") +
-                                asciiLower(s_.MoveChar) +
-                                QStringLiteral(" and continue with corrected move?"));
-    Fail(FailureKind::NoBoxAhead, s_.MovePos);
-    s_.Solution[s_.MovePos - 1] = asciiLower(s_.MoveChar);
-}

@@ -46,8 +46,8 @@ class MorvalenForm : public WindowEvents {
     void FlushDisplays() { displays_.flush(); }
 
   private:
-    // Undoes the letter at MovePos; a failure clears SolutionValid.
-    void UndoStep(int16_t row, int16_t col, std::optional<Direction> step);
+    // Undoes the letter at MovePos, a step from (row, col); a failure clears SolutionValid.
+    void UndoStep(int16_t row, int16_t col, Direction step);
     // Clears SolutionValid; the run keeps its first failure that was not corrected.
     void Fail(FailureKind kind, int position);
     void ShowWholeSolution();
