@@ -144,7 +144,6 @@ void FileActions::openChosen() {
                                             "All files (*)"));
     if (path.isEmpty())
         return;
-    rememberFolder(path);
     open(path);
 }
 
@@ -198,6 +197,7 @@ bool FileActions::open(const QString& path) {
     box->selectAll();
     if (!box->pasteText(solution))
         return false;
+    rememberFolder(path);
     openedName_ = name;
     openedTitle_ = levelTitle;
     window_.setWindowTitle(QStringLiteral("Morvalen - ") + name);
@@ -271,19 +271,24 @@ void FileActions::copy() {
 }
 
 void FileActions::help() {
+    QString keys;
+    for (const auto& [key, what] :
+         {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
+          {"Ctrl+S", "Save the retrieved level as a SOK file"},
+          {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
+          {"F1", "This help"},
+          {"Tab, Shift+Tab", "Move between the boxes and buttons"},
+          {"Enter, Space", "Press the focused button"},
+          {"Ctrl+Z", "After a run, bring back the solution as it was"}})
+        keys += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
+                    .arg(QLatin1String(key), QLatin1String(what));
     QMessageBox::information(
         &window_, QStringLiteral("Morvalen Help"),
-        QStringLiteral(
-            "Paste, type or open a solution in LURD notation and press \"Retrieve Map\".\n\n"
-            "Ctrl+O\tOpen a solution or a level collection (SOK, XSB)\n"
-            "Ctrl+S\tSave the retrieved level as a SOK file\n"
-            "Ctrl+Shift+C\tCopy the retrieved level as SOK text\n"
-            "F1\tThis help\n"
-            "Tab, Shift+Tab\tMove between the boxes and buttons\n"
-            "Enter, Space\tPress the focused button\n"
-            "Ctrl+Z\tAfter a run, bring back the solution as it was\n\n"
-            "Drop a file onto the window to open it, or start the window as morvalen FILE. "
-            "The boxes' context menus hold the same commands."));
+        QStringLiteral("<p>Paste, type or open a solution in LURD notation and press "
+                       "\"Retrieve Map\".</p><table>%1</table><p>Drop a file onto the window to "
+                       "open it, or start the window as <b>morvalen FILE</b>. The boxes' context "
+                       "menus hold the same commands.</p>")
+            .arg(keys));
 }
 
 void FileActions::acceptDrops(QWidget* widget) {
