@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "collection/SokReader.h"
 #include "window/ExactTextEdit.h"
 #include "window/SolutionPicker.h"
 
@@ -85,6 +86,13 @@ void BM_OpenPickLoad(benchmark::State& state) {
     state.counters["MB"] = bytes.size() / 1e6;
     state.counters["solutions"] = double(bytes.count("\nSolution\n"));
 }
+// The reading alone, for the share of the whole.
+void BM_ReadOnly(benchmark::State& state) {
+    const QByteArray bytes = tenMegabytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readSok(QByteArrayView(bytes)).levels.size());
+}
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPickLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 

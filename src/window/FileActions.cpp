@@ -192,6 +192,10 @@ bool FileActions::open(const QString& path) {
         levelTitle = collection.levels[level].title.trimmed();
     } else {
         solution = decoded(bytes);
+        if (solution.trimmed().isEmpty()) {
+            refuse(title, QStringLiteral("Cannot open %1: it holds no solution.").arg(name));
+            return false;
+        }
     }
     auto* box = static_cast<ExactTextEdit*>(window_.control(QStringLiteral("txtSolution")));
     box->selectAll();

@@ -176,6 +176,7 @@ class TstFiles : public QObject {
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("folder"));
         write(dir, QStringLiteral("boards.sok"), "Title\n####\n#@$.#\n####\n");
+        write(dir, QStringLiteral("blank.txt"), " \n\n");
         write(dir, QStringLiteral("broken.sok"), "####\n#@$.#\n####\n\nSolution\n\n");
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestCollection + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
