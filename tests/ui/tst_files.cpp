@@ -160,6 +160,8 @@ class TstFiles : public QObject {
                                    << "is a directory";
         QTest::newRow("no solution") << "boards.sok"
                                      << "holds no solution";
+        QTest::newRow("blank text") << "blank.txt"
+                                    << "holds no solution";
         QTest::newRow("only a broken solution")
             << "broken.sok"
             << "holds no solution (line 5: the section holds no moves)";
