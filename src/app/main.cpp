@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -13,7 +14,9 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Morvalen: paste a Sokoban solution in LURD notation and press \"Retrieve Map\" to see "
-        "the level it solves.\nFor batches, see morvalen-cli."));
+        "the level it solves.\nFILE, a solution or a SOK/XSB level collection, is opened as "
+        "Ctrl+O opens it.\nKeys: Ctrl+O open, Ctrl+S save the level, Ctrl+Shift+C copy it, F1 "
+        "help.\nFor batches, see morvalen-cli."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show the options and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -23,7 +26,7 @@ int main(int argc, char* argv[]) {
     // Qt's own options (-platform, -style, ...) stay for QApplication.
     parser.parse(arguments);
     if (parser.isSet(help)) {
-        std::printf("Usage: morvalen [options]\n%s\n\nOptions:\n"
+        std::printf("Usage: morvalen [options] [FILE]\n%s\n\nOptions:\n"
                     "  -h, --help     Show the options and exit.\n"
                     "  -v, --version  Show the version and exit.\n",
                     qPrintable(parser.applicationDescription()));
@@ -39,5 +42,10 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("morvalen"));
     MainWindow window;
     window.show();
+    // Qt has taken its own options out of the arguments by now.
+    parser.addPositionalArgument(QStringLiteral("file"), QString());
+    parser.parse(QApplication::arguments());
+    if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file = files.first()] { window.openFile(file); });
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "window/ExactTextEdit.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextBlock>
@@ -115,9 +117,11 @@ QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
 }
 
 void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (isReadOnly() || !source->hasText())
-        return;
-    const QString text = source->text();
+    if (!isReadOnly() && source->hasText())
+        pasteText(source->text());
+}
+
+bool ExactTextEdit::pasteText(const QString& text) {
     const QTextCursor cursor = textCursor();
     const qsizetype length =
         exactText().size() - (cursor.selectionEnd() - cursor.selectionStart()) + text.size();
@@ -127,7 +131,7 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
             QStringLiteral("The pasted text has %1 characters; the box takes at most %2.")
                 .arg(text.size())
                 .arg(LongestText));
-        return;
+        return false;
     }
     reconcile();
     pasted_ = text;
@@ -137,6 +141,17 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     insert.insertText(forDisplay(text));
     setTextCursor(insert);
     ensureCursorVisible();
+    return true;
+}
+
+void ExactTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!contextActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(contextActions);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {

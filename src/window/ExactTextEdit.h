@@ -26,12 +26,20 @@ class ExactTextEdit : public QPlainTextEdit {
 
     static QString forDisplay(const QString& text);
 
+    // Puts text in place of the selection as a paste does, refusing it with a message when
+    // the box would hold more than LongestText characters; gives whether it went in.
+    bool pasteText(const QString& text);
+
+    // Offered in the context menu after the standard editing actions.
+    QList<QAction*> contextActions;
+
     // Called when Ctrl+Z is pressed with nothing left to undo.
     std::function<void()> onUndoBeyondHistory;
 
   protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
+#include "retrieval/RunFailure.h"
 #include "window/AppIcon.h"
 #include "window/ExactTextEdit.h"
+#include "window/FileActions.h"
 #include "window/Twips.h"
 #include "window/ValueLabel.h"
 #include "window/WrappingButton.h"
@@ -162,6 +164,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     form_.Form_Load();
     syncWidgets();
     boxes_[indexOf(TextBox::txtSolution)]->setFocus();
+
+    // The ways in and out have keys and context menus, no control of their own.
+    files_ = new FileActions(*this);
+    files_->acceptDrops(this);
+    for (QWidget* box : boxes_) {
+        if (auto* edit = dynamic_cast<ExactTextEdit*>(box)) {
+            edit->contextActions = files_->actions();
+            files_->acceptDrops(edit->viewport());
+        } else {
+            files_->acceptDrops(box);
+        }
+    }
+}
+
+bool MainWindow::openFile(const QString& path) {
+    return files_->open(path);
 }
 
 void MainWindow::buildControls() {
@@ -290,6 +308,7 @@ void MainWindow::retrieve() {
     running_ = false;
     sinceRunStart_.invalidate();
     syncWidgets();
+    labels_[indexOf(Label::lblValidSolution)]->setToolTip(failureMessage(form_.failure()));
     if (closing_)
         return;
     // Hiding "Retrieve Map" for the run moved the focus on into a map box.
@@ -339,6 +358,8 @@ QWidget* MainWindow::control(const QString& name) const {
 }
 
 void MainWindow::setCaption(Label label, const QString& caption) {
+    if (label == Label::lblValidSolution && caption.isEmpty())
+        labels_[indexOf(label)]->setToolTip({}); // the results are emptied
     captions_[indexOf(label)] = caption;
     captionDirty_[indexOf(label)] = true;
     if (!running_)
@@ -369,8 +390,11 @@ void MainWindow::userEdited(TextBox box) {
     else
         texts_[indexOf(box)] = static_cast<ExactTextEdit*>(widget)->exactText();
     textDirty_[indexOf(box)] = false;
-    if (box == TextBox::txtSolution)
+    if (box == TextBox::txtSolution) {
+        if (files_)
+            files_->solutionEditedByHand();
         form_.txtSolution_Change();
+    }
 }
 
 void MainWindow::syncWidgets() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+class FileActions;
 class QLabel;
 class QPushButton;
 
@@ -18,6 +19,10 @@ class MainWindow : public QWidget, public WindowOps {
 
     MorvalenForm& form() { return form_; }
     QWidget* control(const QString& name) const;
+    FileActions& files() { return *files_; }
+    // Opens a solution or collection file as Ctrl+O does after its dialog.
+    bool openFile(const QString& path);
+    bool running() const { return running_; }
 
     void setCaption(Label label, const QString& caption) override;
     void setButtonVisible(Button button, bool visible) override;
@@ -44,6 +49,7 @@ class MainWindow : public QWidget, public WindowOps {
     void syncWidgets();
 
     MorvalenForm form_;
+    FileActions* files_ = nullptr;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};

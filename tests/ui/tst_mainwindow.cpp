@@ -3,6 +3,8 @@
 #include "ui/HeadlessWindow.h"
 #include "window/ExactTextEdit.h"
 
+#include "NextBox.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -26,33 +28,6 @@ QPushButton* button(MainWindow& w, const char* name) {
 QString caption(MainWindow& w, const char* name) {
     return static_cast<QLabel*>(w.control(QString::fromLatin1(name)))->text();
 }
-
-// Answers the next modal message box from inside its own event loop and keeps what it saw.
-class NextBox {
-  public:
-    explicit NextBox(QMessageBox::StandardButton answer) {
-        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll_.stop();
-            title = box->windowTitle();
-            prompt = box->text();
-            yesIsDefault = box->button(QMessageBox::Yes) &&
-                           box->defaultButton() == box->button(QMessageBox::Yes);
-            noIcon = box->icon() == QMessageBox::NoIcon;
-            box->button(answer)->click();
-        });
-        poll_.start(5);
-    }
-    QString title;
-    QString prompt;
-    bool yesIsDefault = false;
-    bool noIcon = false;
-
-  private:
-    QTimer poll_;
-};
 
 // Pastes text into a box through the clipboard, as the user does with Ctrl+V.
 void paste(QWidget* box, const QString& text) {

@@ -1,0 +1,327 @@
+#include "window/FileActions.h"
+#include "collection/SokReader.h"
+#include "collection/SokWriter.h"
+#include "window/ExactTextEdit.h"
+#include "window/MainWindow.h"
+#include "window/SolutionPicker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace {
+const QString LastFolderKey = QStringLiteral("lastFolder");
+
+QSettings settings() {
+    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
+}
+
+QString lastFolder() {
+    return settings().value(LastFolderKey, QDir::homePath()).toString();
+}
+
+void rememberFolder(const QString& path) {
+    settings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
+}
+
+// The first local file among dropped data, or an empty text.
+QString droppedFile(const QMimeData* data) {
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                return url.toLocalFile();
+    return {};
+}
+
+// The bytes of a file of at most LargestCollection bytes, or why it cannot be read.
+QByteArray readSmallFile(const QString& path, QString& why) {
+    const QFileInfo info(path);
+    const QString tooLarge = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
+    if (info.isDir()) {
+        why = QStringLiteral("is a directory");
+        return {};
+    }
+    if (info.isFile() && info.size() > LargestCollection) {
+        why = tooLarge;
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return {};
+    }
+    QByteArray bytes = file.read(LargestCollection + 1);
+    if (bytes.size() > LargestCollection)
+        why = tooLarge;
+    else if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        why = QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
+    else if (file.error() != QFileDevice::NoError)
+        why = file.errorString();
+    return why.isEmpty() ? bytes : QByteArray();
+}
+
+QString decoded(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// Writes through a temporary file that replaces the target only when complete; a device or
+// pipe in the target's place is written into, never replaced. Gives why it failed.
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return file.errorString();
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+// A file name made of a level's title.
+QString fileNameFor(const QString& title) {
+    QString name = title;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
+                 QStringLiteral("_"));
+    return name.left(100) + QStringLiteral(".sok");
+}
+} // namespace
+
+FileActions::FileActions(MainWindow& window)
+    : QObject(&window), window_(window), open_(new QAction(QStringLiteral("&Open..."), this)),
+      save_(new QAction(QStringLiteral("&Save Level..."), this)),
+      copy_(new QAction(QStringLiteral("Copy &Level"), this)),
+      help_(new QAction(QStringLiteral("&Help"), this)) {
+    open_->setShortcut(QKeySequence::Open);
+    save_->setShortcut(QKeySequence::Save);
+    copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    help_->setShortcut(QKeySequence::HelpContents);
+    for (QAction* action : actions()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+    }
+    connect(open_, &QAction::triggered, this, &FileActions::openChosen);
+    connect(save_, &QAction::triggered, this, &FileActions::save);
+    connect(copy_, &QAction::triggered, this, &FileActions::copy);
+    connect(help_, &QAction::triggered, this, &FileActions::help);
+}
+
+QList<QAction*> FileActions::actions() const {
+    return {open_, save_, copy_, help_};
+}
+
+void FileActions::refuse(const QString& title, const QString& text) {
+    QMessageBox::warning(&window_, title, text);
+}
+
+void FileActions::openChosen() {
+    if (window_.running()) {
+        QApplication::beep();
+        return;
+    }
+    const QString path =
+        chooseOpenPath ? chooseOpenPath()
+                       : QFileDialog::getOpenFileName(
+                             &window_, QStringLiteral("Open Solution"), lastFolder(),
+                             QStringLiteral("Solutions and levels (*.sok *.xsb *.txt *.lurd);;"
+                                            "All files (*)"));
+    if (path.isEmpty())
+        return;
+    open(path);
+}
+
+bool FileActions::open(const QString& path) {
+    if (window_.running()) {
+        QApplication::beep();
+        return false;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const QString title = QStringLiteral("Open Solution");
+    QString why;
+    const QByteArray bytes = readSmallFile(path, why);
+    if (!why.isEmpty()) {
+        refuse(title, QStringLiteral("Cannot open %1: %2.").arg(name, why));
+        return false;
+    }
+    QString solution, levelTitle;
+    if (looksLikeCollection(bytes)) {
+        const SokCollection collection = readSok(bytes);
+        QList<std::pair<int, int>> readable;
+        QString firstError;
+        for (int l = 0; l < collection.levels.size(); ++l) {
+            for (int s = 0; s < collection.levels[l].solutions.size(); ++s) {
+                const SokSolution& candidate = collection.levels[l].solutions[s];
+                if (candidate.error.isEmpty())
+                    readable.append({l, s});
+                else if (firstError.isEmpty())
+                    firstError =
+                        QStringLiteral(" (line %1: %2)").arg(candidate.line).arg(candidate.error);
+            }
+        }
+        if (readable.isEmpty()) {
+            refuse(title,
+                   QStringLiteral("Cannot open %1: it holds no solution%2.").arg(name, firstError));
+            return false;
+        }
+        auto [level, index] = readable.first();
+        if (collection.solutionCount() > 1) {
+            SolutionPicker picker(collection, name, &window_);
+            if (picker.exec() != QDialog::Accepted || picker.level() < 0)
+                return false;
+            level = picker.level();
+            index = picker.solution();
+        }
+        solution = collection.levels[level].solutions[index].moves;
+        levelTitle = collection.levels[level].title.trimmed();
+    } else {
+        solution = decoded(bytes);
+        if (solution.trimmed().isEmpty()) {
+            refuse(title, QStringLiteral("Cannot open %1: it holds no solution.").arg(name));
+            return false;
+        }
+    }
+    auto* box = static_cast<ExactTextEdit*>(window_.control(QStringLiteral("txtSolution")));
+    box->selectAll();
+    if (!box->pasteText(solution))
+        return false;
+    rememberFolder(path);
+    openedName_ = name;
+    openedTitle_ = levelTitle;
+    window_.setWindowTitle(QStringLiteral("Morvalen - ") + name);
+    return true;
+}
+
+void FileActions::solutionEditedByHand() {
+    openedName_.clear();
+    openedTitle_.clear();
+    window_.setWindowTitle(QStringLiteral("Morvalen"));
+}
+
+QString FileActions::levelText() const {
+    const MorvalenState& state = window_.form().state();
+    const QString map = window_.text(TextBox::txtCleanMap);
+    if (window_.running() || state.Idle == False || state.RetrievalCleared != False ||
+        state.SolutionValid == False || map.isEmpty())
+        return {};
+    QStringList rows = map.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (QString& row : rows) {
+        while (row.endsWith(u' '))
+            row.chop(1);
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    const QString title = !openedTitle_.isEmpty()  ? openedTitle_
+                          : !openedName_.isEmpty() ? openedName_
+                                                   : QStringLiteral("Retrieved level");
+    return writeSok(sokLevel(title, rows, state.Solution));
+}
+
+bool FileActions::save() {
+    const QString text = levelText();
+    const QString title = QStringLiteral("Save Level");
+    if (text.isEmpty()) {
+        refuse(title,
+               QStringLiteral("There is no level to save: retrieve a valid solution first."));
+        return false;
+    }
+    const QString suggested =
+        QDir(lastFolder())
+            .filePath(fileNameFor(!openedTitle_.isEmpty() ? openedTitle_
+                                  : !openedName_.isEmpty()
+                                      ? QFileInfo(openedName_).completeBaseName()
+                                      : QStringLiteral("level")));
+    const QString path =
+        chooseSavePath ? chooseSavePath(suggested)
+                       : QFileDialog::getSaveFileName(&window_, title, suggested,
+                                                      QStringLiteral("Sokoban levels (*.sok);;"
+                                                                     "All files (*)"));
+    if (path.isEmpty())
+        return false;
+    rememberFolder(path);
+    if (const QString why = writeFile(path, text.toUtf8()); !why.isEmpty()) {
+        refuse(title,
+               QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
+                   .arg(QFileInfo(path).fileName(), why));
+        return false;
+    }
+    return true;
+}
+
+void FileActions::copy() {
+    const QString text = levelText();
+    if (text.isEmpty()) {
+        refuse(QStringLiteral("Copy Level"),
+               QStringLiteral("There is no level to copy: retrieve a valid solution first."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void FileActions::help() {
+    QString keys;
+    for (const auto& [key, what] :
+         {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
+          {"Ctrl+S", "Save the retrieved level as a SOK file"},
+          {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
+          {"F1", "This help"},
+          {"Tab, Shift+Tab", "Move between the boxes and buttons"},
+          {"Enter, Space", "Press the focused button"},
+          {"Ctrl+Z", "After a run, bring back the solution as it was"}})
+        keys += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
+                    .arg(QLatin1String(key), QLatin1String(what));
+    QMessageBox::information(
+        &window_, QStringLiteral("Morvalen Help"),
+        QStringLiteral("<p>Paste, type or open a solution in LURD notation and press "
+                       "\"Retrieve Map\".</p><table>%1</table><p>Drop a file onto the window to "
+                       "open it, or start the window as <b>morvalen FILE</b>. The boxes' context "
+                       "menus hold the same commands.</p>")
+            .arg(keys));
+}
+
+void FileActions::acceptDrops(QWidget* widget) {
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(this);
+}
+
+bool FileActions::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (droppedFile(drag->mimeData()).isEmpty())
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = droppedFile(drop->mimeData());
+        if (path.isEmpty())
+            break;
+        drop->acceptProposedAction();
+        // Opened once the drop is over, so that the drag's source is not kept waiting.
+        QTimer::singleShot(0, this, [this, path] { open(path); });
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,478 @@
+#include "window/MainWindow.h"
+
+#include "collection/SokReader.h"
+#include "window/ExactTextEdit.h"
+#include "window/FileActions.h"
+#include "window/SolutionPicker.h"
+
+#include "NextBox.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+const QString Microban1 = QStringLiteral("dlUrrrdLullddrUluRuulDrddrruLdlUU");
+
+ExactTextEdit* box(MainWindow& w, const QString& name = QStringLiteral("txtSolution")) {
+    return static_cast<ExactTextEdit*>(w.control(name));
+}
+QString caption(MainWindow& w, const char* name) {
+    return static_cast<QLabel*>(w.control(QString::fromLatin1(name)))->text();
+}
+void retrieve(MainWindow& w) {
+    static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+}
+void type(MainWindow& w, const QString& text) {
+    box(w)->setFocus();
+    QTest::keyClicks(box(w), text);
+}
+
+// A key as the user presses it: the window's keys work while it is the active window, which
+// the offscreen platform does not always make it.
+void press(MainWindow& w, QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(widget, key, modifiers);
+}
+
+QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Answers the next solution picker: picks a row, or cancels with a row of -1.
+class NextPicker {
+  public:
+    explicit NextPicker(int row) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, row] {
+            auto* picker = qobject_cast<SolutionPicker*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            poll_.stop();
+            auto* list = picker->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text() +
+                             (list->item(i)->flags() & Qt::ItemIsEnabled ? "" : " [disabled]");
+            if (row < 0) {
+                picker->reject();
+            } else {
+                list->setCurrentRow(row);
+                picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            }
+        });
+        poll_.start(5);
+    }
+    QStringList lines;
+
+  private:
+    QTimer poll_;
+};
+} // namespace
+
+// The window's ways in (open, drop, the file argument) and out (save, copy).
+class TstFiles : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void openPlainFile() {
+        QTemporaryDir dir;
+        MainWindow w;
+        type(w, Microban1);
+        retrieve(w);
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        const QByteArray text = "RRur\r\nDD\n";
+        QVERIFY(w.openFile(write(dir, QStringLiteral("mine.txt"), text)));
+        QCOMPARE(box(w)->exactText(), QString::fromLatin1(text)); // as pasted, breaks and all
+        QCOMPARE(caption(w, "lblValidSolution"), QString());      // the results are emptied
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen - mine.txt"));
+        retrieve(w); // the run's own writes keep the name
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen - mine.txt"));
+        type(w, QStringLiteral("u"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen"));
+        // Ctrl+Z takes the open back as it takes a paste back.
+        QVERIFY(w.openFile(write(dir, QStringLiteral("other.txt"), "LLL")));
+        QTest::keyClick(box(w), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(box(w)->exactText() != u"LLL");
+    }
+
+    void openCollection_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("pick"); // the picker's row; -1 cancels; -2 no picker expected
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("loaded"); // empty: nothing changed
+        const QByteArray two = "Alpha\n#####\n#@$.#\n#####\n\nSolution\n2(R)\n\n"
+                               "#####\n#.$@#\n#####\n\nSolution (moves 1, pushes 1)\nL\n"
+                               "Solution\n\nBeta\n";
+        QTest::newRow("one solution, no picker")
+            << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution\n r\nR \n") << -2 << QStringList()
+            << QStringLiteral("rR");
+        QTest::newRow("several, the second picked")
+            << two << 1
+            << QStringList{"Alpha - moves 2, pushes 2", "level 2 - moves 1, pushes 1",
+                           "level 2 - line 15: the section holds no moves [disabled]"}
+            << QStringLiteral("L");
+        QTest::newRow("several, run-length expanded") << two << 0 << QStringList() << "RR";
+        QTest::newRow("several, cancelled") << two << -1 << QStringList() << QString();
+    }
+    void openCollection() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, pick);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, loaded);
+        QTemporaryDir dir;
+        MainWindow w;
+        type(w, QStringLiteral("uuU"));
+        std::optional<NextPicker> picker;
+        if (pick != -2)
+            picker.emplace(pick);
+        QCOMPARE(w.openFile(write(dir, QStringLiteral("set.sok"), file)), !loaded.isEmpty());
+        if (!offered.isEmpty())
+            QCOMPARE(picker->lines, offered);
+        QCOMPARE(box(w)->exactText(), loaded.isEmpty() ? QStringLiteral("uuU") : loaded);
+        QCOMPARE(w.windowTitle(), loaded.isEmpty() ? QStringLiteral("Morvalen")
+                                                   : QStringLiteral("Morvalen - set.sok"));
+    }
+
+    void badFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.sok"
+                                 << "No such file";
+        QTest::newRow("directory") << "folder"
+                                   << "is a directory";
+        QTest::newRow("no solution") << "boards.sok"
+                                     << "holds no solution";
+        QTest::newRow("blank text") << "blank.txt"
+                                    << "holds no solution";
+        QTest::newRow("only a broken solution")
+            << "broken.sok"
+            << "holds no solution (line 5: the section holds no moves)";
+        QTest::newRow("too large") << "huge.sok"
+                                   << "larger than 64 MiB";
+        QTest::newRow("binary") << "image.png"
+                                << "binary data";
+        QTest::newRow("too long to paste") << "long.txt"
+                                           << "";
+    }
+    void badFiles() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("folder"));
+        write(dir, QStringLiteral("boards.sok"), "Title\n####\n#@$.#\n####\n");
+        write(dir, QStringLiteral("blank.txt"), " \n\n");
+        write(dir, QStringLiteral("broken.sok"), "####\n#@$.#\n####\n\nSolution\n\n");
+        QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestCollection + 1);
+        write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
+        write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        MainWindow w;
+        type(w, Microban1);
+        retrieve(w);
+        NextBox message(QMessageBox::Ok);
+        QVERIFY(!w.openFile(dir.filePath(name)));
+        QVERIFY2(message.prompt.contains(name) || reason.isEmpty(), qPrintable(message.prompt));
+        QVERIFY2(message.prompt.contains(reason), qPrintable(message.prompt));
+        QCOMPARE(box(w)->exactText(), Microban1);
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen"));
+    }
+
+    void drop_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("file");
+        QTest::newRow("file on the window") << "Morvalen" << true;
+        QTest::newRow("file on a caption") << "Label1" << true;
+        QTest::newRow("file on the solution box") << "txtSolution" << true;
+        QTest::newRow("file on a map box") << "txtCleanMap" << true;
+        QTest::newRow("file on the factor box") << "txtSlowDown" << true;
+        QTest::newRow("text on the solution box") << "txtSolution" << false;
+    }
+    void drop() {
+        QFETCH(QString, target);
+        QFETCH(bool, file);
+        QTemporaryDir dir;
+        const QString path = write(dir, QStringLiteral("dropped.txt"), Microban1.toLatin1());
+        MainWindow w;
+        w.show();
+        QWidget* widget = target == u"Morvalen" ? &w : w.control(target);
+        if (auto* edit = qobject_cast<QAbstractScrollArea*>(widget))
+            widget = edit->viewport();
+        QMimeData data;
+        if (file)
+            data.setUrls({QUrl::fromLocalFile(path)});
+        else
+            data.setText(Microban1);
+        const QPoint at = widget->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(box(w)->exactText(), Microban1);
+        QCOMPARE(w.windowTitle(),
+                 file ? QStringLiteral("Morvalen - dropped.txt") : QStringLiteral("Morvalen"));
+        QVERIFY(!box(w, QStringLiteral("txtCleanMap"))->exactText().contains(u"dropped"));
+        QVERIFY(!static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")))
+                     ->text()
+                     .contains(u"dropped"));
+    }
+
+    // What leaves the window, by Ctrl+S and Ctrl+Shift+C, read back as a collection.
+    void saveAndCopy_data() {
+        QTest::addColumn<QString>("how"); // how the solution came into the box
+        QTest::addColumn<QString>("title");
+        QTest::newRow("typed") << "typed"
+                               << "Retrieved level";
+        QTest::newRow("plain file") << "plain"
+                                    << "sol.txt";
+        QTest::newRow("titled level") << "titled"
+                                      << "Microban 1";
+        QTest::newRow("untitled level") << "untitled"
+                                        << "set.sok";
+        QTest::newRow("opened, then edited by hand") << "edited"
+                                                     << "Retrieved level";
+    }
+    void saveAndCopy() {
+        QFETCH(QString, how);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        MainWindow w;
+        w.show();
+        const QByteArray board = "####\n# .#\n#  ###\n#*@  #\n#  $ #\n#  ###\n####\n";
+        const QByteArray moves = Microban1.toLatin1();
+        if (how == u"typed")
+            type(w, Microban1);
+        else if (how == u"plain")
+            w.openFile(write(dir, QStringLiteral("sol.txt"), moves + "\n"));
+        else if (how == u"titled")
+            w.openFile(write(dir, QStringLiteral("set.sok"),
+                             "Microban 1\n" + board + "\nSolution\n" + moves.left(9) + "\n" +
+                                 moves.mid(9) + "\n"));
+        else
+            w.openFile(write(dir, QStringLiteral("set.sok"), board + "\nSolution\n" + moves));
+        if (how == u"edited") {
+            type(w, QStringLiteral("x"));
+            QTest::keyClick(box(w), Qt::Key_Backspace);
+        }
+        retrieve(w);
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+
+        QString suggested;
+        const QString path = dir.filePath(QStringLiteral("saved.sok"));
+        w.files().chooseSavePath = [&](const QString& offered) {
+            suggested = offered;
+            return path;
+        };
+        box(w)->setFocus();
+        press(w, box(w), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(QFileInfo(suggested).fileName().endsWith(u".sok"), qPrintable(suggested));
+        const SokCollection saved = readSokFile(path);
+        QCOMPARE(saved.error, QString());
+        QCOMPARE(saved.levels.size(), 1);
+        const SokLevel& level = saved.levels.first();
+        QCOMPARE(level.title, title);
+        QCOMPARE(level.board, QString::fromLatin1(board).split(u'\n', Qt::SkipEmptyParts));
+        QCOMPARE(level.solutions.size(), 1);
+        QCOMPARE(level.solutions.first().moves, w.form().state().Solution);
+        QCOMPARE(level.solutions.first().title, QStringLiteral("Solution (moves 33, pushes 8)"));
+
+        // The next save starts in the folder of this one.
+        w.files().chooseSavePath = [&](const QString& offered) {
+            suggested = offered;
+            return QString();
+        };
+        QVERIFY(!w.files().save());
+        QCOMPARE(QFileInfo(suggested).absolutePath(), dir.path());
+
+        QGuiApplication::clipboard()->clear();
+        press(w, w.control(QStringLiteral("txtCleanMap")), Qt::Key_C,
+              Qt::ControlModifier | Qt::ShiftModifier);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(file.readAll()));
+    }
+
+    void nothingToSaveOrCopy_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("no run yet") << "fresh";
+        QTest::newRow("after a failed run") << "failed";
+        QTest::newRow("results emptied by an edit") << "edited";
+    }
+    void nothingToSaveOrCopy() {
+        QFETCH(QString, situation);
+        QTemporaryDir dir;
+        MainWindow w;
+        w.show();
+        if (situation != u"fresh") {
+            type(w, situation == u"failed" ? QStringLiteral("dxR") : Microban1);
+            retrieve(w);
+            if (situation == u"edited")
+                type(w, QStringLiteral("r"));
+        }
+        bool asked = false;
+        w.files().chooseSavePath = [&](const QString&) {
+            asked = true;
+            return dir.filePath(QStringLiteral("never.sok"));
+        };
+        {
+            NextBox message(QMessageBox::Ok);
+            press(w, box(w), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY2(message.prompt.contains(u"no level to save"), qPrintable(message.prompt));
+        }
+        QVERIFY(!asked);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.sok"))));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        {
+            NextBox message(QMessageBox::Ok);
+            press(w, box(w), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(message.prompt.contains(u"no level to copy"), qPrintable(message.prompt));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    void failedSave_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a directory in the way") << "folder"
+                                                << "directory";
+        QTest::newRow("a full disk") << "full"
+                                     << "No space left on device";
+        QTest::newRow("a read-only file") << "readonly.sok"
+                                          << "not writable";
+    }
+    void failedSave() {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath(target);
+        if (target == u"folder") {
+            QDir(dir.path()).mkdir(target);
+        } else if (target == u"full") {
+            // As root a copy of /dev/full in the test's folder, lest a bug replace the real one.
+            if (geteuid() == 0 && mknod(qPrintable(path), S_IFCHR | 0666, makedev(1, 7)) != 0)
+                QSKIP("cannot make a full device");
+            if (geteuid() != 0)
+                path = QStringLiteral("/dev/full");
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root writes read-only files");
+            write(dir, target, "old level\n");
+            QFile::setPermissions(dir.filePath(target), QFile::ReadOwner);
+        }
+        MainWindow w;
+        w.show();
+        type(w, Microban1);
+        retrieve(w);
+        w.files().chooseSavePath = [&](const QString&) { return path; };
+        NextBox message(QMessageBox::Ok);
+        QVERIFY(!w.files().save());
+        QVERIFY2(message.prompt.contains(reason, Qt::CaseInsensitive), qPrintable(message.prompt));
+        QVERIFY2(message.prompt.contains(QFileInfo(path).fileName()), qPrintable(message.prompt));
+        const QFileInfo after(path);
+        if (target == u"folder")
+            QVERIFY(after.isDir());
+        else if (target == u"full")
+            QVERIFY(!after.isFile()); // still the device
+        else
+            QCOMPARE(QFileInfo(path).size(), 10);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), target == u"readonly.sok" ? 1 : 0);
+    }
+
+    void validLabelSaysWhy() {
+        MainWindow w;
+        QWidget* valid = w.control(QStringLiteral("lblValidSolution"));
+        type(w, QStringLiteral("dxR"));
+        retrieve(w);
+        QCOMPARE(valid->toolTip(), QStringLiteral("letter 2 'x': not one of l u r d L U R D"));
+        type(w, QStringLiteral("u"));
+        QCOMPARE(valid->toolTip(), QString()); // emptied with the results
+        box(w)->selectAll();
+        type(w, Microban1);
+        retrieve(w);
+        QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        QCOMPARE(valid->toolTip(), QString());
+    }
+
+    // The keys reach the window from every box that takes the focus.
+    void keys_data() {
+        QTest::addColumn<QString>("focus");
+        for (const char* name : {"txtSolution", "txtUsedMap", "txtCleanMap", "txtSolvedMap",
+                                 "txtSlowDown", "cmdRetrieve"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void keys() {
+        QFETCH(QString, focus);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* widget = w.control(focus);
+        widget->setFocus();
+        int dialogs = 0;
+        w.files().chooseOpenPath = [&] {
+            ++dialogs;
+            return QString();
+        };
+        press(w, widget, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs, 1);
+        for (const auto& [key, modifiers, title] :
+             {std::tuple{Qt::Key_S, Qt::KeyboardModifiers(Qt::ControlModifier), "Save Level"},
+              std::tuple{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "Copy Level"},
+              std::tuple{Qt::Key_F1, Qt::KeyboardModifiers(), "Morvalen Help"}}) {
+            NextBox message(QMessageBox::Ok);
+            press(w, widget, key, modifiers);
+            QCOMPARE(message.title, QString::fromLatin1(title));
+            if (key == Qt::Key_F1)
+                for (const char* listed : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "F1", "Tab",
+                                           "Enter, Space", "Ctrl+Z", "Drop a file"})
+                    QVERIFY2(message.prompt.contains(QLatin1String(listed)), listed);
+        }
+        QCOMPARE(static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")))->text(),
+                 QStringLiteral("0"));
+    }
+
+    void contextMenus_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"txtSolution", "txtUsedMap", "txtCleanMap", "txtSolvedMap"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void contextMenus() {
+        QFETCH(QString, name);
+        MainWindow w;
+        w.show();
+        QWidget* viewport = box(w, name)->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, viewport->rect().center(),
+                                viewport->mapToGlobal(viewport->rect().center()));
+        QApplication::sendEvent(viewport, &event);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList names;
+        for (QAction* action : menu->actions())
+            names << (action->objectName().isEmpty() ? action->text() : action->objectName());
+        for (const char* expected : {"edit-undo", "edit-copy", "edit-paste", "select-all",
+                                     "&Open...", "&Save Level...", "Copy &Level", "&Help"})
+            QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(u", ")));
+        menu->close();
+    }
+};
+
+QTEST_MAIN(TstFiles)
+#include "tst_files.moc"
