@@ -95,14 +95,3 @@ void BM_ReadOnly(benchmark::State& state) {
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPickLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
-
-int main(int argc, char** argv) {
-    // Measured without a screen unless one is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -108,14 +108,3 @@ BENCHMARK(BM_KeystrokeAfterSetText)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 } // namespace
-
-int main(int argc, char** argv) {
-    // Measured without a screen unless one is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

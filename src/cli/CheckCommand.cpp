@@ -64,9 +64,7 @@ int checkCommand(const QStringList& arguments) {
     bool allGood = true;
     for (const QString& path : files) {
         QFile file;
-        QString error;
-        if (!openInput(path, file, error)) {
-            printError(error);
+        if (!openInputOrSay(path, file)) {
             unreadable = true;
             continue;
         }

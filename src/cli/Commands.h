@@ -17,6 +17,8 @@ std::optional<QByteArray> readInput(const QString& path, QString& error);
 // Opens a file, or standard input for "-", for reading; false with the reason otherwise.
 class QFile;
 bool openInput(const QString& path, QFile& file, QString& error);
+// As openInput, printing the reason to standard error when the input cannot be opened.
+bool openInputOrSay(const QString& path, QFile& file);
 
 void printError(const QString& message);
 

@@ -58,3 +58,11 @@ std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& 
     }
     return std::nullopt;
 }
+
+bool openInputOrSay(const QString& path, QFile& file) {
+    QString error;
+    if (openInput(path, file, error))
+        return true;
+    printError(error);
+    return false;
+}

@@ -1,10 +1,10 @@
 #include "cli/Commands.h"
 #include "cli/LineReader.h"
 #include "cli/Retrieve.h"
-#include "core/MorvalenState.h"
-#include "notation/RunLength.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
+#include "core/MorvalenState.h"
+#include "notation/RunLength.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -48,10 +48,10 @@ class Batch {
     void solveMoves(const QString& where, const QString& title, const QString& solution) {
         const Retrieval level = retrieveLevel(solution, options_.correct);
         if (!level.valid)
-            return fail(where, level.failureKind == FailureKind::NoBoxAhead
-                                   ? level.failure +
-                                         QStringLiteral(" (--correct replays it as a move)")
-                                   : level.failure);
+            return fail(where,
+                        level.failureKind == FailureKind::NoBoxAhead
+                            ? level.failure + QStringLiteral(" (--correct replays it as a move)")
+                            : level.failure);
         print(where, title, level);
     }
 
@@ -139,9 +139,7 @@ int levelCommand(const QStringList& arguments) {
     bool unreadable = false;
     for (const QString& path : files) {
         QFile file;
-        QString error;
-        if (!openInput(path, file, error)) {
-            printError(error);
+        if (!openInputOrSay(path, file)) {
             unreadable = true;
             continue;
         }
