@@ -34,7 +34,9 @@ void MorvalenForm::InitiateFieldValues() {
     s_.ManCount = 1;
 }
 
-void MorvalenForm::UndoStep(int16_t row, int16_t col, Direction step) {
+// Inlined into the replay's loop: as a call it took a third of the replay's time.
+[[gnu::always_inline]] inline void MorvalenForm::UndoStep(int16_t row, int16_t col,
+                                                          Direction step) {
     s_.ManRowBefore = int16_t(row - step.dRow);
     s_.ManColBefore = int16_t(col - step.dCol);
     if (!inPreparedArea(s_.ManRowBefore, s_.ManColBefore))
@@ -126,4 +128,3 @@ void MorvalenForm::RetrieveMap() {
         }
     }
 }
-
