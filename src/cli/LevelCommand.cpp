@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -143,7 +144,10 @@ int levelCommand(const QStringList& arguments) {
             unreadable = true;
             continue;
         }
-        if (looksLikeCollection(file.peek(DetectionWindow))) {
+        // A file is peeked at no further than its end: a large peek buffer costs per file.
+        const qint64 window =
+            file.isSequential() ? DetectionWindow : std::min(file.size(), DetectionWindow);
+        if (looksLikeCollection(file.peek(window))) {
             const SokCollection collection = readSok(file);
             if (!collection.error.isEmpty()) {
                 printError(QStringLiteral("%1: %2").arg(path, collection.error));
