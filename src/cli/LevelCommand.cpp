@@ -47,7 +47,7 @@ class Batch {
 
     // A solution of a collection, named by its level's title; its moves are already expanded.
     void solveMoves(const QString& where, const QString& title, const QString& solution) {
-        const Retrieval level = retrieveLevel(solution, options_.correct);
+        const Retrieval level = retrieveLevel(solution, options_.correct, options_.stats);
         if (!level.valid)
             return fail(where,
                         level.failureKind == FailureKind::NoBoxAhead

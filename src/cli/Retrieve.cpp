@@ -1,8 +1,9 @@
 #include "cli/Retrieve.h"
+#include "core/MapText.h"
 #include "replay/SolutionMetrics.h"
 #include "ui/HeadlessWindow.h"
 
-Retrieval retrieveLevel(const QString& solution, bool correct) {
+Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics) {
     Retrieval result;
     HeadlessWindow w;
     w.load();
@@ -15,16 +16,10 @@ Retrieval retrieveLevel(const QString& solution, bool correct) {
         return result;
     }
     result.valid = true;
-    const QStringList rows = w.text(TextBox::txtCleanMap).split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
-        QString row = rows[i];
-        while (row.endsWith(u' '))
-            row.chop(1);
-        result.board << row;
-    }
+    result.board = mapRows(w.text(TextBox::txtCleanMap));
     result.solution = w.form().state().Solution;
-    result.moves = w.caption(Label::lblMoves).toInt();
-    result.pushes = w.caption(Label::lblPushes).toInt();
+    if (!withStatistics)
+        return result;
     const SecondaryMetrics m = secondaryMetrics(result.solution);
     result.statistics = QStringLiteral("moves %1, pushes %2, pushes in line %3, box changes %4, "
                                        "box lines %5, pushing sessions %6, player lines %7")

@@ -10,12 +10,10 @@
 struct Retrieval {
     bool valid = false;
     FailureKind failureKind = FailureKind::None;
-    QString failure;   // e.g. "letter 57 'R': no box can stand beyond the grid"
-    QStringList board; // the clean map's rows, trailing blanks trimmed
-    QString solution;  // the processed solution, corrections applied
-    int moves = 0;
-    int pushes = 0;
-    QString statistics; // "moves 6, pushes 4, pushes in line 2, ..."
+    QString failure;    // e.g. "letter 57 'R': no box can stand beyond the grid"
+    QStringList board;  // the clean map's rows, trailing blanks trimmed
+    QString solution;   // the processed solution, corrections applied
+    QString statistics; // "moves 6, pushes 4, pushes in line 2, ...", when asked for
 };
 
-Retrieval retrieveLevel(const QString& solution, bool correct);
+Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics = false);

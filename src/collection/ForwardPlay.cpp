@@ -1,16 +1,7 @@
 #include "collection/ForwardPlay.h"
-
-namespace {
-struct Step {
-    int dRow;
-    int dCol;
-};
-
-int directionOf(QChar letter) {
-    return int(QStringView(u"lurd").indexOf(letter.toLower()));
-}
-constexpr Step Steps[] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-} // namespace
+#include "notation/Lurd.h"
+#include "retrieval/RunFailure.h"
+#include "ui/TextRoutines.h"
 
 QString PlayResult::text() const {
     if (solves)
@@ -30,18 +21,15 @@ PlayResult playForward(Board board, const QString& moves) {
         const QChar letter = moves[i];
         auto fail = [&](const QString& why) {
             result.letter = i + 1;
-            const QString shown =
-                letter.isPrint() ? QString(letter)
-                                 : QStringLiteral("U+%1").arg(letter.unicode(), 4, 16, QChar(u'0'));
-            result.reason = QStringLiteral("letter %1 '%2': %3").arg(i + 1).arg(shown, why);
+            result.reason = atLetter(i + 1, letter, why);
             return result;
         };
-        const int d = directionOf(letter);
-        if (d < 0 || letter.unicode() > 127)
+        const std::optional<Direction> step = directionOf(asciiUpper(letter));
+        if (!step)
             return fail(QStringLiteral("not one of l u r d L U R D"));
-        const bool push = letter.isUpper();
-        const int row = man.y() + Steps[d].dRow;
-        const int col = man.x() + Steps[d].dCol;
+        const bool push = isPushLetter(letter);
+        const int row = man.y() + step->dRow;
+        const int col = man.x() + step->dCol;
         const uint8_t cell = board.at(row, col);
         if (cell & Board::Outside)
             return fail(QStringLiteral("the man walks off the board"));
@@ -50,8 +38,8 @@ PlayResult playForward(Board board, const QString& moves) {
         if (cell & Board::Box) {
             if (!push)
                 return fail(QStringLiteral("a box stands in the way of a plain move"));
-            const int toRow = row + Steps[d].dRow;
-            const int toCol = col + Steps[d].dCol;
+            const int toRow = row + step->dRow;
+            const int toCol = col + step->dCol;
             const uint8_t to = board.at(toRow, toCol);
             if (to & Board::Outside)
                 return fail(QStringLiteral("the box would leave the board"));

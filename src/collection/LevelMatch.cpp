@@ -1,8 +1,6 @@
 #include "collection/LevelMatch.h"
-
-namespace {
-constexpr int Steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-}
+#include "notation/Lurd.h"
+#include "ui/TextRoutines.h"
 
 MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const QString& moves) {
     MatchResult result;
@@ -33,17 +31,18 @@ MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const 
     if (differs(man.y(), man.x()))
         return result;
     for (QChar letter : moves) {
-        const int d = int(QStringView(u"lurd").indexOf(letter.toLower()));
-        if (d < 0)
+        const std::optional<Direction> step = directionOf(asciiUpper(letter));
+        if (!step)
             break;
-        man += QPoint(Steps[d][1], Steps[d][0]);
+        const QPoint delta(step->dCol, step->dRow);
+        man += delta;
         if (level.at(man.y(), man.x()) & Board::Outside)
             break;
         // Both boards as they stand at the start: the man only on his start cell.
         if (differs(man.y(), man.x()))
             return result;
-        const QPoint beyond = man + QPoint(Steps[d][1], Steps[d][0]);
-        if (letter.isUpper() && differs(beyond.y(), beyond.x()))
+        const QPoint beyond = man + delta;
+        if (isPushLetter(letter) && differs(beyond.y(), beyond.x()))
             return result;
     }
     result.matches = true;

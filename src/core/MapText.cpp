@@ -1,5 +1,7 @@
 #include "core/MapText.h"
 
+#include <QRegularExpression>
+
 QString mapText(const MorvalenState& s, int first, int last) {
     QString text;
     if (last >= first)
@@ -10,4 +12,16 @@ QString mapText(const MorvalenState& s, int first, int last) {
         text += s.LF;
     }
     return text;
+}
+
+QStringList mapRows(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList rows = text.split(lineBreak);
+    for (QString& row : rows) {
+        while (row.endsWith(u' '))
+            row.chop(1);
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
 }

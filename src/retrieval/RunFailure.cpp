@@ -1,67 +1,48 @@
 #include "retrieval/RunFailure.h"
 #include "core/MorvalenState.h"
 
+#include <iterator>
+
 namespace {
-// A character as a user can read it: itself when printable, else its code.
-QString shown(QChar c) {
-    return c.isPrint() ? QString(c) : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-}
+// Per kind, in the order of FailureKind: its name for programs and its reason for people.
+struct KindWords {
+    const char* name;
+    const char* reason;
+};
+constexpr KindWords kWords[] = {
+    {"", ""},
+    {"no-final-push", "does not end with a push"},
+    {"too-long", "too long: %1 letters (at most %2)"},
+    {"bad-symbol", "not one of l u r d L U R D"},
+    {"man-beyond-grid", "the man would come from beyond the grid"},
+    {"man-from-box", "the man would come from a box"},
+    {"box-beyond-grid", "no box can stand beyond the grid"},
+    {"no-box-ahead", "push with no box ahead"},
+    {"too-large", "the level grows beyond 100 x 100"},
+};
+static_assert(std::size(kWords) == std::size_t(FailureKind::TooLarge) + 1);
 } // namespace
 
 QString failureReason(const RunFailure& failure) {
-    switch (failure.kind) {
-    case FailureKind::None:
-        return {};
-    case FailureKind::NoFinalPush:
-        return QStringLiteral("does not end with a push");
-    case FailureKind::TooLong:
-        return QStringLiteral("too long: %1 letters (at most %2)")
-            .arg(failure.length)
-            .arg(LongestSolution);
-    case FailureKind::BadSymbol:
-        return QStringLiteral("not one of l u r d L U R D");
-    case FailureKind::ManBeyondGrid:
-        return QStringLiteral("the man would come from beyond the grid");
-    case FailureKind::ManFromBox:
-        return QStringLiteral("the man would come from a box");
-    case FailureKind::BoxBeyondGrid:
-        return QStringLiteral("no box can stand beyond the grid");
-    case FailureKind::NoBoxAhead:
-        return QStringLiteral("push with no box ahead");
-    case FailureKind::TooLarge:
-        return QStringLiteral("the level grows beyond 100 x 100");
-    }
-    return {};
+    const QString reason = QString::fromLatin1(kWords[int(failure.kind)].reason);
+    if (failure.kind == FailureKind::TooLong)
+        return reason.arg(failure.length).arg(LongestSolution);
+    return reason;
+}
+
+QString atLetter(int position, QChar letter, const QString& why) {
+    const QString shown = letter.isPrint()
+                              ? QString(letter)
+                              : QStringLiteral("U+%1").arg(letter.unicode(), 4, 16, QChar(u'0'));
+    return QStringLiteral("letter %1 '%2': %3").arg(position).arg(shown, why);
 }
 
 QString failureMessage(const RunFailure& failure) {
     if (failure.position == 0)
         return failureReason(failure);
-    return QStringLiteral("letter %1 '%2': %3")
-        .arg(failure.position)
-        .arg(shown(failure.letter), failureReason(failure));
+    return atLetter(failure.position, failure.letter, failureReason(failure));
 }
 
 QString failureKindName(FailureKind kind) {
-    switch (kind) {
-    case FailureKind::None:
-        return {};
-    case FailureKind::NoFinalPush:
-        return QStringLiteral("no-final-push");
-    case FailureKind::TooLong:
-        return QStringLiteral("too-long");
-    case FailureKind::BadSymbol:
-        return QStringLiteral("bad-symbol");
-    case FailureKind::ManBeyondGrid:
-        return QStringLiteral("man-beyond-grid");
-    case FailureKind::ManFromBox:
-        return QStringLiteral("man-from-box");
-    case FailureKind::BoxBeyondGrid:
-        return QStringLiteral("box-beyond-grid");
-    case FailureKind::NoBoxAhead:
-        return QStringLiteral("no-box-ahead");
-    case FailureKind::TooLarge:
-        return QStringLiteral("too-large");
-    }
-    return {};
+    return QString::fromLatin1(kWords[int(kind)].name);
 }

@@ -31,5 +31,9 @@ QString failureReason(const RunFailure& failure);
 // when the whole solution failed; empty after a valid run.
 QString failureMessage(const RunFailure& failure);
 
+// A failure at a letter (1-based) in a user's words: "letter 57 'R': why", the letter
+// itself when printable, else its code.
+QString atLetter(int position, QChar letter, const QString& why);
+
 // The kind for programs that read it: "bad-symbol", "too-large", ...; empty for None.
 QString failureKindName(FailureKind kind);

@@ -1,6 +1,7 @@
 #include "window/FileActions.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
+#include "core/MapText.h"
 #include "window/ExactTextEdit.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
@@ -217,16 +218,10 @@ void FileActions::solutionEditedByHand() {
 QString FileActions::levelText() const {
     const MorvalenState& state = window_.form().state();
     const QString map = window_.text(TextBox::txtCleanMap);
-    if (window_.running() || state.Idle == False || state.RetrievalCleared != False ||
-        state.SolutionValid == False || map.isEmpty())
+    if (window_.running() || state.RetrievalCleared != False || state.SolutionValid == False ||
+        map.isEmpty())
         return {};
-    QStringList rows = map.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (QString& row : rows) {
-        while (row.endsWith(u' '))
-            row.chop(1);
-    }
-    while (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
+    const QStringList rows = mapRows(map);
     const QString title = !openedTitle_.isEmpty()  ? openedTitle_
                           : !openedName_.isEmpty() ? openedName_
                                                    : QStringLiteral("Retrieved level");

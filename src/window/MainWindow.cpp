@@ -303,9 +303,7 @@ void MainWindow::retrieve() {
     QWidget* focus = focusWidget();
     textBeforeRun_ = texts_[indexOf(TextBox::txtSolution)];
     sinceRunStart_.start();
-    running_ = true;
     form_.cmdRetrieve_Click();
-    running_ = false;
     sinceRunStart_.invalidate();
     syncWidgets();
     labels_[indexOf(Label::lblValidSolution)]->setToolTip(failureMessage(form_.failure()));
@@ -320,7 +318,7 @@ void MainWindow::retrieve() {
 // it was when the run started comes back, as an edit of the user.
 void MainWindow::restoreTextBeforeRun() {
     const int solution = indexOf(TextBox::txtSolution);
-    if (running_ || textBeforeRun_.isNull() || textBeforeRun_ == texts_[solution])
+    if (running() || textBeforeRun_.isNull() || textBeforeRun_ == texts_[solution])
         return;
     static_cast<ExactTextEdit*>(boxes_[solution])->setExactText(std::exchange(textBeforeRun_, {}));
 }
@@ -330,7 +328,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // took its place.
     const bool press =
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press && watched == buttons_[indexOf(Button::cmdSlowDown)] && sinceRunStart_.isValid() &&
+    if (press && watched == buttons_[indexOf(Button::cmdSlowDown)] && running() &&
         sinceRunStart_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
         return true;
     return QWidget::eventFilter(watched, event);
@@ -362,7 +360,7 @@ void MainWindow::setCaption(Label label, const QString& caption) {
         labels_[indexOf(label)]->setToolTip({}); // the results are emptied
     captions_[indexOf(label)] = caption;
     captionDirty_[indexOf(label)] = true;
-    if (!running_)
+    if (!running())
         syncWidgets();
 }
 
@@ -377,7 +375,7 @@ QString MainWindow::text(TextBox box) const {
 void MainWindow::setText(TextBox box, const QString& text) {
     texts_[indexOf(box)] = box == TextBox::txtSlowDown ? text.left(3) : text;
     textDirty_[indexOf(box)] = true;
-    if (!running_)
+    if (!running())
         syncWidgets();
     if (box == TextBox::txtSolution)
         form_.txtSolution_Change();
@@ -418,7 +416,7 @@ void MainWindow::syncWidgets() {
             line->setText(texts_[i]);
         } else {
             static_cast<ExactTextEdit*>(boxes_[i])->setExactText(texts_[i]);
-            if (running_)
+            if (running())
                 followRun(textBoxAt(i));
         }
     }

@@ -22,7 +22,7 @@ class MainWindow : public QWidget, public WindowOps {
     FileActions& files() { return *files_; }
     // Opens a solution or collection file as Ctrl+O does after its dialog.
     bool openFile(const QString& path);
-    bool running() const { return running_; }
+    bool running() const { return sinceRunStart_.isValid(); } // inside a click on "Retrieve Map"
 
     void setCaption(Label label, const QString& caption) override;
     void setButtonVisible(Button button, bool visible) override;
@@ -61,6 +61,5 @@ class MainWindow : public QWidget, public WindowOps {
     QElapsedTimer sinceRunStart_;
     QElapsedTimer sinceSync_;
     qint64 lastSyncCost_ = 0; // nanoseconds
-    bool running_ = false;    // inside a click on "Retrieve Map"
     bool closing_ = false;
 };
