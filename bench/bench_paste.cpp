@@ -84,22 +84,13 @@ void BM_KeystrokeAfterSetText(benchmark::State& state) {
 }
 
 constexpr int64_t MB = 1 << 20;
-BENCHMARK(BM_Paste)
-    ->Arg(32767)
-    ->Arg(100'000)
-    ->Arg(MB)
-    ->Arg(10 * MB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_KeystrokeAfterPaste)
-    ->Arg(32767)
-    ->Arg(100'000)
-    ->Arg(MB)
-    ->Arg(10 * MB)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+// From the longest solution to ten times anything a user should paste.
+void pasteSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(32767)->Arg(100'000)->Arg(MB)->Arg(10 * MB);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Paste)->Apply(pasteSizes)->Iterations(3);
+BENCHMARK(BM_KeystrokeAfterPaste)->Apply(pasteSizes)->Iterations(10);
 BENCHMARK(BM_KeystrokeAfterSetText)
     ->Arg(32767)
     ->Arg(100'000)

@@ -82,8 +82,7 @@ int checkCommand(const QStringList& arguments) {
         QByteArray out;
         for (qsizetype i = 0; i < collection.levels.size(); ++i) {
             const SokLevel& level = collection.levels[i];
-            const QString title =
-                level.title.isEmpty() ? QStringLiteral("level %1").arg(i + 1) : level.title;
+            const QString title = collection.levelName(i);
             const Board board = Board::fromRows(level.board);
             for (const SokSolution& solution : level.solutions) {
                 bool good = true;

@@ -65,10 +65,10 @@ class Batch {
             --end, --units;
         for (qsizetype i = 0; i < line.head.size() && isBlank(line.head[i]); ++i)
             --units;
-        if (end == 0 || !QByteArray("LURD").contains(line.tail[end - 1]))
-            return fail(where, QStringLiteral("does not end with a push"));
-        fail(where,
-             QStringLiteral("too long: %1 letters (at most %2)").arg(units).arg(LongestSolution));
+        const FailureKind kind = end == 0 || !QByteArray("LURD").contains(line.tail[end - 1])
+                                     ? FailureKind::NoFinalPush
+                                     : FailureKind::TooLong;
+        fail(where, failureReason(kind, units));
     }
 
     void fail(const QString& where, const QString& why) {

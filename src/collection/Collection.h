@@ -26,6 +26,12 @@ struct SokCollection {
     QList<SokLevel> levels;
     QString error; // why the bytes are not a collection; empty when read
 
+    // The level's title, or "level N" (counted from 1) when it has none.
+    QString levelName(qsizetype index) const {
+        const QString& title = levels[index].title;
+        return title.isEmpty() ? QStringLiteral("level %1").arg(index + 1) : title;
+    }
+
     int solutionCount() const {
         int n = 0;
         for (const SokLevel& level : levels)

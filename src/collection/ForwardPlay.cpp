@@ -26,7 +26,7 @@ PlayResult playForward(Board board, const QString& moves) {
         };
         const std::optional<Direction> step = directionOf(asciiUpper(letter));
         if (!step)
-            return fail(QStringLiteral("not one of l u r d L U R D"));
+            return fail(failureReason(FailureKind::BadSymbol));
         const bool push = isPushLetter(letter);
         const int row = man.y() + step->dRow;
         const int col = man.x() + step->dCol;

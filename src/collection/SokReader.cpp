@@ -3,9 +3,6 @@
 #include "core/MorvalenState.h"
 #include "notation/RunLength.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
 #include <array>
 #include <string_view>
 
@@ -233,14 +230,23 @@ class Parser {
     bool started_ = false; // a level has begun
 };
 
-QString decode(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // older collections are often Latin-1
+// The collection in bytes already known to be text.
+SokCollection parse(QByteArrayView bytes) {
+    QString text = decodeText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return text;
+    Parser parser;
+    int number = 0;
+    for (QStringView line : linesOf(text))
+        parser.feed(++number, line);
+    parser.finish();
+    return std::move(parser.collection);
+}
+
+SokCollection refused(const QString& why) {
+    SokCollection collection;
+    collection.error = why;
+    return collection;
 }
 } // namespace
 
@@ -273,51 +279,19 @@ bool looksLikeCollection(QByteArrayView text) {
 }
 
 SokCollection readSok(QByteArrayView bytes) {
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
-        SokCollection refused;
-        refused.error =
-            QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
-        return refused;
-    }
-    const QString text = decode(bytes);
-    Parser parser;
-    int number = 0;
-    for (QStringView line : linesOf(text))
-        parser.feed(++number, line);
-    parser.finish();
-    return std::move(parser.collection);
+    if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
+        return refused(binary);
+    return parse(bytes);
 }
 
 SokCollection readSok(QIODevice& device) {
-    if (!device.isSequential() && device.size() > LargestCollection) {
-        SokCollection refused;
-        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
-        return refused;
-    }
-    const QByteArray bytes = device.read(LargestCollection + 1);
-    if (bytes.size() > LargestCollection) {
-        SokCollection refused;
-        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
-        return refused;
-    }
-    return readSok(QByteArrayView(bytes));
+    QString why;
+    const QByteArray bytes = readTextDevice(device, why);
+    return why.isEmpty() ? parse(bytes) : refused(why);
 }
 
 SokCollection readSokFile(const QString& path) {
-    SokCollection refused;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        refused.error = QStringLiteral("is a directory");
-        return refused;
-    }
-    if (info.isFile() && info.size() > LargestCollection) {
-        refused.error = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
-        return refused;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refused.error = file.errorString();
-        return refused;
-    }
-    return readSok(file);
+    QString why;
+    const QByteArray bytes = readTextFile(path, why);
+    return why.isEmpty() ? parse(bytes) : refused(why);
 }

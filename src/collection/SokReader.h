@@ -1,15 +1,13 @@
 #pragma once
 
 #include "collection/Collection.h"
+#include "collection/TextFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 class QIODevice;
-
-// Collections larger than this are refused unread.
-constexpr qint64 LargestCollection = qint64(64) << 20;
 
 // Whether text is a collection rather than solutions one per line: some line is a board row
 // (only board characters, at least one "#") or a solution or saved-game section title.

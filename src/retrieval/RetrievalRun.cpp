@@ -61,7 +61,7 @@ void MorvalenForm::ReadSolution() {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
         if (s_.Solution.size() > LongestSolution) {
             Fail(FailureKind::TooLong, 0);
-            failure_.length = int(s_.Solution.size());
+            failure_.length = s_.Solution.size();
         }
     } else {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("NO"));

@@ -23,11 +23,15 @@ constexpr KindWords kWords[] = {
 static_assert(std::size(kWords) == std::size_t(FailureKind::TooLarge) + 1);
 } // namespace
 
-QString failureReason(const RunFailure& failure) {
-    const QString reason = QString::fromLatin1(kWords[int(failure.kind)].reason);
-    if (failure.kind == FailureKind::TooLong)
-        return reason.arg(failure.length).arg(LongestSolution);
+QString failureReason(FailureKind kind, qint64 length) {
+    const QString reason = QString::fromLatin1(kWords[int(kind)].reason);
+    if (kind == FailureKind::TooLong)
+        return reason.arg(length).arg(LongestSolution);
     return reason;
+}
+
+QString failureReason(const RunFailure& failure) {
+    return failureReason(failure.kind, failure.length);
 }
 
 QString atLetter(int position, QChar letter, const QString& why) {

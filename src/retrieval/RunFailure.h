@@ -19,12 +19,13 @@ enum class FailureKind {
 // The failure of a run, kept by the form beside the state record.
 struct RunFailure {
     FailureKind kind = FailureKind::None;
-    int position = 0; // the letter (1-based) whose undoing failed; 0 for the whole solution
-    QChar letter;     // the character at that position, as the user gave it
-    int length = 0;   // the solution's length, for TooLong
+    int position = 0;  // the letter (1-based) whose undoing failed; 0 for the whole solution
+    QChar letter;      // the character at that position, as the user gave it
+    qint64 length = 0; // the solution's length, for TooLong
 };
 
-// The reason in a user's words, without the position.
+// The reason in a user's words, without the position; `length` is the solution's, for TooLong.
+QString failureReason(FailureKind kind, qint64 length = 0);
 QString failureReason(const RunFailure& failure);
 
 // Why and where: "letter 57 'R': no box can stand beyond the grid", or the reason alone

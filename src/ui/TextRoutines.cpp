@@ -1,31 +1,9 @@
 #include "ui/TextRoutines.h"
 
-#include <charconv>
+#include <QLocale>
+
 #include <cmath>
 #include <string>
-
-namespace {
-// The decimal magnitude of a number that from_chars found out of range: above zero it
-// overflowed, else it underflowed.
-long long magnitudeOf(const std::string& number) {
-    const std::size_t e = number.find('e');
-    const std::string mantissa = number.substr(0, e);
-    long long exponent = 0;
-    if (e != std::string::npos) {
-        const bool negative = number[e + 1] == '-';
-        for (std::size_t i = e + 1; i < number.size(); ++i)
-            if (isDigit(QChar(number[i])))
-                exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000LL);
-        exponent = negative ? -exponent : exponent;
-    }
-    const std::size_t first = mantissa.find_first_of("123456789");
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    if (first == std::string::npos)
-        return 0;
-    return exponent +
-           (first < point ? (long long)(point - first) - 1 : -(long long)(first - point));
-}
-} // namespace
 
 QString trimSpaces(const QString& text) {
     qsizetype first = 0;
@@ -72,10 +50,10 @@ double numericPrefix(const QString& text) {
             number += exponent;
         }
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error == std::errc::result_out_of_range)
-        value = magnitudeOf(number) > 0 ? HUGE_VAL : 0.0;
+    // The C locale reads the point whatever the user's locale; out of range gives an
+    // infinity for an overflow and 0 for an underflow.
+    const double value =
+        QLocale::c().toDouble(QLatin1StringView(number.data(), qsizetype(number.size())));
     return negative ? -value : value;
 }
 

@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace {
@@ -45,39 +44,6 @@ QString droppedFile(const QMimeData* data) {
             if (url.isLocalFile())
                 return url.toLocalFile();
     return {};
-}
-
-// The bytes of a file of at most LargestCollection bytes, or why it cannot be read.
-QByteArray readSmallFile(const QString& path, QString& why) {
-    const QFileInfo info(path);
-    const QString tooLarge = QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
-    if (info.isDir()) {
-        why = QStringLiteral("is a directory");
-        return {};
-    }
-    if (info.isFile() && info.size() > LargestCollection) {
-        why = tooLarge;
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return {};
-    }
-    QByteArray bytes = file.read(LargestCollection + 1);
-    if (bytes.size() > LargestCollection)
-        why = tooLarge;
-    else if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        why = QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
-    else if (file.error() != QFileDevice::NoError)
-        why = file.errorString();
-    return why.isEmpty() ? bytes : QByteArray();
-}
-
-QString decoded(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 // Writes through a temporary file that replaces the target only when complete; a device or
@@ -156,7 +122,7 @@ bool FileActions::open(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const QString title = QStringLiteral("Open Solution");
     QString why;
-    const QByteArray bytes = readSmallFile(path, why);
+    const QByteArray bytes = readTextFile(path, why);
     if (!why.isEmpty()) {
         refuse(title, QStringLiteral("Cannot open %1: %2.").arg(name, why));
         return false;
@@ -192,13 +158,13 @@ bool FileActions::open(const QString& path) {
         solution = collection.levels[level].solutions[index].moves;
         levelTitle = collection.levels[level].title.trimmed();
     } else {
-        solution = decoded(bytes);
+        solution = decodeText(bytes);
         if (solution.trimmed().isEmpty()) {
             refuse(title, QStringLiteral("Cannot open %1: it holds no solution.").arg(name));
             return false;
         }
     }
-    auto* box = static_cast<ExactTextEdit*>(window_.control(QStringLiteral("txtSolution")));
+    auto* box = static_cast<ExactTextEdit*>(window_.control(nameOf(TextBox::txtSolution)));
     box->selectAll();
     if (!box->pasteText(solution))
         return false;

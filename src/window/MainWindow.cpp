@@ -306,7 +306,6 @@ void MainWindow::retrieve() {
     form_.cmdRetrieve_Click();
     sinceRunStart_.invalidate();
     syncWidgets();
-    labels_[indexOf(Label::lblValidSolution)]->setToolTip(failureMessage(form_.failure()));
     if (closing_)
         return;
     // Hiding "Retrieve Map" for the run moved the focus on into a map box.
@@ -356,8 +355,6 @@ QWidget* MainWindow::control(const QString& name) const {
 }
 
 void MainWindow::setCaption(Label label, const QString& caption) {
-    if (label == Label::lblValidSolution && caption.isEmpty())
-        labels_[indexOf(label)]->setToolTip({}); // the results are emptied
     captions_[indexOf(label)] = caption;
     captionDirty_[indexOf(label)] = true;
     if (!running())
@@ -402,7 +399,11 @@ void MainWindow::syncWidgets() {
                 static_cast<ValueLabel*>(labels_[i])->setValue(captions_[i]);
             else
                 labels_[i]->setText(captions_[i]);
-            if (labelAt(i) == Label::Label31)
+            // "NO" says why and where in its tooltip.
+            if (labelAt(i) == Label::lblValidSolution)
+                labels_[i]->setToolTip(captions_[i] == u"NO" ? failureMessage(form_.failure())
+                                                             : QString());
+            else if (labelAt(i) == Label::Label31)
                 labels_[indexOf(Label::lblWithinHeight)]->setAccessibleName(captions_[i]);
             else if (labelAt(i) == Label::Label37)
                 labels_[indexOf(Label::lblWithinWidth)]->setAccessibleName(captions_[i]);

@@ -37,12 +37,12 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
             item->setData(SolutionRole, s);
             if (solution.error.isEmpty()) {
                 item->setText(QStringLiteral("%1 - moves %2, pushes %3")
-                                  .arg(levelName(collection, l))
+                                  .arg(collection.levelName(l))
                                   .arg(solution.moveCount)
                                   .arg(solution.pushCount));
             } else {
                 item->setText(QStringLiteral("%1 - line %2: %3")
-                                  .arg(levelName(collection, l))
+                                  .arg(collection.levelName(l))
                                   .arg(solution.line)
                                   .arg(solution.error));
                 item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
@@ -74,9 +74,4 @@ int SolutionPicker::level() const {
 
 int SolutionPicker::solution() const {
     return list_->currentItem() ? list_->currentItem()->data(SolutionRole).toInt() : -1;
-}
-
-QString SolutionPicker::levelName(const SokCollection& collection, int level) {
-    const QString title = collection.levels[level].title.trimmed();
-    return title.isEmpty() ? QStringLiteral("level %1").arg(level + 1) : title;
 }

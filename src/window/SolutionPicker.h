@@ -18,9 +18,6 @@ class SolutionPicker : public QDialog {
     int level() const;
     int solution() const;
 
-    // The level's title, or "level N" for an untitled one.
-    static QString levelName(const SokCollection& collection, int level);
-
   private:
     QListWidget* list_;
 };
