@@ -29,6 +29,7 @@ Result runCli(const QStringList& arguments, const QByteArray& input = {}) {
 class TstCli : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void level_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("input");
@@ -38,87 +39,34 @@ class TstCli : public QObject {
         const QString r = QStringLiteral("; -:1\n#####\n#@$.#\n#####\n\n");
         QTest::newRow("one push") << QStringList{} << "R\n" << r << "" << 0;
         QTest::newRow("CR LF and blanks") << QStringList{} << "  R \r\n" << r << "" << 0;
-        QTest::newRow("comments and empty lines") << QStringList{} << "; a level\n\n:: b\nR"
-                                                  << "; -:4\n#####\n#@$.#\n#####\n\n"
-                                                  << "" << 0;
-        QTest::newRow("no push at the end") << QStringList{} << "r"
-                                            << ""
-                                            << "-:1: does not end with a push\n"
-                                            << 1;
-        QTest::newRow("stray symbol") << QStringList{} << "xR"
-                                      << ""
-                                      << "-:1: letter 1 'x': not one of l u r d L U R D\n"
-                                      << 1;
-        QTest::newRow("man from a box") << QStringList{} << "LR"
-                                        << ""
-                                        << "-:1: letter 1 'L': the man would come from a box\n"
-                                        << 1;
-        QTest::newRow("push with no box")
-            << QStringList{} << "RrR"
-            << ""
-            << "-:1: letter 1 'R': push with no box ahead (--correct replays it as a move)\n"
-            << 1;
-        QTest::newRow("corrected") << QStringList{"--correct"} << "RrR"
-                                   << "; -:1\n#######\n#@  $.#\n#######\n\n"
-                                   << "" << 0;
-        QTest::newRow("too large") << QStringList{} << QString(97, u'u') + u'U' << ""
-                                   << "-:1: letter 2 'u': the level grows beyond 100 x 100\n"
-                                   << 1;
-        QTest::newRow("too long") << QStringList{} << QString(32768, u'r') + u'R' << ""
-                                  << "-:1: too long: 32769 letters (at most 32767)\n"
-                                  << 1;
-        QTest::newRow("batch goes on") << QStringList{} << "r\nR"
-                                       << "; -:2\n#####\n#@$.#\n#####\n\n"
-                                       << "-:1: does not end with a push\n"
-                                       << 1;
-        QTest::newRow("statistics")
-            << QStringList{"--stats"} << "RRurDD"
-            << "; -:1\n  ####\n###  #\n#@$  #\n#### #\n   #.#\n   ###\n; moves 6, pushes 4, "
-               "pushes in line 2, box changes 1, box lines 2, pushing sessions 2, player lines "
-               "4\n\n"
-            << "" << 0;
-        QTest::newRow("run-length") << QStringList{"--rle"} << "2rR"
-                                    << "; -:1\n#######\n#@  $.#\n#######\n\n"
-                                    << "" << 0;
-        QTest::newRow("run-length group") << QStringList{"--rle"} << "2(r)R"
-                                          << "; -:1\n#######\n#@  $.#\n#######\n\n"
-                                          << "" << 0;
+        QTest::newRow("comments and empty lines") << QStringList{} << "; a level\n\n:: b\nR" << "; -:4\n#####\n#@$.#\n#####\n\n" << "" << 0;
+        QTest::newRow("no push at the end") << QStringList{} << "r" << "" << "-:1: does not end with a push\n" << 1;
+        QTest::newRow("stray symbol") << QStringList{} << "xR" << "" << "-:1: letter 1 'x': not one of l u r d L U R D\n" << 1;
+        QTest::newRow("man from a box") << QStringList{} << "LR" << "" << "-:1: letter 1 'L': the man would come from a box\n" << 1;
+        QTest::newRow("push with no box") << QStringList{} << "RrR" << "" << "-:1: letter 1 'R': push with no box ahead (--correct replays it as a move)\n" << 1;
+        QTest::newRow("corrected") << QStringList{"--correct"} << "RrR" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
+        QTest::newRow("too large") << QStringList{} << QString(97, u'u') + u'U' << "" << "-:1: letter 2 'u': the level grows beyond 100 x 100\n" << 1;
+        QTest::newRow("too long") << QStringList{} << QString(32768, u'r') + u'R' << "" << "-:1: too long: 32769 letters (at most 32767)\n" << 1;
+        QTest::newRow("batch goes on") << QStringList{} << "r\nR" << "; -:2\n#####\n#@$.#\n#####\n\n" << "-:1: does not end with a push\n" << 1;
+        QTest::newRow("statistics") << QStringList{"--stats"} << "RRurDD" << "; -:1\n  ####\n###  #\n#@$  #\n#### #\n   #.#\n   ###\n; moves 6, pushes 4, pushes in line 2, box changes 1, box lines 2, pushing sessions 2, player lines 4\n\n" << "" << 0;
+        QTest::newRow("run-length") << QStringList{"--rle"} << "2rR" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
+        QTest::newRow("run-length group") << QStringList{"--rle"} << "2(r)R" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
         for (const char* bad : {"3", "0R", ")R", "2(rR", "2)R", "99999999999R", "2(3(99(99R)))"})
-            QTest::newRow(bad) << QStringList{"--rle"} << bad << ""
-                               << QStringLiteral("-:1: column %1: malformed run-length encoding\n")
-                                      .arg(qstrcmp(bad, "2(rR") == 0 ? 2 : 1)
-                               << 1;
-        QTest::newRow("deep nesting")
-            << QStringList{"--rle"} << QString(100000, u'(') + u'R' + QString(100000, u')') << r
-            << "" << 0;
-        QTest::newRow("letter after expansion") << QStringList{"--rle"} << "3rxR"
-                                                << ""
-                                                << "-:1: letter 4 'x': not one of l u r d L U R D\n"
-                                                << 1;
+            QTest::newRow(bad) << QStringList{"--rle"} << bad << "" << QStringLiteral("-:1: column %1: malformed run-length encoding\n") .arg(qstrcmp(bad, "2(rR") == 0 ? 2 : 1) << 1;
+        QTest::newRow("deep nesting") << QStringList{"--rle"} << QString(100000, u'(') + u'R' + QString(100000, u')') << r << "" << 0;
+        QTest::newRow("letter after expansion") << QStringList{"--rle"} << "3rxR" << "" << "-:1: letter 4 'x': not one of l u r d L U R D\n" << 1;
         const QString sok =
             QStringLiteral("T\n#####\n#@$.#\n#####\n\nSolution (moves 1, pushes 1)\nR\n\n");
-        QTest::newRow("SOK output")
-            << QStringList{"--sok"} << "R" << sok.sliced(1).prepend("-:1") << "" << 0;
-        QTest::newRow("SOK output, statistics as a note, corrections applied")
-            << QStringList{"--sok", "--stats", "--correct"} << "RrR"
-            << "-:1\n#######\n#@  $.#\n#######\nmoves 3, pushes 1, pushes in line 1, box "
-               "changes 1, box lines 1, pushing sessions 1, player lines 1\n\nSolution (moves 3, "
-               "pushes 1)\nrrR\n\n"
-            << "" << 0;
+        QTest::newRow("SOK output") << QStringList{"--sok"} << "R" << sok.sliced(1).prepend("-:1") << "" << 0;
+        QTest::newRow("SOK output, statistics as a note, corrections applied") << QStringList{"--sok", "--stats", "--correct"} << "RrR" << "-:1\n#######\n#@  $.#\n#######\nmoves 3, pushes 1, pushes in line 1, box changes 1, box lines 1, pushing sessions 1, player lines 1\n\nSolution (moves 3, pushes 1)\nrrR\n\n" << "" << 0;
         const QString collection = QStringLiteral(
             "T\n#####\n#@$.#\n#####\n\nSaveGame 1/1\nr\n\nSolution\n(R)\n\nSolution\nr\n\n"
             "Snapshot\nR\nSolution\n\n");
-        QTest::newRow("collection: sections, saved games skipped")
-            << QStringList{} << collection << "; -:9\n#####\n#@$.#\n#####\n\n"
-            << "-:12: does not end with a push\n-:17: the section holds no moves\n"
-            << 1;
-        QTest::newRow("collection to SOK keeps the title")
-            << QStringList{"--sok"} << collection << sok
-            << "-:12: does not end with a push\n-:17: the section holds no moves\n"
-            << 1;
-        QTest::newRow("collection with CR line breaks")
-            << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
+        QTest::newRow("collection: sections, saved games skipped") << QStringList{} << collection << "; -:9\n#####\n#@$.#\n#####\n\n" << "-:12: does not end with a push\n-:17: the section holds no moves\n" << 1;
+        QTest::newRow("collection to SOK keeps the title") << QStringList{"--sok"} << collection << sok << "-:12: does not end with a push\n-:17: the section holds no moves\n" << 1;
+        QTest::newRow("collection with CR line breaks") << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
     }
+    // clang-format on
     void level() {
         QFETCH(QStringList, options);
         QFETCH(QString, input);
@@ -163,48 +111,24 @@ class TstCli : public QObject {
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
     }
 
+    // clang-format off
     void check_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("out");
         QTest::addColumn<int>("status");
         const QString corridor = QStringLiteral("C\n#######\n#@ $ .#\n#######\nSolution\n");
-        QTest::newRow("solves, matches") << QStringList{} << corridor + "rRR"
-                                         << "-:5: C: solves, matches\n"
-                                         << 0;
-        QTest::newRow("quiet") << QStringList{"--quiet"} << corridor + "rRR"
-                               << "" << 0;
-        QTest::newRow("fails at a letter")
-            << QStringList{"--quiet"} << corridor + "rRRR"
-            << "-:5: C: letter 4 'R': the box would go into a wall, differs: row 2, column 6 is "
-               "'.' on the board, ' ' retrieved\n"
-            << 1;
-        QTest::newRow("does not solve, and differs")
-            << QStringList{} << corridor + "rR"
-            << "-:5: C: 1 box off goals at the end, differs: row 2, column 5 is ' ' on the "
-               "board, '.' retrieved\n"
-            << 1;
-        QTest::newRow("fails, and not retrieved")
-            << QStringList{} << corridor + "rRR\nSolution\nrRrR"
-            << "-:5: C: solves, matches\n-:7: C: letter 3 'r': a box stands in the way of a "
-               "plain move, not retrieved: letter 2 'R': push with no box ahead\n"
-            << 1;
-        QTest::newRow("a stray letter ends the moves")
-            << QStringList{"--quiet"} << corridor + "rRR\nSolution\nxrRR"
-            << "-:7: C: the section holds no moves\n"
-            << 1;
-        QTest::newRow("plain moves after the last push")
-            << QStringList{} << corridor + "rRRll"
-            << "-:5: C: solves, matches up to the last push (2 moves after it)\n"
-            << 0;
-        QTest::newRow("untitled levels are numbered")
-            << QStringList{} << "#####\n#@$.#\n#####\nSolution\nR\n\n####\n#@*#\n####\n"
-            << "-:4: level 1: solves, matches\n"
-            << 0;
-        QTest::newRow("no solution") << QStringList{} << "T\n#####\n#@$.#\n#####\n"
-                                     << "-: no level with a solution\n"
-                                     << 1;
+        QTest::newRow("solves, matches") << QStringList{} << corridor + "rRR" << "-:5: C: solves, matches\n" << 0;
+        QTest::newRow("quiet") << QStringList{"--quiet"} << corridor + "rRR" << "" << 0;
+        QTest::newRow("fails at a letter") << QStringList{"--quiet"} << corridor + "rRRR" << "-:5: C: letter 4 'R': the box would go into a wall, differs: row 2, column 6 is '.' on the board, ' ' retrieved\n" << 1;
+        QTest::newRow("does not solve, and differs") << QStringList{} << corridor + "rR" << "-:5: C: 1 box off goals at the end, differs: row 2, column 5 is ' ' on the board, '.' retrieved\n" << 1;
+        QTest::newRow("fails, and not retrieved") << QStringList{} << corridor + "rRR\nSolution\nrRrR" << "-:5: C: solves, matches\n-:7: C: letter 3 'r': a box stands in the way of a plain move, not retrieved: letter 2 'R': push with no box ahead\n" << 1;
+        QTest::newRow("a stray letter ends the moves") << QStringList{"--quiet"} << corridor + "rRR\nSolution\nxrRR" << "-:7: C: the section holds no moves\n" << 1;
+        QTest::newRow("plain moves after the last push") << QStringList{} << corridor + "rRRll" << "-:5: C: solves, matches up to the last push (2 moves after it)\n" << 0;
+        QTest::newRow("untitled levels are numbered") << QStringList{} << "#####\n#@$.#\n#####\nSolution\nR\n\n####\n#@*#\n####\n" << "-:4: level 1: solves, matches\n" << 0;
+        QTest::newRow("no solution") << QStringList{} << "T\n#####\n#@$.#\n#####\n" << "-: no level with a solution\n" << 1;
     }
+    // clang-format on
     void check() {
         QFETCH(QStringList, options);
         QFETCH(QString, input);

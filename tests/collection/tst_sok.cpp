@@ -31,84 +31,51 @@ QString describe(const SokCollection& collection) {
 class TstSok : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void read_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("levels");
         const QString one = QStringLiteral("T@2: #####/#@$.#/##### {} [Solution@6=R 1/1]");
-        QTest::newRow("title, board, solution")
-            << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\nR\n") << one;
-        QTest::newRow("CR LF") << QByteArray(
-                                      "T\r\n#####\r\n#@$.#\r\n#####\r\n\r\nSolution\r\nR\r\n")
-                               << one;
+        QTest::newRow("title, board, solution") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\nR\n") << one;
+        QTest::newRow("CR LF") << QByteArray("T\r\n#####\r\n#@$.#\r\n#####\r\n\r\nSolution\r\nR\r\n") << one;
         QTest::newRow("CR only") << QByteArray("T\r#####\r#@$.#\r#####\r\rSolution\rR") << one;
-        QTest::newRow("byte order mark, blanks after rows")
-            << QByteArray("\xEF\xBB\xBFT\n#####  \n#@$.#\t\n#####\n\nSolution\nR  \n") << one;
-        QTest::newRow("Title: after the board")
-            << QByteArray("#####\n#@$.#\n#####\nTitle: T\nAuthor: A\nSolution\nR\n")
-            << "T@1: #####/#@$.#/##### {Author: A} [Solution@6=R 1/1]";
-        QTest::newRow("comment after the board names it, as in XSB files")
-            << QByteArray("#####\n#@$.#\n#####\n; 7\n\n#####\n#@$.#\n#####\n; 8\n")
-            << "7@1: #####/#@$.#/##### {} []\n8@6: #####/#@$.#/##### {} []";
-        QTest::newRow("comment line before the board is its title")
-            << QByteArray("; f.txt:3\n#####\n#@$.#\n#####\n")
-            << "f.txt:3@2: #####/#@$.#/##### {} []";
-        QTest::newRow("run-length over several lines, counts from the section title ignored")
-            << QByteArray("T\n#####\n#@$.#\n#####\nSolution (moves 99, pushes 9)\n2(r)\n u 2R\n\n")
-            << "T@2: #####/#@$.#/##### {} [Solution (moves 99, pushes 9)@5=rruRR 5/2]";
-        QTest::newRow("saved games and snapshots are skipped")
-            << QByteArray("T\n#####\n#@$.#\n#####\nSaveGame 428/162\nrR\n\nSnapshot\nl\nSave\nu\n"
-                          "Solution/Moves\nR\nSolution/Pushes\nR\n")
-            << "T@2: #####/#@$.#/##### {} [Solution/Moves@12=R 1/1, Solution/Pushes@14=R 1/1]";
-        QTest::newRow("two levels; notes stay with theirs; file notes and :: lines dropped")
-            << QByteArray(":: header\nCollection: C\n\nA\n#####\n#@$.#\n:: x\n#####\nAuthor: X\n"
-                          "Solution\nR\nDate: 1\n\nB\n####\n#@*#\n####\n")
-            << "A@5: #####/#@$.#/##### {Author: X|Date: 1} [Solution@10=R 1/1]\n"
-               "B@15: ####/#@*#/#### {} []";
-        QTest::newRow("no blank before a text line: a note, not a title")
-            << QByteArray("A\n#####\n#@$.#\n#####\nnote\nB\n####\n#@*#\n####\n")
-            << "A@2: #####/#@$.#/##### {note|B} []\n@7: ####/#@*#/#### {} []";
-        QTest::newRow("floor and piece alternatives kept as written")
-            << QByteArray("T\n#######\n#p-b_.#\n#######\n") << "T@2: #######/#p-b_.#/####### {} []";
-        QTest::newRow("a solution before any board")
-            << QByteArray("Solution\nR\n") << "@1:  {} [Solution@1=R 1/1]";
-        QTest::newRow("section with no moves")
-            << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\n\n")
-            << "T@2: #####/#@$.#/##### {} [Solution@6= 0/0 !the section holds no moves]";
-        QTest::newRow("malformed run-length")
-            << QByteArray("T\n#####\n#@$.#\n#####\nSolution\nR2(\n")
-            << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !column 3: malformed run-length "
-               "encoding, or it expands beyond 4194304 letters]";
-        QTest::newRow("too many letters")
-            << QByteArray("T\n#####\n#@$.#\n#####\nSolution\n" + QByteArray(1 << 21, 'r') + "\n" +
-                          QByteArray(1 << 21, 'r') + "\nR\n")
-            << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !more than 4194304 letters]";
-        QTest::newRow("Title: line before the next board")
-            << QByteArray("A\n#####\n#@$.#\n#####\n\nTitle: B\n####\n#@*#\n####\n")
-            << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
-        QTest::newRow("Latin-1 when not UTF-8")
-            << QByteArray("Caf\xE9\n#####\n#@$.#\n#####\n")
-            << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
-        QTest::newRow("NUL byte") << QByteArray("T\n###\0##\n", 9)
-                                  << "error: binary data (a NUL byte at offset 5), not a text file";
+        QTest::newRow("byte order mark, blanks after rows") << QByteArray("\xEF\xBB\xBFT\n#####  \n#@$.#\t\n#####\n\nSolution\nR  \n") << one;
+        QTest::newRow("Title: after the board") << QByteArray("#####\n#@$.#\n#####\nTitle: T\nAuthor: A\nSolution\nR\n") << "T@1: #####/#@$.#/##### {Author: A} [Solution@6=R 1/1]";
+        QTest::newRow("comment after the board names it, as in XSB files") << QByteArray("#####\n#@$.#\n#####\n; 7\n\n#####\n#@$.#\n#####\n; 8\n") << "7@1: #####/#@$.#/##### {} []\n8@6: #####/#@$.#/##### {} []";
+        QTest::newRow("comment line before the board is its title") << QByteArray("; f.txt:3\n#####\n#@$.#\n#####\n") << "f.txt:3@2: #####/#@$.#/##### {} []";
+        QTest::newRow("run-length over several lines, counts from the section title ignored") << QByteArray("T\n#####\n#@$.#\n#####\nSolution (moves 99, pushes 9)\n2(r)\n u 2R\n\n") << "T@2: #####/#@$.#/##### {} [Solution (moves 99, pushes 9)@5=rruRR 5/2]";
+        QTest::newRow("saved games and snapshots are skipped") << QByteArray("T\n#####\n#@$.#\n#####\nSaveGame 428/162\nrR\n\nSnapshot\nl\nSave\nu\nSolution/Moves\nR\nSolution/Pushes\nR\n") << "T@2: #####/#@$.#/##### {} [Solution/Moves@12=R 1/1, Solution/Pushes@14=R 1/1]";
+        QTest::newRow("two levels; notes stay with theirs; file notes and :: lines dropped") << QByteArray(":: header\nCollection: C\n\nA\n#####\n#@$.#\n:: x\n#####\nAuthor: X\nSolution\nR\nDate: 1\n\nB\n####\n#@*#\n####\n") << "A@5: #####/#@$.#/##### {Author: X|Date: 1} [Solution@10=R 1/1]\nB@15: ####/#@*#/#### {} []";
+        QTest::newRow("no blank before a text line: a note, not a title") << QByteArray("A\n#####\n#@$.#\n#####\nnote\nB\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {note|B} []\n@7: ####/#@*#/#### {} []";
+        QTest::newRow("floor and piece alternatives kept as written") << QByteArray("T\n#######\n#p-b_.#\n#######\n") << "T@2: #######/#p-b_.#/####### {} []";
+        QTest::newRow("a solution before any board") << QByteArray("Solution\nR\n") << "@1:  {} [Solution@1=R 1/1]";
+        QTest::newRow("section with no moves") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\n\n") << "T@2: #####/#@$.#/##### {} [Solution@6= 0/0 !the section holds no moves]";
+        QTest::newRow("malformed run-length") << QByteArray("T\n#####\n#@$.#\n#####\nSolution\nR2(\n") << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !column 3: malformed run-length encoding, or it expands beyond 4194304 letters]";
+        QTest::newRow("too many letters") << QByteArray("T\n#####\n#@$.#\n#####\nSolution\n" + QByteArray(1 << 21, 'r') + "\n" + QByteArray(1 << 21, 'r') + "\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !more than 4194304 letters]";
+        QTest::newRow("Title: line before the next board") << QByteArray("A\n#####\n#@$.#\n#####\n\nTitle: B\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
+        QTest::newRow("Latin-1 when not UTF-8") << QByteArray("Caf\xE9\n#####\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
+        QTest::newRow("NUL byte") << QByteArray("T\n###\0##\n", 9) << "error: binary data (a NUL byte at offset 5), not a text file";
         QTest::newRow("no level") << QByteArray("rrR\nuuL\n") << "";
     }
+    // clang-format on
     void read() {
         QFETCH(QByteArray, text);
         QFETCH(QString, levels);
         QCOMPARE(describe(readSok(text)), levels);
     }
 
+    // clang-format off
     void detect_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("collection");
-        QTest::newRow("solutions one per line")
-            << QByteArray("rrR\n; comment\n\n:: x\nuuL") << false;
+        QTest::newRow("solutions one per line") << QByteArray("rrR\n; comment\n\n:: x\nuuL") << false;
         QTest::newRow("a board row") << QByteArray("rrR\n  #@ $.#\n") << true;
         QTest::newRow("a solution section") << QByteArray("Solution\nR\n") << true;
         QTest::newRow("a snapshot section") << QByteArray("snapshot 1\nR\n") << true;
         QTest::newRow("a run-length line") << QByteArray("3(rR)2u\n") << false;
         QTest::newRow("blank and dots, no wall") << QByteArray(" .. \n") << false;
     }
+    // clang-format on
     void detect() {
         QFETCH(QByteArray, text);
         QFETCH(bool, collection);
@@ -116,25 +83,19 @@ class TstSok : public QObject {
     }
 
     // Written, then read back: the same title, board, notes and solution.
+    // clang-format off
     void roundTrip_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("board");
         QTest::addColumn<QStringList>("notes");
         QTest::addColumn<QString>("solution");
-        QTest::newRow("plain") << "Retrieved level" << QStringList{"#####", "#@$.#", "#####"}
-                               << QStringList{} << "R";
-        QTest::newRow("file:line title, ragged rows, notes")
-            << "sol.txt:12"
-            << QStringList{"  ####", "###  #", "#@$  #", "#### #", "   #.#", "   ###"}
-            << QStringList{"moves 6, pushes 4, pushes in line 2"} << "RRurDD";
-        QTest::newRow("title that reads as a section")
-            << "Solution 2" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
-        QTest::newRow("title that reads as a comment")
-            << "; 7" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
-        QTest::newRow("man and box on goals")
-            << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{}
-            << "rrLdlUluR";
+        QTest::newRow("plain") << "Retrieved level" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("file:line title, ragged rows, notes") << "sol.txt:12" << QStringList{"  ####", "###  #", "#@$  #", "#### #", "   #.#", "   ###"} << QStringList{"moves 6, pushes 4, pushes in line 2"} << "RRurDD";
+        QTest::newRow("title that reads as a section") << "Solution 2" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("title that reads as a comment") << "; 7" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("man and box on goals") << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{} << "rrLdlUluR";
     }
+    // clang-format on
     void roundTrip() {
         QFETCH(QString, title);
         QFETCH(QStringList, board);

@@ -23,6 +23,7 @@ class TstState : public QObject {
         QVERIFY(s->Solution.isEmpty());
     }
 
+    // clang-format off
     void mapCharacters_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QChar>("drawn");
@@ -36,6 +37,7 @@ class TstState : public QObject {
         QTest::newRow("man on goal") << int(ManOnGoal) << QChar(u'+') << int(ManOnGoal);
         QTest::newRow("outside reads back as floor") << int(Outside) << QChar(u' ') << int(Floor);
     }
+    // clang-format on
     void mapCharacters() {
         QFETCH(int, code);
         QFETCH(QChar, drawn);

@@ -7,43 +7,29 @@
 class TstPacing : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void readFactor_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("counts");
-        QTest::newRow("empty") << ""
-                               << "0" << 0;
-        QTest::newRow("letter first") << "a5"
-                                      << "0" << 0;
-        QTest::newRow("negative") << "-5"
-                                  << "0" << 0;
-        QTest::newRow("101") << "101"
-                             << "100" << 10000000;
-        QTest::newRow("999") << "999"
-                             << "100" << 10000000;
-        QTest::newRow("2.5") << "2.5"
-                             << "2" << 200000;
-        QTest::newRow("3.5") << "3.5"
-                             << "4" << 400000;
-        QTest::newRow("0.5") << "0.5"
-                             << "0" << 0;
-        QTest::newRow("05") << "05"
-                            << "5" << 500000;
-        QTest::newRow("7x") << "7x"
-                            << "7" << 700000;
-        QTest::newRow("inf") << "inf"
-                             << "0" << 0;
-        QTest::newRow("nan") << "nan"
-                             << "0" << 0;
-        QTest::newRow("1e9") << "1e9"
-                             << "100" << 10000000;
-        QTest::newRow("9e9 beyond 32 bits") << "9e9"
-                                            << "100" << 10000000;
-        QTest::newRow("-9e9 cut to -9e") << "-9e9"
-                                         << "0" << 0;
-        QTest::newRow("0x5") << "0x5"
-                             << "0" << 0;
+        QTest::newRow("empty") << "" << "0" << 0;
+        QTest::newRow("letter first") << "a5" << "0" << 0;
+        QTest::newRow("negative") << "-5" << "0" << 0;
+        QTest::newRow("101") << "101" << "100" << 10000000;
+        QTest::newRow("999") << "999" << "100" << 10000000;
+        QTest::newRow("2.5") << "2.5" << "2" << 200000;
+        QTest::newRow("3.5") << "3.5" << "4" << 400000;
+        QTest::newRow("0.5") << "0.5" << "0" << 0;
+        QTest::newRow("05") << "05" << "5" << 500000;
+        QTest::newRow("7x") << "7x" << "7" << 700000;
+        QTest::newRow("inf") << "inf" << "0" << 0;
+        QTest::newRow("nan") << "nan" << "0" << 0;
+        QTest::newRow("1e9") << "1e9" << "100" << 10000000;
+        QTest::newRow("9e9 beyond 32 bits") << "9e9" << "100" << 10000000;
+        QTest::newRow("-9e9 cut to -9e") << "-9e9" << "0" << 0;
+        QTest::newRow("0x5") << "0x5" << "0" << 0;
     }
+    // clang-format on
     void readFactor() {
         QFETCH(QString, typed);
         QFETCH(QString, shown);

@@ -23,6 +23,7 @@ class RecordingWindow : public HeadlessWindow {
 class TstReplay : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void statistics_data() {
         QTest::addColumn<QString>("solution");
         QTest::addColumn<QStringList>("stats"); // moves, pushes, in line, box changes
@@ -31,6 +32,7 @@ class TstReplay : public QObject {
         QTest::newRow("RRRllddRR") << "RRRllddRR" << QStringList{"9", "5", "2", "2"};
         QTest::newRow("back to the same box") << "RlrR" << QStringList{"4", "2", "2", "1"};
     }
+    // clang-format on
     void statistics() {
         QFETCH(QString, solution);
         QFETCH(QStringList, stats);
@@ -77,6 +79,7 @@ class TstReplay : public QObject {
         QCOMPARE(w->text(TextBox::txtSolution).size(), 32767);
     }
 
+    // clang-format off
     void secondaryMetrics_data() {
         QTest::addColumn<QString>("solution");
         QTest::addColumn<int>("boxLines");
@@ -88,6 +91,7 @@ class TstReplay : public QObject {
         QTest::newRow("two boxes") << "RRRllddRR" << 2 << 2 << 4;
         QTest::newRow("moves only before a push") << "uuR" << 1 << 1 << 2;
     }
+    // clang-format on
     void secondaryMetrics() {
         QFETCH(QString, solution);
         QFETCH(int, boxLines);

@@ -1,5 +1,5 @@
-#include "core/CellCode.h"
 #include "Run.h"
+#include "core/CellCode.h"
 
 #include <QTest>
 
@@ -22,19 +22,17 @@ void placeUsedMap(MorvalenState& s, const QString& rows) {
 class TstCleanMap : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void cleanMap_data() {
         QTest::addColumn<QString>("used");
         QTest::addColumn<QString>("clean");
         QTest::addColumn<QPoint>("man"); // column, row
-        QTest::newRow("five rows") << "#####\n#@  #\n###$#\n###.#\n#####"
-                                   << "#####\n#@  #\n###$#\n  #.#\n  ###" << QPoint(2, 2);
-        QTest::newRow("room corners stay") << "#####\n#@ .#\n#   #\n#$  #\n#####"
-                                           << "#####\n#@ .#\n#   #\n#$  #\n#####" << QPoint(2, 2);
-        QTest::newRow("diagonal-only wall stays") << "####\n#@##\n## #\n####"
-                                                  << "### \n#@##\n## #\n ###" << QPoint(2, 2);
-        QTest::newRow("man on a goal") << "###\n#+#\n#*#\n###"
-                                       << "###\n#+#\n#*#\n###" << QPoint(2, 2);
+        QTest::newRow("five rows") << "#####\n#@  #\n###$#\n###.#\n#####" << "#####\n#@  #\n###$#\n  #.#\n  ###" << QPoint(2, 2);
+        QTest::newRow("room corners stay") << "#####\n#@ .#\n#   #\n#$  #\n#####" << "#####\n#@ .#\n#   #\n#$  #\n#####" << QPoint(2, 2);
+        QTest::newRow("diagonal-only wall stays") << "####\n#@##\n## #\n####" << "### \n#@##\n## #\n ###" << QPoint(2, 2);
+        QTest::newRow("man on a goal") << "###\n#+#\n#*#\n###" << "###\n#+#\n#*#\n###" << QPoint(2, 2);
     }
+    // clang-format on
     void cleanMap() {
         QFETCH(QString, used);
         QFETCH(QString, clean);

@@ -92,15 +92,15 @@ class TstRetrieval : public QObject {
         QCOMPARE(w->text(TextBox::txtSolution), QStringLiteral("rrR"));
     }
 
+    // clang-format off
     void sizeLimit_data() {
         QTest::addColumn<int>("moves");
         QTest::addColumn<QString>("errors");
         QTest::addColumn<QString>("usedHeight");
-        QTest::newRow("passed at the first letter") << 96 << "0"
-                                                    << "100";
-        QTest::newRow("passed one step earlier") << 97 << "1"
-                                                 << "100";
+        QTest::newRow("passed at the first letter") << 96 << "0" << "100";
+        QTest::newRow("passed one step earlier") << 97 << "1" << "100";
     }
+    // clang-format on
     void sizeLimit() {
         QFETCH(int, moves);
         QFETCH(QString, errors);
@@ -115,18 +115,16 @@ class TstRetrieval : public QObject {
         QVERIFY(w->text(TextBox::txtCleanMap).isEmpty());
     }
 
+    // clang-format off
     void secondPress_data() {
         QTest::addColumn<QString>("solution");
         QTest::addColumn<QString>("errors");
         QTest::addColumn<QString>("valid");
         QTest::addColumn<int>("questions");
-        QTest::newRow("after a corrected valid run") << "RrR"
-                                                     << "0"
-                                                     << "YES" << 1;
-        QTest::newRow("after an invalid run: the split fails") << "LR"
-                                                               << "1"
-                                                               << "NO" << 0;
+        QTest::newRow("after a corrected valid run") << "RrR" << "0" << "YES" << 1;
+        QTest::newRow("after an invalid run: the split fails") << "LR" << "1" << "NO" << 0;
     }
+    // clang-format on
     void secondPress() {
         QFETCH(QString, solution);
         QFETCH(QString, errors);
@@ -150,12 +148,14 @@ class TstRetrieval : public QObject {
                          first->form().state().FieldValue(row, col));
     }
 
+    // clang-format off
     void tooLong_data() {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("refused");
         QTest::newRow("32767 letters") << 32767 << false;
         QTest::newRow("32768 letters") << 32768 << true;
     }
+    // clang-format on
     void tooLong() {
         QFETCH(int, length);
         QFETCH(bool, refused);
@@ -188,6 +188,7 @@ class TstRetrieval : public QObject {
     }
 
     // Anything but the eight letters stops the replay where it stands.
+    // clang-format off
     void straySymbols_data() {
         QTest::addColumn<QString>("solution");
         for (char16_t c = 0; c < 128; ++c) {
@@ -200,6 +201,7 @@ class TstRetrieval : public QObject {
         QTest::newRow("lone surrogate") << QStringLiteral("r") + QChar(char16_t(0xD800)) + u'R';
         QTest::newRow("non-ASCII capital") << QStringLiteral("r\u00c0R");
     }
+    // clang-format on
     void straySymbols() {
         QFETCH(QString, solution);
         auto w = runHeadless(solution);
@@ -210,17 +212,16 @@ class TstRetrieval : public QObject {
         QCOMPARE(w->text(TextBox::txtUsedMap), crlfRows(QStringLiteral("#####\n#@$.#\n#####")));
     }
 
+    // clang-format off
     void lineBreaksAndTabsAtTheEnd_data() {
         QTest::addColumn<QString>("solution");
         QTest::addColumn<QString>("valid");
-        QTest::newRow("CR only") << "rR\r"
-                                 << "YES";
-        QTest::newRow("CR CR LF") << "rR\r\r\n"
-                                  << "YES";
-        QTest::newRow("tab") << "rR\t"
-                             << "NO";
+        QTest::newRow("CR only") << "rR\r" << "YES";
+        QTest::newRow("CR CR LF") << "rR\r\r\n" << "YES";
+        QTest::newRow("tab") << "rR\t" << "NO";
         QTest::newRow("NUL") << QStringLiteral("rR") + QChar(u'\0') << "NO";
     }
+    // clang-format on
     void lineBreaksAndTabsAtTheEnd() {
         QFETCH(QString, solution);
         QFETCH(QString, valid);
@@ -252,12 +253,13 @@ class TstRetrieval : public QObject {
     }
 
     // Past the size limit, accepted corrections walk the man up to the grid's edge.
+    // clang-format off
     void gridEdge_data() {
         QTest::addColumn<QString>("solution");
         QTest::newRow("the man would come from row 0") << QString(98, u'D') + QStringLiteral("dD");
-        QTest::newRow("the box would stand in row 0")
-            << u'U' + QString(97, u'D') + QStringLiteral("dD");
+        QTest::newRow("the box would stand in row 0") << u'U' + QString(97, u'D') + QStringLiteral("dD");
     }
+    // clang-format on
     void gridEdge() {
         QFETCH(QString, solution);
         auto w = runHeadless(solution);

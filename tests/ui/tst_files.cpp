@@ -113,6 +113,7 @@ class TstFiles : public QObject {
         QVERIFY(box(w)->exactText() != u"LLL");
     }
 
+    // clang-format off
     void openCollection_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("pick"); // the picker's row; -1 cancels; -2 no picker expected
@@ -121,17 +122,12 @@ class TstFiles : public QObject {
         const QByteArray two = "Alpha\n#####\n#@$.#\n#####\n\nSolution\n2(R)\n\n"
                                "#####\n#.$@#\n#####\n\nSolution (moves 1, pushes 1)\nL\n"
                                "Solution\n\nBeta\n";
-        QTest::newRow("one solution, no picker")
-            << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution\n r\nR \n") << -2 << QStringList()
-            << QStringLiteral("rR");
-        QTest::newRow("several, the second picked")
-            << two << 1
-            << QStringList{"Alpha - moves 2, pushes 2", "level 2 - moves 1, pushes 1",
-                           "level 2 - line 15: the section holds no moves [disabled]"}
-            << QStringLiteral("L");
+        QTest::newRow("one solution, no picker") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution\n r\nR \n") << -2 << QStringList() << QStringLiteral("rR");
+        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - moves 2, pushes 2", "level 2 - moves 1, pushes 1", "level 2 - line 15: the section holds no moves [disabled]"} << QStringLiteral("L");
         QTest::newRow("several, run-length expanded") << two << 0 << QStringList() << "RR";
         QTest::newRow("several, cancelled") << two << -1 << QStringList() << QString();
     }
+    // clang-format on
     void openCollection() {
         QFETCH(QByteArray, file);
         QFETCH(int, pick);
@@ -151,27 +147,20 @@ class TstFiles : public QObject {
                                                    : QStringLiteral("Morvalen - set.sok"));
     }
 
+    // clang-format off
     void badFiles_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.sok"
-                                 << "No such file";
-        QTest::newRow("directory") << "folder"
-                                   << "is a directory";
-        QTest::newRow("no solution") << "boards.sok"
-                                     << "holds no solution";
-        QTest::newRow("blank text") << "blank.txt"
-                                    << "holds no solution";
-        QTest::newRow("only a broken solution")
-            << "broken.sok"
-            << "holds no solution (line 5: the section holds no moves)";
-        QTest::newRow("too large") << "huge.sok"
-                                   << "larger than 64 MiB";
-        QTest::newRow("binary") << "image.png"
-                                << "binary data";
-        QTest::newRow("too long to paste") << "long.txt"
-                                           << "";
+        QTest::newRow("missing") << "missing.sok" << "No such file";
+        QTest::newRow("directory") << "folder" << "is a directory";
+        QTest::newRow("no solution") << "boards.sok" << "holds no solution";
+        QTest::newRow("blank text") << "blank.txt" << "holds no solution";
+        QTest::newRow("only a broken solution") << "broken.sok" << "holds no solution (line 5: the section holds no moves)";
+        QTest::newRow("too large") << "huge.sok" << "larger than 64 MiB";
+        QTest::newRow("binary") << "image.png" << "binary data";
+        QTest::newRow("too long to paste") << "long.txt" << "";
     }
+    // clang-format on
     void badFiles() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
@@ -195,6 +184,7 @@ class TstFiles : public QObject {
         QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen"));
     }
 
+    // clang-format off
     void drop_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("file");
@@ -205,6 +195,7 @@ class TstFiles : public QObject {
         QTest::newRow("file on the factor box") << "txtSlowDown" << true;
         QTest::newRow("text on the solution box") << "txtSolution" << false;
     }
+    // clang-format on
     void drop() {
         QFETCH(QString, target);
         QFETCH(bool, file);
@@ -237,20 +228,17 @@ class TstFiles : public QObject {
     }
 
     // What leaves the window, by Ctrl+S and Ctrl+Shift+C, read back as a collection.
+    // clang-format off
     void saveAndCopy_data() {
         QTest::addColumn<QString>("how"); // how the solution came into the box
         QTest::addColumn<QString>("title");
-        QTest::newRow("typed") << "typed"
-                               << "Retrieved level";
-        QTest::newRow("plain file") << "plain"
-                                    << "sol.txt";
-        QTest::newRow("titled level") << "titled"
-                                      << "Microban 1";
-        QTest::newRow("untitled level") << "untitled"
-                                        << "set.sok";
-        QTest::newRow("opened, then edited by hand") << "edited"
-                                                     << "Retrieved level";
+        QTest::newRow("typed") << "typed" << "Retrieved level";
+        QTest::newRow("plain file") << "plain" << "sol.txt";
+        QTest::newRow("titled level") << "titled" << "Microban 1";
+        QTest::newRow("untitled level") << "untitled" << "set.sok";
+        QTest::newRow("opened, then edited by hand") << "edited" << "Retrieved level";
     }
+    // clang-format on
     void saveAndCopy() {
         QFETCH(QString, how);
         QFETCH(QString, title);
@@ -311,12 +299,14 @@ class TstFiles : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(file.readAll()));
     }
 
+    // clang-format off
     void nothingToSaveOrCopy_data() {
         QTest::addColumn<QString>("situation");
         QTest::newRow("no run yet") << "fresh";
         QTest::newRow("after a failed run") << "failed";
         QTest::newRow("results emptied by an edit") << "edited";
     }
+    // clang-format on
     void nothingToSaveOrCopy() {
         QFETCH(QString, situation);
         QTemporaryDir dir;
@@ -349,16 +339,15 @@ class TstFiles : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
+    // clang-format off
     void failedSave_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a directory in the way") << "folder"
-                                                << "directory";
-        QTest::newRow("a full disk") << "full"
-                                     << "No space left on device";
-        QTest::newRow("a read-only file") << "readonly.sok"
-                                          << "not writable";
+        QTest::newRow("a directory in the way") << "folder" << "directory";
+        QTest::newRow("a full disk") << "full" << "No space left on device";
+        QTest::newRow("a read-only file") << "readonly.sok" << "not writable";
     }
+    // clang-format on
     void failedSave() {
         QFETCH(QString, target);
         QFETCH(QString, reason);
@@ -413,12 +402,14 @@ class TstFiles : public QObject {
     }
 
     // The keys reach the window from every box that takes the focus.
+    // clang-format off
     void keys_data() {
         QTest::addColumn<QString>("focus");
         for (const char* name : {"txtSolution", "txtUsedMap", "txtCleanMap", "txtSolvedMap",
                                  "txtSlowDown", "cmdRetrieve"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
+    // clang-format on
     void keys() {
         QFETCH(QString, focus);
         MainWindow w;
@@ -449,11 +440,13 @@ class TstFiles : public QObject {
                  QStringLiteral("0"));
     }
 
+    // clang-format off
     void contextMenus_data() {
         QTest::addColumn<QString>("name");
         for (const char* name : {"txtSolution", "txtUsedMap", "txtCleanMap", "txtSolvedMap"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
+    // clang-format on
     void contextMenus() {
         QFETCH(QString, name);
         MainWindow w;

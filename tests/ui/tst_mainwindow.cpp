@@ -71,6 +71,7 @@ QWidget* nextTabStop(QWidget* from) {
 class TstMainWindow : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void layout_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
@@ -168,11 +169,10 @@ class TstMainWindow : public QObject {
             {"lblChanges", "QLabel", "Frame1", 1680, 1440, 375, 255, "", "", true},
         };
         for (const Row& r : rows) {
-            QTest::newRow(r.name) << r.name << r.kind << r.parent << QRect(r.l, r.t, r.w, r.h)
-                                  << r.caption << (r.tooltip ? QString(r.tooltip) : QString("*"))
-                                  << r.visible;
+            QTest::newRow(r.name) << r.name << r.kind << r.parent << QRect(r.l, r.t, r.w, r.h) << r.caption << (r.tooltip ? QString(r.tooltip) : QString("*")) << r.visible;
         }
     }
+    // clang-format on
     void layout() {
         QFETCH(QString, name);
         QFETCH(QString, kind);
@@ -277,11 +277,13 @@ class TstMainWindow : public QObject {
         QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("rRr"));
     }
 
+    // clang-format off
     void correctionQuestion_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("yes") << true;
         QTest::newRow("no") << false;
     }
+    // clang-format on
     void correctionQuestion() {
         QFETCH(bool, yes);
         MainWindow w;
@@ -301,12 +303,14 @@ class TstMainWindow : public QObject {
 
     // A click on the reset button right after the run started is the second click of a
     // double click on "Retrieve Map", and is ignored; a later one resets the factor.
+    // clang-format off
     void resetButtonInsidePacedRun_data() {
         QTest::addColumn<int>("after"); // milliseconds past the double-click interval
         QTest::addColumn<bool>("reset");
         QTest::newRow("second click of a double click") << -1000 << false;
         QTest::newRow("a click of its own") << 100 << true;
     }
+    // clang-format on
     void resetButtonInsidePacedRun() {
         QFETCH(int, after);
         QFETCH(bool, reset);
@@ -430,11 +434,13 @@ class TstMainWindow : public QObject {
         QCOMPARE(solutionBox(w)->toPlainText(), QStringLiteral("RRurDD"));
     }
 
+    // clang-format off
     void valueLabelsShowFiveDigitsWhole_data() {
         QTest::addColumn<int>("label");
         for (int i = 0; i < ValueLabelCount; ++i)
             QTest::newRow(qPrintable(nameOf(labelAt(i)))) << i;
     }
+    // clang-format on
     void valueLabelsShowFiveDigitsWhole() {
         QFETCH(int, label);
         MainWindow w;
@@ -453,6 +459,7 @@ class TstMainWindow : public QObject {
 
     // The window hands the intake exactly what was pasted, so that its verdicts are those
     // of the logic on the same text.
+    // clang-format off
     void intakeGetsThePastedCharacters_data() {
         QTest::addColumn<QString>("pasted");
         QTest::newRow("no-break space") << QStringLiteral("RRurDD\u00a0");
@@ -463,6 +470,7 @@ class TstMainWindow : public QObject {
         QTest::newRow("lone CR inside") << QStringLiteral("RRu\rrDD");
         QTest::newRow("leading blanks") << QStringLiteral("  RRurDD\n\r\n");
     }
+    // clang-format on
     void intakeGetsThePastedCharacters() {
         QFETCH(QString, pasted);
         MainWindow w;
@@ -523,12 +531,14 @@ class TstMainWindow : public QObject {
 
     // Enter presses the focused button as Space does, and after the run the focus is back
     // where it was.
+    // clang-format off
     void keysPressTheFocusedButton_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Return") << int(Qt::Key_Return);
         QTest::newRow("Enter") << int(Qt::Key_Enter);
         QTest::newRow("Space") << int(Qt::Key_Space);
     }
+    // clang-format on
     void keysPressTheFocusedButton() {
         QFETCH(int, key);
         MainWindow w;
@@ -557,14 +567,14 @@ class TstMainWindow : public QObject {
 
     // Ctrl+Z after a run, with the box's own history used up, brings back what was there
     // when the run started, as an edit that empties the results.
+    // clang-format off
     void undoAfterARun_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("valid, trimmed")
-            << QStringLiteral("  RRurDD\r\n") << QStringLiteral("RRurDD");
-        QTest::newRow("invalid, split")
-            << QStringLiteral("xRRurDD") << QStringLiteral("x\r\n\r\nRRurDD");
+        QTest::newRow("valid, trimmed") << QStringLiteral("  RRurDD\r\n") << QStringLiteral("RRurDD");
+        QTest::newRow("invalid, split") << QStringLiteral("xRRurDD") << QStringLiteral("x\r\n\r\nRRurDD");
     }
+    // clang-format on
     void undoAfterARun() {
         QFETCH(QString, before);
         QFETCH(QString, after);

@@ -6,28 +6,25 @@
 class TstTextRoutines : public QObject {
     Q_OBJECT
   private slots:
+    // clang-format off
     void trimSpaces_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("blanks only") << "   "
-                                     << "";
-        QTest::newRow("both ends") << "  RuL "
-                                   << "RuL";
-        QTest::newRow("tabs stay") << "\tR\t"
-                                   << "\tR\t";
-        QTest::newRow("line breaks stay") << " R\r\n "
-                                          << "R\r\n";
-        QTest::newRow("inner blanks stay") << " a b "
-                                           << "a b";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks only") << "   " << "";
+        QTest::newRow("both ends") << "  RuL " << "RuL";
+        QTest::newRow("tabs stay") << "\tR\t" << "\tR\t";
+        QTest::newRow("line breaks stay") << " R\r\n " << "R\r\n";
+        QTest::newRow("inner blanks stay") << " a b " << "a b";
     }
+    // clang-format on
     void trimSpaces() {
         QFETCH(QString, text);
         QFETCH(QString, trimmed);
         QCOMPARE(::trimSpaces(text), trimmed);
     }
 
+    // clang-format off
     void numericPrefix_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
@@ -56,12 +53,14 @@ class TstTextRoutines : public QObject {
         QTest::newRow("leading zero") << "05" << 5.0;
         QTest::newRow("tab is no blank") << "\t5" << 0.0;
     }
+    // clang-format on
     void numericPrefix() {
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(::numericPrefix(text), value);
     }
 
+    // clang-format off
     void roundHalfEven_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("fits");
@@ -79,6 +78,7 @@ class TstTextRoutines : public QObject {
         QTest::newRow("below") << -2147483649.0 << false << 0;
         QTest::newRow("nan") << std::nan("") << false << 0;
     }
+    // clang-format on
     void roundHalfEven() {
         QFETCH(double, value);
         QFETCH(bool, fits);
