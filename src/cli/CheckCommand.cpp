@@ -5,7 +5,6 @@
 #include "collection/SokReader.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -63,17 +62,14 @@ int checkCommand(const QStringList& arguments) {
     bool unreadable = false;
     bool allGood = true;
     for (const QString& path : files) {
-        QFile file;
-        if (!openInputOrSay(path, file)) {
+        QString error;
+        const std::optional<QString> text = readInput(path, error);
+        if (!text) {
+            printError(error);
             unreadable = true;
             continue;
         }
-        const SokCollection collection = readSok(file);
-        if (!collection.error.isEmpty()) {
-            printError(QStringLiteral("%1: %2").arg(path, collection.error));
-            unreadable = true;
-            continue;
-        }
+        const SokCollection collection = readSok(*text);
         if (collection.solutionCount() == 0) {
             std::printf("%s: no level with a solution\n", qPrintable(path));
             allGood = false;

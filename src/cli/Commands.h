@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,15 +9,9 @@ int runCommand(const QStringList& arguments);
 int levelCommand(const QStringList& arguments);
 int checkCommand(const QStringList& arguments);
 
-// The whole content of a file, or of standard input for "-"; nothing when unreadable,
-// with the reason in `error`.
-std::optional<QByteArray> readInput(const QString& path, QString& error);
-
-// Opens a file, or standard input for "-", for reading; false with the reason otherwise.
-class QFile;
-bool openInput(const QString& path, QFile& file, QString& error);
-// As openInput, printing the reason to standard error when the input cannot be opened.
-bool openInputOrSay(const QString& path, QFile& file);
+// The text of a file, or of standard input for "-", read as every text file is read
+// (collection/TextFile.h); nothing when it is refused, with "PATH: reason" in `error`.
+std::optional<QString> readInput(const QString& path, QString& error);
 
 void printError(const QString& message);
 

@@ -1,36 +1,26 @@
 #include "cli/Commands.h"
+#include "collection/TextFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
-std::optional<QByteArray> readInput(const QString& path, QString& error) {
-    QFile file;
-    if (!openInput(path, file, error))
-        return std::nullopt;
-    return file.readAll();
-}
-
-bool openInput(const QString& path, QFile& file, QString& error) {
+std::optional<QString> readInput(const QString& path, QString& error) {
+    QString why, text;
     if (path == u"-") {
-        if (!file.open(stdin, QIODevice::ReadOnly)) {
-            error = QStringLiteral("cannot read standard input");
-            return false;
-        }
+        QFile in;
+        if (in.open(stdin, QIODevice::ReadOnly))
+            text = readTextDevice(in, why);
+        else
+            why = QStringLiteral("cannot read standard input");
     } else {
-        if (QFileInfo(path).isDir()) {
-            error = QStringLiteral("%1: is a directory").arg(path);
-            return false;
-        }
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("%1: %2").arg(path, file.errorString());
-            return false;
-        }
+        text = readTextFile(path, why);
     }
-    return true;
+    if (why.isEmpty())
+        return text;
+    error = QStringLiteral("%1: %2").arg(path, why);
+    return std::nullopt;
 }
 
 void printError(const QString& message) {
@@ -57,12 +47,4 @@ std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& 
         return 0;
     }
     return std::nullopt;
-}
-
-bool openInputOrSay(const QString& path, QFile& file) {
-    QString error;
-    if (openInput(path, file, error))
-        return true;
-    printError(error);
-    return false;
 }

@@ -1,24 +1,16 @@
 #include "cli/Commands.h"
-#include "cli/LineReader.h"
 #include "cli/Retrieve.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
+#include "collection/SolutionLines.h"
 #include "core/MorvalenState.h"
 #include "notation/RunLength.h"
+#include "ui/TextRoutines.h"
 
 #include <QCommandLineParser>
-#include <QFile>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-constexpr qint64 LongestLine = 1 << 20;     // bytes; a longer line is only measured
-constexpr qint64 DetectionWindow = 1 << 20; // bytes read ahead to tell a collection
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 struct Options {
     bool rle = false;
     bool correct = false;
@@ -31,11 +23,13 @@ class Batch {
     explicit Batch(Options options) : options_(options) {}
     bool allValid() const { return allValid_; }
 
-    void solve(const QString& source, int lineNumber, const QString& line) {
-        const QString where = QStringLiteral("%1:%2").arg(source).arg(lineNumber);
-        QString solution = line;
+    // A line of a file of solutions one per line, judged as the solution box judges it.
+    void solve(const QString& source, const SolutionLine& line) {
+        const QString where = QStringLiteral("%1:%2").arg(source).arg(line.number);
+        QString solution = line.text.toString();
         if (options_.rle) {
-            const RunLengthResult expanded = expandRunLength(line, LongestSolution);
+            // Expanded as the intake would see the line: its spaces trimmed.
+            const RunLengthResult expanded = expandRunLength(trimSpaces(solution), LongestSolution);
             if (expanded.errorColumn != 0) {
                 return fail(where, QStringLiteral("column %1: malformed run-length encoding")
                                        .arg(expanded.errorColumn));
@@ -54,21 +48,6 @@ class Batch {
                             ? level.failure + QStringLiteral(" (--correct replays it as a move)")
                             : level.failure);
         print(where, title, level);
-    }
-
-    // A line too long to keep: judged on its length and its last letter, as the intake would.
-    void refuse(const QString& source, const LineReader::Line& line) {
-        const QString where = QStringLiteral("%1:%2").arg(source).arg(line.number);
-        qint64 units = line.units;
-        qsizetype end = line.tail.size();
-        while (end > 0 && isBlank(line.tail[end - 1]))
-            --end, --units;
-        for (qsizetype i = 0; i < line.head.size() && isBlank(line.head[i]); ++i)
-            --units;
-        const FailureKind kind = end == 0 || !QByteArray("LURD").contains(line.tail[end - 1])
-                                     ? FailureKind::NoFinalPush
-                                     : FailureKind::TooLong;
-        fail(where, failureReason(kind, units));
     }
 
     void fail(const QString& where, const QString& why) {
@@ -105,8 +84,10 @@ int levelCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Retrieves the level of every solution and prints the levels as a Sokoban level "
-        "collection. A FILE holds one solution per line, or is a SOK/XSB collection: it is "
-        "one when a line in its first MiB is a board row (only the characters "
+        "collection. A FILE holds one solution per line, each judged as the solution box "
+        "judges its text (spaces trimmed, nothing else; empty lines and lines starting with ; "
+        "or :: skipped), or is a SOK/XSB collection: it is one when any of its lines is a board "
+        "row (only the characters "
         "#@+$*.-_pPbB and blanks, at least one #) or a section title starting with "
         "Solution, Save, SaveGame, Saved or Snapshot. The solutions of a collection are "
         "its Solution sections (run-length groups expanded, blanks and line breaks "
@@ -139,21 +120,15 @@ int levelCommand(const QStringList& arguments) {
     Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)});
     bool unreadable = false;
     for (const QString& path : files) {
-        QFile file;
-        if (!openInputOrSay(path, file)) {
+        QString error;
+        const std::optional<QString> text = readInput(path, error);
+        if (!text) {
+            printError(error);
             unreadable = true;
             continue;
         }
-        // A file is peeked at no further than its end: a large peek buffer costs per file.
-        const qint64 window =
-            file.isSequential() ? DetectionWindow : std::min(file.size(), DetectionWindow);
-        if (looksLikeCollection(file.peek(window))) {
-            const SokCollection collection = readSok(file);
-            if (!collection.error.isEmpty()) {
-                printError(QStringLiteral("%1: %2").arg(path, collection.error));
-                unreadable = true;
-                continue;
-            }
+        if (looksLikeCollection(*text)) {
+            const SokCollection collection = readSok(*text);
             for (const SokLevel& level : collection.levels) {
                 for (const SokSolution& solution : level.solutions) {
                     const QString where = QStringLiteral("%1:%2").arg(path).arg(solution.line);
@@ -163,20 +138,9 @@ int levelCommand(const QStringList& arguments) {
                         batch.solveMoves(where, level.title, solution.moves);
                 }
             }
-            std::fflush(stdout);
-            continue;
-        }
-        LineReader reader(file, LongestLine);
-        LineReader::Line line;
-        while (reader.next(line)) {
-            if (line.overlong) {
-                batch.refuse(path, line);
-                continue;
-            }
-            const QString solution = QString::fromUtf8(line.text).trimmed();
-            if (solution.isEmpty() || solution.startsWith(u';') || solution.startsWith(u"::"))
-                continue;
-            batch.solve(path, line.number, solution);
+        } else {
+            for (const SolutionLine& line : solutionLines(*text))
+                batch.solve(path, line);
         }
         std::fflush(stdout);
     }

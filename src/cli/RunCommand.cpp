@@ -79,7 +79,7 @@ int runCommand(const QStringList& arguments) {
     window.load();
     window.setPolicy(answerText == u"yes" ? HeadlessWindow::Policy::AlwaysYes
                                           : HeadlessWindow::Policy::AlwaysNo);
-    window.typeSolution(QString::fromUtf8(*content));
+    window.typeSolution(*content);
     window.typeSlowDown(parser.value(slowdown));
     for (int i = 0; i < pressCount; ++i)
         window.clickRetrieve();

@@ -230,11 +230,7 @@ class Parser {
     bool started_ = false; // a level has begun
 };
 
-// The collection in bytes already known to be text.
-SokCollection parse(QByteArrayView bytes) {
-    QString text = decodeText(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+SokCollection parse(QStringView text) {
     Parser parser;
     int number = 0;
     for (QStringView line : linesOf(text))
@@ -270,28 +266,32 @@ bool isSavedGameTitle(QStringView line) {
            startsWithWord(t, u"Saved") || startsWithWord(t, u"Snapshot");
 }
 
-bool looksLikeCollection(QByteArrayView text) {
-    const QString decoded = QString::fromLatin1(text);
-    for (QStringView line : linesOf(decoded))
+bool looksLikeCollection(QStringView text) {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView line = text.sliced(start, end - start);
         if (isBoardRow(line) || isSolutionTitle(line) || isSavedGameTitle(line))
             return true;
+        start = end + 1;
+    }
     return false;
+}
+
+SokCollection readSok(QStringView text) {
+    return parse(text);
 }
 
 SokCollection readSok(QByteArrayView bytes) {
     if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         return refused(binary);
-    return parse(bytes);
-}
-
-SokCollection readSok(QIODevice& device) {
-    QString why;
-    const QByteArray bytes = readTextDevice(device, why);
-    return why.isEmpty() ? parse(bytes) : refused(why);
+    return parse(decodeText(bytes));
 }
 
 SokCollection readSokFile(const QString& path) {
     QString why;
-    const QByteArray bytes = readTextFile(path, why);
-    return why.isEmpty() ? parse(bytes) : refused(why);
+    const QString text = readTextFile(path, why);
+    return why.isEmpty() ? parse(text) : refused(why);
 }

@@ -3,22 +3,22 @@
 #include "collection/Collection.h"
 #include "collection/TextFile.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
-class QIODevice;
+// Whether a text is a collection rather than solutions one per line: some line of it is a
+// board row (only board characters, at least one "#") or a solution or saved-game section
+// title. Every line counts, up to the size limit of a text file: the window and the command
+// line tell a collection alike.
+bool looksLikeCollection(QStringView text);
 
-// Whether text is a collection rather than solutions one per line: some line is a board row
-// (only board characters, at least one "#") or a solution or saved-game section title.
-bool looksLikeCollection(QByteArrayView text);
-
-// Reads a collection from its bytes (UTF-8, else Latin-1; LF, CR LF or CR line breaks).
+// Reads a collection from its text (LF, CR LF or CR line breaks).
+SokCollection readSok(QStringView text);
+// Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
+// decodeText does.
 SokCollection readSok(QByteArrayView bytes);
-
-// Reads at most LargestCollection bytes from a device, or from a file by path; a file that
-// cannot be read, a directory, a larger file and binary data give `error`.
-SokCollection readSok(QIODevice& device);
+// Reads a collection from a file as readTextFile reads it; a file it refuses gives `error`.
 SokCollection readSokFile(const QString& path);
 
 // Line classes of the layout, shared with the writer.

@@ -3,10 +3,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 QString tooLarge() {
-    return QStringLiteral("larger than %1 MiB").arg(LargestCollection >> 20);
+    return QStringLiteral("larger than %1 MiB").arg(LargestTextFile >> 20);
+}
+
+// At most one byte more than the limit, which is enough to tell that the input is larger.
+QByteArray readBounded(QIODevice& device) {
+    if (!device.isSequential())
+        return device.read(LargestTextFile + 1);
+    // A pipe is read in pieces: one read of the whole limit would reserve all of it.
+    constexpr qint64 Piece = qint64(1) << 20;
+    QByteArray bytes;
+    qint64 size = 0;
+    while (size <= LargestTextFile) {
+        bytes.resize(size + Piece);
+        const qint64 got = device.read(bytes.data() + size, Piece);
+        if (got <= 0)
+            break;
+        size += got;
+    }
+    bytes.resize(size);
+    return bytes;
 }
 } // namespace
 
@@ -17,23 +37,23 @@ QString binaryDataReason(QByteArrayView bytes) {
                : QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
 }
 
-QByteArray readTextDevice(QIODevice& device, QString& why) {
-    if (!device.isSequential() && device.size() > LargestCollection) {
+QString readTextDevice(QIODevice& device, QString& why) {
+    if (!device.isSequential() && device.size() > LargestTextFile) {
         why = tooLarge();
         return {};
     }
-    QByteArray bytes = device.read(LargestCollection + 1);
-    if (bytes.size() > LargestCollection)
+    const QByteArray bytes = readBounded(device);
+    if (bytes.size() > LargestTextFile)
         why = tooLarge();
     else if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         why = binary;
     else if (auto* file = qobject_cast<QFileDevice*>(&device);
              file && file->error() != QFileDevice::NoError)
         why = file->errorString();
-    return why.isEmpty() ? bytes : QByteArray();
+    return why.isEmpty() ? decodeText(bytes) : QString();
 }
 
-QByteArray readTextFile(const QString& path, QString& why) {
+QString readTextFile(const QString& path, QString& why) {
     if (QFileInfo(path).isDir()) {
         why = QStringLiteral("is a directory");
         return {};
@@ -47,7 +67,11 @@ QByteArray readTextFile(const QString& path, QString& why) {
 }
 
 QString decodeText(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    // The mark dropped here is the only one: a second is a character of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 class QIODevice;
 
-// Text files larger than this are refused unread.
-constexpr qint64 LargestCollection = qint64(64) << 20;
+// Every text the programs read, a solution or a collection, from a file or from standard
+// input, is read one way: at most LargestTextFile bytes, no NUL byte, then decodeText.
+constexpr qint64 LargestTextFile = qint64(64) << 20;
 
-// The bytes of a text file of at most LargestCollection bytes. A directory, a larger file,
-// one that cannot be read and binary data (a NUL byte) give empty bytes and `why`.
-QByteArray readTextFile(const QString& path, QString& why);
-QByteArray readTextDevice(QIODevice& device, QString& why);
+// The text of a file, or of a device read to its end. A directory, a larger input, one that
+// cannot be read and binary data (a NUL byte) give an empty text and `why`.
+QString readTextFile(const QString& path, QString& why);
+QString readTextDevice(QIODevice& device, QString& why);
 
-// A text file's characters: UTF-8, else Latin-1 (older collections often are).
+// A text file's characters: a UTF-8 byte order mark is an encoding mark and is dropped, the
+// rest is UTF-8, else Latin-1 (older collections often are).
 QString decodeText(QByteArrayView bytes);
 
 // Why bytes holding a NUL are refused as a text file; empty when they hold none.

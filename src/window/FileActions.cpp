@@ -1,6 +1,7 @@
 #include "window/FileActions.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
+#include "collection/SolutionLines.h"
 #include "core/MapText.h"
 #include "window/ExactTextEdit.h"
 #include "window/MainWindow.h"
@@ -122,14 +123,14 @@ bool FileActions::open(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const QString title = QStringLiteral("Open Solution");
     QString why;
-    const QByteArray bytes = readTextFile(path, why);
+    const QString text = readTextFile(path, why);
     if (!why.isEmpty()) {
         refuse(title, QStringLiteral("Cannot open %1: %2.").arg(name, why));
         return false;
     }
     QString solution, levelTitle;
-    if (looksLikeCollection(bytes)) {
-        const SokCollection collection = readSok(bytes);
+    if (looksLikeCollection(text)) {
+        const SokCollection collection = readSok(text);
         QList<std::pair<int, int>> readable;
         QString firstError;
         for (int l = 0; l < collection.levels.size(); ++l) {
@@ -158,8 +159,8 @@ bool FileActions::open(const QString& path) {
         solution = collection.levels[level].solutions[index].moves;
         levelTitle = collection.levels[level].title.trimmed();
     } else {
-        solution = decodeText(bytes);
-        if (solution.trimmed().isEmpty()) {
+        solution = text;
+        if (isBlankText(solution)) {
             refuse(title, QStringLiteral("Cannot open %1: it holds no solution.").arg(name));
             return false;
         }

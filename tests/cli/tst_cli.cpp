@@ -64,6 +64,14 @@ class TstCli : public QObject {
             "Snapshot\nR\nSolution\n\n");
         QTest::newRow("collection: sections, saved games skipped") << QStringList{} << collection << "; -:9\n#####\n#@$.#\n#####\n\n" << "-:12: does not end with a push\n-:17: the section holds no moves\n" << 1;
         QTest::newRow("collection to SOK keeps the title") << QStringList{"--sok"} << collection << sok << "-:12: does not end with a push\n-:17: the section holds no moves\n" << 1;
+        QTest::newRow("a tab is a bad symbol, not a blank") << QStringList{} << "R\t\n R\n" << "; -:2\n#####\n#@$.#\n#####\n\n" << "-:1: does not end with a push\n" << 1;
+        QTest::newRow("a line of a tab is judged") << QStringList{} << "\t\n" << "" << "-:1: does not end with a push\n" << 1;
+        QTest::newRow("a no-break space stays") << QStringList{} << "R\u00A0" << "" << "-:1: does not end with a push\n" << 1;
+        QTest::newRow("a lone CR stays in its line") << QStringList{} << "R\rR\n" << "" << "-:1: letter 2 'U+000d': not one of l u r d L U R D\n" << 1;
+        QTest::newRow("comment after spaces") << QStringList{} << "  ; R\nR" << "; -:2\n#####\n#@$.#\n#####\n\n" << "" << 0;
+        QTest::newRow("run-length after spaces") << QStringList{"--rle"} << " 2rR \r\n" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
+        QTest::newRow("byte order mark before a section title") << QStringList{} << "\uFEFFSolution\nR\n" << "; -:1\n#####\n#@$.#\n#####\n\n" << "" << 0;
+        QTest::newRow("a board row after a MiB of solutions makes a collection") << QStringList{} << QString("R\n").repeated(600000) + "#####\n#@$.#\n#####\nSolution\nR\n" << "; -:600004\n#####\n#@$.#\n#####\n\n" << "" << 0;
         QTest::newRow("collection with CR line breaks") << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
     }
     // clang-format on
@@ -94,21 +102,57 @@ class TstCli : public QObject {
         QCOMPARE(runCli({"level", "--bogus"}).status, 2);
     }
 
-    void levelOnAHundredMegabyteLine() {
+    void levelOnASixtyMegabyteLine() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         const QByteArray chunk(1 << 20, 'r');
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 60; ++i)
             file.write(chunk);
         file.write("R \r\nR\n");
         file.close();
         const Result result = runCli({"level", path});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err,
-                 path + QStringLiteral(":1: too long: 104857601 letters (at most 32767)\n"));
+                 path + QStringLiteral(":1: too long: 62914561 letters (at most 32767)\n"));
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
+    }
+
+    // Every command refuses what the window refuses, from a file and from standard input.
+    // clang-format off
+    void refusedInputs_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("input"); // "nul" or "large"
+        QTest::addColumn<bool>("piped"); // on standard input, else in a file
+        for (const char* command : {"run", "level", "check"})
+            for (const char* input : {"nul", "large"})
+                for (bool piped : {false, true})
+                    QTest::addRow("%s, %s, %s", command, input, piped ? "stdin" : "file") << QString::fromLatin1(command) << QString::fromLatin1(input) << piped;
+    }
+    // clang-format on
+    void refusedInputs() {
+        QFETCH(QString, command);
+        QFETCH(QString, input);
+        QFETCH(bool, piped);
+        const bool nul = input == u"nul";
+        const QByteArray bytes = nul ? QByteArray("R\0R", 3) : QByteArray((64 << 20) + 1, 'R');
+        QTemporaryDir dir;
+        QString where = QStringLiteral("-");
+        if (!piped) {
+            // A large file is refused unread, so a sparse one will do.
+            where = dir.filePath(QStringLiteral("input.txt"));
+            QFile file(where);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(nul ? file.write(bytes) == bytes.size() : file.resize(bytes.size()));
+        }
+        const Result result = runCli({command, where}, piped ? bytes : QByteArray());
+        QCOMPARE(result.err,
+                 QStringLiteral("morvalen-cli: %1: %2\n")
+                     .arg(where, nul ? "binary data (a NUL byte at offset 1), not a text file"
+                                     : "larger than 64 MiB"));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.status, 2);
     }
 
     // clang-format off

@@ -79,7 +79,7 @@ class TstSok : public QObject {
     void detect() {
         QFETCH(QByteArray, text);
         QFETCH(bool, collection);
-        QCOMPARE(looksLikeCollection(text), collection);
+        QCOMPARE(looksLikeCollection(decodeText(text)), collection);
     }
 
     // Written, then read back: the same title, board, notes and solution.

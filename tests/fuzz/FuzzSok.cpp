@@ -9,7 +9,7 @@
 // read back with the same board and solutions.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
-    looksLikeCollection(bytes);
+    looksLikeCollection(decodeText(bytes));
     const SokCollection collection = readSok(bytes);
     bool ok = true;
     for (const SokLevel& level : collection.levels) {

@@ -12,11 +12,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,6 +58,37 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// What a run found, read from the logic, not from the captions: the failure's kind name (empty
+// after a valid run) and its message.
+struct Verdict {
+    QString kind;
+    QString message;
+    bool operator==(const Verdict&) const = default;
+};
+QDebug operator<<(QDebug debug, const Verdict& v) {
+    return debug << v.kind << v.message;
+}
+Verdict verdictOf(MainWindow& w) {
+    const RunFailure& failure = w.form().failure();
+    return {failureKindName(failure.kind), failureMessage(failure)};
+}
+
+// morvalen-cli with a file, or with the bytes on its standard input for "-".
+struct CliResult {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+CliResult runCli(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(QStringLiteral(MORVALEN_CLI), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // Answers the next solution picker: picks a row, or cancels with a row of -1.
@@ -147,6 +181,69 @@ class TstFiles : public QObject {
                                                    : QStringLiteral("Morvalen - set.sok"));
     }
 
+    // One file, every way in: the window's open, a paste of the file's text into the solution
+    // box, morvalen-cli run and morvalen-cli level (from the file and from standard input) give
+    // one verdict and one failure.
+    // clang-format off
+    void oneReading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString noPush = QStringLiteral("does not end with a push");
+        const QString bad = QStringLiteral("not one of l u r d L U R D");
+        QTest::newRow("plain") << QByteArray("RRurDD") << "" << "";
+        QTest::newRow("spaces around") << QByteArray("  RRurDD  ") << "" << "";
+        QTest::newRow("CR LF after") << QByteArray("RRurDD\r\n") << "" << "";
+        QTest::newRow("lone CR after") << QByteArray("RRurDD\r") << "" << "";
+        QTest::newRow("lone CR inside") << QByteArray("RRur\rDD") << "bad-symbol" << "letter 5 'U+000d': " + bad;
+        QTest::newRow("tab after") << QByteArray("RRurDD\t") << "no-final-push" << noPush;
+        QTest::newRow("tab inside") << QByteArray("RRur\tDD") << "bad-symbol" << "letter 5 'U+0009': " + bad;
+        QTest::newRow("no-break space after") << QByteArray("RRurDD\xC2\xA0") << "no-final-push" << noPush;
+        QTest::newRow("no-break space inside") << QByteArray("RRur\xC2\xA0" "DD") << "bad-symbol" << "letter 5 '\u00A0': " + bad;
+        QTest::newRow("Latin-1 no-break space after") << QByteArray("RRurDD\xA0") << "no-final-push" << noPush;
+        QTest::newRow("Latin-1 no-break space inside") << QByteArray("RRur\xA0" "DD") << "bad-symbol" << "letter 5 '\u00A0': " + bad;
+        QTest::newRow("line separator after") << QByteArray("RRurDD\xE2\x80\xA8") << "no-final-push" << noPush;
+        QTest::newRow("line separator inside") << QByteArray("RRur\xE2\x80\xA8" "DD") << "bad-symbol" << "letter 5 '\u2028': " + bad;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFRRurDD\n") << "" << "";
+        QTest::newRow("byte order mark before Latin-1") << QByteArray("\xEF\xBB\xBFRRur\xA0" "DD") << "bad-symbol" << "letter 5 '\u00A0': " + bad;
+        QTest::newRow("a second byte order mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFRRurDD") << "bad-symbol" << "letter 1 'U+feff': " + bad;
+    }
+    // clang-format on
+    void oneReading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const Verdict expected{kind, message};
+        QTemporaryDir dir;
+        const QString path = write(dir, QStringLiteral("solution.txt"), bytes);
+
+        MainWindow opened, pasted;
+        QVERIFY(opened.openFile(path));
+        QVERIFY(box(pasted)->pasteText(decodeText(bytes)));
+        for (MainWindow* w : {&opened, &pasted}) {
+            retrieve(*w);
+            QCOMPARE(w->form().state().SolutionValid != False, kind.isEmpty());
+            QCOMPARE(verdictOf(*w), expected);
+        }
+
+        for (const auto& [where, input] :
+             {std::pair{path, QByteArray()}, {QStringLiteral("-"), bytes}}) {
+            const CliResult run = runCli({QStringLiteral("run"), where}, input);
+            QCOMPARE(run.status, 0);
+            const QJsonObject failure =
+                QJsonDocument::fromJson(run.out).object()[QStringLiteral("failure")].toObject();
+            QCOMPARE((Verdict{failure[QStringLiteral("kind")].toString(),
+                              failure[QStringLiteral("message")].toString()}),
+                     expected);
+
+            const CliResult level = runCli({QStringLiteral("level"), where}, input);
+            QCOMPARE(level.status, kind.isEmpty() ? 0 : 1);
+            QCOMPARE(level.err,
+                     kind.isEmpty() ? QString() : where + QStringLiteral(":1: ") + message + u'\n');
+            QCOMPARE(level.out.startsWith("; " + where.toUtf8() + ":1\n"), kind.isEmpty());
+        }
+    }
+
     // clang-format off
     void badFiles_data() {
         QTest::addColumn<QString>("name");
@@ -169,7 +266,7 @@ class TstFiles : public QObject {
         write(dir, QStringLiteral("boards.sok"), "Title\n####\n#@$.#\n####\n");
         write(dir, QStringLiteral("blank.txt"), " \n\n");
         write(dir, QStringLiteral("broken.sok"), "####\n#@$.#\n####\n\nSolution\n\n");
-        QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestCollection + 1);
+        QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestTextFile + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
         MainWindow w;
