@@ -10,21 +10,24 @@ Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatisti
     w.setPolicy(correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
     w.typeSolution(solution);
     w.clickRetrieve();
-    if (w.caption(Label::lblValidSolution) != u"YES") {
-        result.failureKind = w.form().failure().kind;
-        result.failure = failureMessage(w.form().failure());
+    const RunResult& run = w.form().result();
+    if (!run.valid) {
+        result.failureKind = run.failure.kind;
+        result.failure = failureMessage(run.failure);
         return result;
     }
     result.valid = true;
-    result.board = mapRows(w.text(TextBox::txtCleanMap));
-    result.solution = w.form().state().Solution;
+    result.board = levelRows(run.cleanMap);
+    result.solution = run.solution;
     if (!withStatistics)
         return result;
     const SecondaryMetrics m = secondaryMetrics(result.solution);
     result.statistics = QStringLiteral("moves %1, pushes %2, pushes in line %3, box changes %4, "
                                        "box lines %5, pushing sessions %6, player lines %7")
-                            .arg(w.caption(Label::lblMoves), w.caption(Label::lblPushes),
-                                 w.caption(Label::lblInLine), w.caption(Label::lblChanges))
+                            .arg(run.moves)
+                            .arg(run.pushes)
+                            .arg(run.pushesInLine)
+                            .arg(run.boxChanges)
                             .arg(m.boxLines)
                             .arg(m.pushingSessions)
                             .arg(m.playerLines);

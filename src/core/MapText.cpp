@@ -1,7 +1,5 @@
 #include "core/MapText.h"
 
-#include <QRegularExpression>
-
 QString mapText(const MorvalenState& s, int first, int last) {
     QString text;
     if (last >= first)
@@ -14,9 +12,7 @@ QString mapText(const MorvalenState& s, int first, int last) {
     return text;
 }
 
-QStringList mapRows(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList rows = text.split(lineBreak);
+QStringList levelRows(QStringList rows) {
     for (QString& row : rows) {
         while (row.endsWith(u' '))
             row.chop(1);

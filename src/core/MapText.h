@@ -8,6 +8,5 @@
 // Rows first..last of MapLine as map text: every row followed by CR LF.
 QString mapText(const MorvalenState& s, int first, int last);
 
-// The rows of a map text as a level file keeps them: trailing blanks and empty last rows
-// removed; CR LF, CR or LF ends a row (a user may have edited the box).
-QStringList mapRows(const QString& text);
+// A map's rows as a level file keeps them: trailing blanks and empty last rows removed.
+QStringList levelRows(QStringList rows);

@@ -80,6 +80,10 @@ void MorvalenForm::SolveMap() {
         displays_.requestSplitSolution(pos);
         StepPause();
     }
+    result_.moves = s_.MovePos;
+    result_.pushes = s_.PushCount;
+    result_.pushesInLine = s_.InLineCount;
+    result_.boxChanges = s_.BoxChangeCount;
     ShowWholeSolution();
 }
 

@@ -122,8 +122,8 @@ void MorvalenForm::RetrieveMap() {
             ++s_.CorrectionCount;
             w_.setCaption(Label::lblCorrections, intToText(s_.CorrectionCount));
             s_.SolutionValid = True;
-            if (failure_.kind == FailureKind::NoBoxAhead)
-                failure_ = {}; // corrected
+            if (result_.failure.kind == FailureKind::NoBoxAhead)
+                result_.failure = {}; // corrected
             s_.Answer = AnswerNo;
         }
     }

@@ -56,5 +56,14 @@ void MorvalenForm::ShowCleanMap() {
             }
         }
     }
+
+    // The level as the grid now holds it is the run's result.
+    result_.cleanMap.clear();
+    for (int row = 1; row <= s_.MapHeight; ++row) {
+        QString line(s_.MapWidth, u' ');
+        for (int col = 1; col <= s_.MapWidth; ++col)
+            line[col - 1] = mapCharOf(s_.FieldValue(row, col));
+        result_.cleanMap << line;
+    }
     s_.SolutionValid = True;
 }

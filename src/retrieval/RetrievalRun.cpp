@@ -9,7 +9,7 @@ void MorvalenForm::cmdRetrieve_Click() {
     s_.RetrievalCleared = False;
     s_.Idle = False;
     s_.SolutionValid = True;
-    failure_ = {};
+    result_ = {};
     w_.setCaption(Label::lblSolErrors, QStringLiteral("0"));
     w_.setCaption(Label::lblCorrections, QStringLiteral("0"));
     ReadSolution();
@@ -23,21 +23,25 @@ void MorvalenForm::cmdRetrieve_Click() {
         ++s_.ErrorCount;
         w_.setCaption(Label::lblSolErrors, intToText(s_.ErrorCount));
     }
+    result_.errors = s_.ErrorCount;
+    result_.corrections = s_.CorrectionCount;
     if (w_.closing()) {
         // The window was closed during the run: nothing more is shown.
     } else if (s_.SolutionValid != False) {
         ShowWholeSolution();
         w_.setCaption(Label::lblValidSolution, QStringLiteral("YES"));
+        result_.valid = true;
+        result_.solution = s_.Solution;
         ShowCleanMap();
         SolveMap();
     } else {
         w_.setCaption(Label::lblValidSolution, QStringLiteral("NO"));
-        if (failure_.kind == FailureKind::TooLong) {
+        if (result_.failure.kind == FailureKind::TooLong) {
             // Said once the labels show the verdict it explains.
             displays_.flush();
             w_.inform(QStringLiteral("Error: solution too long..."),
                       QStringLiteral("The solution has %1 characters; at most %2 can be retrieved.")
-                          .arg(failure_.length)
+                          .arg(result_.failure.length)
                           .arg(LongestSolution));
         }
     }
@@ -61,7 +65,7 @@ void MorvalenForm::ReadSolution() {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
         if (s_.Solution.size() > LongestSolution) {
             Fail(FailureKind::TooLong, 0);
-            failure_.length = s_.Solution.size();
+            result_.failure.length = s_.Solution.size();
         }
     } else {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("NO"));
@@ -71,11 +75,11 @@ void MorvalenForm::ReadSolution() {
 
 void MorvalenForm::Fail(FailureKind kind, int position) {
     s_.SolutionValid = False;
-    if (failure_.kind != FailureKind::None)
+    if (result_.failure.kind != FailureKind::None)
         return;
-    failure_.kind = kind;
-    failure_.position = position;
-    failure_.letter =
+    result_.failure.kind = kind;
+    result_.failure.position = position;
+    result_.failure.letter =
         position >= 1 && position <= s_.Solution.size() ? s_.Solution[position - 1] : QChar();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MorvalenState.h"
+#include "retrieval/RunResult.h"
 #include "ui/WindowOps.h"
 
 #include <vector>
@@ -11,7 +12,9 @@
 // undone for the drawing and redone after it), the other displays from the state as it is.
 class DeferredDisplays {
   public:
-    DeferredDisplays(MorvalenState& state, WindowOps& window) : s_(state), w_(window) {}
+    // Every used map drawn leaves its size and counts in `drawn`.
+    DeferredDisplays(MorvalenState& state, WindowOps& window, UsedMapCounts& drawn)
+        : s_(state), w_(window), drawn_(drawn) {}
 
     // The used map of the frame TopRow..BottomRow, LeftCol..RightCol as the grid stands now.
     void requestUsedMap();
@@ -46,6 +49,7 @@ class DeferredDisplays {
 
     MorvalenState& s_;
     WindowOps& w_;
+    UsedMapCounts& drawn_;
     bool usedMap_ = false;
     int16_t top_ = 0, bottom_ = 0, left_ = 0, right_ = 0; // the frame of the pending used map
     std::vector<CellWrite> writesSince_;                  // grid writes after its request

@@ -32,5 +32,6 @@ void MorvalenForm::ClearRetrieval() {
         w_.setCaption(label, QString());
     w_.setText(TextBox::txtCleanMap, QString());
     w_.setText(TextBox::txtSolvedMap, QString());
+    result_ = {};
     s_.RetrievalCleared = True;
 }

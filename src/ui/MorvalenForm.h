@@ -2,7 +2,7 @@
 
 #include "core/MorvalenState.h"
 #include "notation/Lurd.h"
-#include "retrieval/RunFailure.h"
+#include "retrieval/RunResult.h"
 #include "ui/DeferredDisplays.h"
 #include "ui/WindowOps.h"
 
@@ -15,8 +15,10 @@ class MorvalenForm : public WindowEvents {
 
     MorvalenState& state() { return s_; }
     const MorvalenState& state() const { return s_; }
+    // The last run's result; empty again once its displays are emptied.
+    const RunResult& result() const { return result_; }
     // Why the last run was invalid; FailureKind::None after a valid run.
-    const RunFailure& failure() const { return failure_; }
+    const RunFailure& failure() const { return result_.failure; }
 
     // Window services.
     void Form_Load() override;
@@ -54,6 +56,6 @@ class MorvalenForm : public WindowEvents {
 
     WindowOps& w_;
     MorvalenState s_;
-    RunFailure failure_;
-    DeferredDisplays displays_{s_, w_};
+    RunResult result_;
+    DeferredDisplays displays_{s_, w_, result_.used};
 };

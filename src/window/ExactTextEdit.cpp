@@ -10,109 +10,123 @@
 
 namespace {
 constexpr QChar Break = QChar::ParagraphSeparator;
+// A break's character format holds the characters it stands for; none means LF.
+constexpr int BreakCharacters = QTextFormat::UserProperty + 1;
 
 bool isBreak(QChar c) {
     return c == u'\r' || c == u'\n' || c == Break || c == QChar(0xfdd0) || c == QChar(0xfdd1);
 }
 
-// Where the first `shown` document characters end in the exact text.
-int exactFromFront(const QString& exact, int shown) {
-    int i = 0;
-    for (int d = 0; d < shown; ++d)
-        i += exact[i] == u'\r' && i + 1 < exact.size() && exact[i + 1] == u'\n' ? 2 : 1;
-    return i;
+// How many characters of text the break at i takes: 2 for CR LF, else 1.
+qsizetype breakLength(const QString& text, qsizetype i) {
+    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
 }
 
-// Where the last `shown` document characters start in the exact text.
-int exactFromBack(const QString& exact, int shown) {
-    int i = exact.size();
-    for (int d = 0; d < shown; ++d)
-        i -= exact[i - 1] == u'\n' && i >= 2 && exact[i - 2] == u'\r' ? 2 : 1;
-    return i;
+// The characters of the break that ends the block before `next`.
+QString breakBefore(const QTextBlock& next) {
+    const QVariant characters = next.charFormat().property(BreakCharacters);
+    return characters.isValid() ? characters.toString() : QStringLiteral("\n");
 }
 } // namespace
 
 ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
-        if (setting_)
-            return;
-        stale_ = true;
-        changedFrom_ = std::min(changedFrom_, from);
-    });
+    connect(document(), &QTextDocument::contentsChange, this, [this] { stale_ = true; });
 }
 
 QString ExactTextEdit::forDisplay(const QString& text) {
     QString shown;
     shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        shown += isBreak(c) ? Break : c;
+        if (isBreak(text[i])) {
+            i += breakLength(text, i) - 1;
+            shown += Break;
+        } else {
+            shown += text[i];
+        }
     }
     return shown;
 }
 
+// Every break goes in as a paragraph break whose format holds its characters, the rest as
+// plain text, in one edit.
+void ExactTextEdit::insertExact(QTextCursor& cursor, const QString& text) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextCharFormat plain;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isBreak(text[i]))
+            continue;
+        if (i > start)
+            cursor.insertText(text.mid(start, i - start), plain);
+        const qsizetype length = breakLength(text, i);
+        QTextCharFormat format;
+        if (length == 2 || text[i] != u'\n')
+            format.setProperty(BreakCharacters, text.mid(i, length));
+        cursor.insertBlock(QTextBlockFormat(), format);
+        i += length - 1;
+        start = i + 1;
+    }
+    if (start < text.size())
+        cursor.insertText(text.mid(start), plain);
+    cursor.endEditBlock();
+}
+
+QString ExactTextEdit::exactBetween(int from, int to) const {
+    QString exact;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int start = block.position();
+        const int end = start + block.length() - 1; // where its break stands
+        const int first = std::max(from, start), last = std::min(to, end);
+        if (last > first)
+            exact += QStringView(block.text()).mid(first - start, last - first);
+        if (end >= from && end < to && block.next().isValid()) {
+            const QString characters = breakBefore(block.next());
+            // A lone CR and an LF after it would read as one break where two are shown.
+            if (characters.startsWith(u'\n') && exact.endsWith(u'\r'))
+                exact += u'\n';
+            exact += characters;
+        }
+    }
+    return exact;
+}
+
 QString ExactTextEdit::exactText() const {
-    reconcile();
+    if (stale_) {
+        exact_ = exactBetween(0, document()->characterCount() - 1);
+        stale_ = false;
+    }
     return exact_;
 }
 
-const QString& ExactTextEdit::shownText() const {
-    reconcile();
-    return shown_;
+QString ExactTextEdit::shownText() const {
+    return document()->toRawText();
 }
 
 void ExactTextEdit::setExactText(const QString& text) {
-    exact_ = text;
-    shown_ = forDisplay(text);
-    stale_ = false;
-    changedFrom_ = INT_MAX;
-    setting_ = true;
-    setPlainText(shown_);
-    setting_ = false;
+    setPlainText(QString());
+    if (text.isEmpty())
+        return;
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    insertExact(cursor, text);
+    document()->setUndoRedoEnabled(true);
+    moveCursor(QTextCursor::Start);
 }
 
-// An edit replaced one stretch of the document: find it by the parts that stayed, and
-// put the characters that were pasted there, or typed, into the exact text.
-void ExactTextEdit::reconcile() const {
-    if (!stale_)
-        return;
-    stale_ = false;
-    const QString now = document()->toRawText();
-    const int before = int(shown_.size()), after = int(now.size());
-    int head = 0;
-    const int headLimit = std::min({before, after, changedFrom_});
-    while (head < headLimit && shown_[head] == now[head])
-        ++head;
-    int tail = 0;
-    const int tailLimit = std::min(before, after) - head;
-    while (tail < tailLimit && shown_[before - 1 - tail] == now[after - 1 - tail])
-        ++tail;
-    const QStringView added = QStringView(now).mid(head, after - head - tail);
-    QString exactAdded;
-    if (!pasted_.isNull() && forDisplay(pasted_) == added) {
-        exactAdded = pasted_;
-    } else {
-        exactAdded = added.toString();
-        exactAdded.replace(Break, u'\n'); // a typed Enter
-    }
-    const int from = exactFromFront(exact_, head);
-    const int to = exactFromBack(exact_, tail);
-    exact_ = exact_.left(from) + exactAdded + exact_.mid(std::max(from, to));
-    shown_ = now;
-    pasted_ = QString();
-    changedFrom_ = INT_MAX;
+void ExactTextEdit::replaceExactText(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    insertExact(cursor, text);
+    setTextCursor(cursor);
 }
 
 // Copying and dragging carry the exact characters of the selection.
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
-    reconcile();
     const QTextCursor cursor = textCursor();
-    const int from = exactFromFront(exact_, cursor.selectionStart());
-    const int to = exactFromFront(exact_, cursor.selectionEnd());
     auto* data = new QMimeData;
-    data->setText(exact_.mid(from, to - from));
+    data->setText(exactBetween(cursor.selectionStart(), cursor.selectionEnd()));
     return data;
 }
 
@@ -122,24 +136,20 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 bool ExactTextEdit::pasteText(const QString& text) {
-    const QTextCursor cursor = textCursor();
-    const qsizetype length =
-        exactText().size() - (cursor.selectionEnd() - cursor.selectionStart()) + text.size();
+    QTextCursor cursor = textCursor();
+    const qsizetype selected = exactBetween(cursor.selectionStart(), cursor.selectionEnd()).size();
+    const qsizetype length = exactText().size() - selected + text.size();
     if (length > LongestText) {
         QMessageBox::warning(
             this, QStringLiteral("Paste refused..."),
-            QStringLiteral("The pasted text has %1 characters; the box takes at most %2.")
-                .arg(text.size())
+            QStringLiteral("With the pasted text the box would hold %1 characters; it takes at "
+                           "most %2.")
+                .arg(length)
                 .arg(LongestText));
         return false;
     }
-    reconcile();
-    pasted_ = text;
-    // Every break goes in as one paragraph break, so the document keeps one character per
-    // character of the text (a CR LF pair gives one).
-    QTextCursor insert = textCursor();
-    insert.insertText(forDisplay(text));
-    setTextCursor(insert);
+    insertExact(cursor, text);
+    setTextCursor(cursor);
     ensureCursorVisible();
     return true;
 }
@@ -155,8 +165,14 @@ void ExactTextEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
-    if (event == QKeySequence::Undo && !document()->isUndoAvailable() && onUndoBeyondHistory) {
-        onUndoBeyondHistory();
+    // A typed Enter is a plain LF: the new break must not take the characters of a break
+    // whose format the cursor would copy.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !isReadOnly() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QTextCursor cursor = textCursor();
+        insertExact(cursor, QStringLiteral("\n"));
+        setTextCursor(cursor);
+        ensureCursorVisible();
         event->accept();
         return;
     }

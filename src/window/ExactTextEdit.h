@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <climits>
-#include <functional>
 
 // A plain text box that keeps the exact characters put into it. Its document turns CR,
-// LF, CR LF and U+2029 into paragraph breaks, and its plain text turns U+00A0, U+2028
-// and U+2029 into blanks and line feeds; the box keeps the characters themselves beside
-// the document, with every character but a CR LF pair shown as one document character.
+// LF, CR LF, U+2029 and the frame marks U+FDD0/U+FDD1 into paragraph breaks; each break
+// carries the characters it stands for in its own character format, so every edit, undo
+// and redo of the document carries them too. The exact text is read off the document and
+// kept nowhere else.
 class ExactTextEdit : public QPlainTextEdit {
   public:
     // A paste that would make the text longer than this is refused with a message: a
@@ -19,11 +18,14 @@ class ExactTextEdit : public QPlainTextEdit {
     QString exactText() const;
     // Replaces the whole text; the box's undo history starts afresh.
     void setExactText(const QString& text);
+    // Replaces the whole text as one edit that Undo takes back.
+    void replaceExactText(const QString& text);
     // Scrolls the least that shows the given character of the shown text.
     void reveal(int shownPosition);
-    // The text as the document holds it: breaks as U+2029, the rest as in exactText.
-    const QString& shownText() const;
+    // The text as the document holds it: every break as U+2029, the rest as in exactText.
+    QString shownText() const;
 
+    // The shown text of an exact text.
     static QString forDisplay(const QString& text);
 
     // Puts text in place of the selection as a paste does, refusing it with a message when
@@ -33,9 +35,6 @@ class ExactTextEdit : public QPlainTextEdit {
     // Offered in the context menu after the standard editing actions.
     QList<QAction*> contextActions;
 
-    // Called when Ctrl+Z is pressed with nothing left to undo.
-    std::function<void()> onUndoBeyondHistory;
-
   protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -43,12 +42,10 @@ class ExactTextEdit : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void reconcile() const;
+    // The exact characters of the document's positions [from, to).
+    QString exactBetween(int from, int to) const;
+    static void insertExact(QTextCursor& cursor, const QString& text);
 
-    mutable QString exact_;
-    mutable QString shown_;
+    mutable QString exact_; // exactText() until the document changes
     mutable bool stale_ = false;
-    mutable int changedFrom_ = INT_MAX;
-    mutable QString pasted_;
-    bool setting_ = false;
 };

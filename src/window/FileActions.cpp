@@ -183,16 +183,14 @@ void FileActions::solutionEditedByHand() {
 }
 
 QString FileActions::levelText() const {
-    const MorvalenState& state = window_.form().state();
-    const QString map = window_.text(TextBox::txtCleanMap);
-    if (window_.running() || state.RetrievalCleared != False || state.SolutionValid == False ||
-        map.isEmpty())
+    // The level the run retrieved: the map boxes may have been edited since.
+    const RunResult& result = window_.form().result();
+    if (window_.running() || !result.valid)
         return {};
-    const QStringList rows = mapRows(map);
     const QString title = !openedTitle_.isEmpty()  ? openedTitle_
                           : !openedName_.isEmpty() ? openedName_
                                                    : QStringLiteral("Retrieved level");
-    return writeSok(sokLevel(title, rows, state.Solution));
+    return writeSok(sokLevel(title, levelRows(result.cleanMap), result.solution));
 }
 
 bool FileActions::save() {

@@ -290,8 +290,6 @@ void MainWindow::buildControls() {
                     [this, box] { userEdited(box); });
         texts_[i] = i == indexOf(TextBox::txtSlowDown) ? QStringLiteral("0") : QString();
     }
-    static_cast<ExactTextEdit*>(boxes_[indexOf(TextBox::txtSolution)])->onUndoBeyondHistory =
-        [this] { restoreTextBeforeRun(); };
     connect(buttons_[indexOf(Button::cmdRetrieve)], &QPushButton::clicked, this,
             [this] { retrieve(); });
     connect(buttons_[indexOf(Button::cmdSlowDown)], &QPushButton::clicked, this,
@@ -301,25 +299,30 @@ void MainWindow::buildControls() {
 
 void MainWindow::retrieve() {
     QWidget* focus = focusWidget();
-    textBeforeRun_ = texts_[indexOf(TextBox::txtSolution)];
+    const QString before = texts_[indexOf(TextBox::txtSolution)];
     sinceRunStart_.start();
     form_.cmdRetrieve_Click();
     sinceRunStart_.invalidate();
     syncWidgets();
     if (closing_)
         return;
+    keepUndoOfRun(before);
     // Hiding "Retrieve Map" for the run moved the focus on into a map box.
     QWidget* retrieveButton = buttons_[indexOf(Button::cmdRetrieve)];
     (focus && focus->isVisible() ? focus : retrieveButton)->setFocus(Qt::OtherFocusReason);
 }
 
-// Ctrl+Z in the solution box after a run, once its own history is used up: the text as
-// it was when the run started comes back, as an edit of the user.
-void MainWindow::restoreTextBeforeRun() {
+// The run rewrote the solution box many times; its history keeps one edit, from the text
+// the run started with to the text it left, so Undo and Redo (keys and menu) go between them.
+void MainWindow::keepUndoOfRun(const QString& before) {
     const int solution = indexOf(TextBox::txtSolution);
-    if (running() || textBeforeRun_.isNull() || textBeforeRun_ == texts_[solution])
+    if (before == texts_[solution])
         return;
-    static_cast<ExactTextEdit*>(boxes_[solution])->setExactText(std::exchange(textBeforeRun_, {}));
+    auto* box = static_cast<ExactTextEdit*>(boxes_[solution]);
+    const QSignalBlocker quiet(box);
+    box->setExactText(before);
+    box->replaceExactText(texts_[solution]);
+    box->moveCursor(QTextCursor::Start);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

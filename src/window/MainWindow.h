@@ -41,7 +41,7 @@ class MainWindow : public QWidget, public WindowOps {
   private:
     void buildControls();
     void retrieve();
-    void restoreTextBeforeRun();
+    void keepUndoOfRun(const QString& before);
     // During a run, scrolls a box that was just rewritten to what the run is doing.
     void followRun(TextBox box);
     void userEdited(TextBox box);
@@ -57,7 +57,6 @@ class MainWindow : public QWidget, public WindowOps {
     std::array<QString, TextBoxCount> texts_;
     std::array<bool, LabelCount> captionDirty_{};
     std::array<bool, TextBoxCount> textDirty_{};
-    QString textBeforeRun_; // the solution box when "Retrieve Map" was last pressed
     QElapsedTimer sinceRunStart_;
     QElapsedTimer sinceSync_;
     qint64 lastSyncCost_ = 0; // nanoseconds

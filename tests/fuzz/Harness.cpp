@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "../Run.h"
 
 #include "ui/HeadlessWindow.h"
 #include "ui/TextRoutines.h"
@@ -59,6 +60,8 @@ void checkRun(const HeadlessWindow& w, const QString& pasted, bool userTyped) {
     const int corrections = w.caption(Label::lblCorrections).toInt();
     check(errors >= corrections, "errors below corrections");
     check(w.isVisible(Button::cmdRetrieve) && !w.isVisible(Button::cmdSlowDown), "buttons");
+    const QString mismatch = resultMismatch(w);
+    check(mismatch.isEmpty(), "result", mismatch);
     if (w.caption(Label::lblValidSolution) != u"YES")
         return;
     check(errors == corrections, "valid with uncorrected errors");

@@ -42,6 +42,10 @@ class TstReplay : public QObject {
             QCOMPARE(w->caption(Label::lblPushes), stats[1]);
             QCOMPARE(w->caption(Label::lblInLine), stats[2]);
             QCOMPARE(w->caption(Label::lblChanges), stats[3]);
+            const RunResult& r = w->form().result();
+            QCOMPARE((QList<int>{r.moves, r.pushes, r.pushesInLine, r.boxChanges}),
+                     (QList<int>{stats[0].toInt(), stats[1].toInt(), stats[2].toInt(),
+                                 stats[3].toInt()}));
             w->clickRetrieve();
         }
     }

@@ -95,6 +95,26 @@ class TstRealData : public QObject {
         QVERIFY(valid > 800);
     }
 
+    // The result that programs read is what the window shows, on real and mutated solutions.
+    void resultIsWhatTheWindowShows() {
+        QRandomGenerator random(2027);
+        const QString letters = QStringLiteral("lurdLURDx");
+        int valid = 0;
+        for (int i = 0; i < names_.size(); i += 4) {
+            QString solution = readRows(dir_.filePath(names_[i])).value(0).trimmed();
+            for (int mutated = 0; mutated < 2; ++mutated) {
+                if (mutated && !solution.isEmpty())
+                    solution[random.bounded(int(solution.size()))] = letters[random.bounded(9)];
+                auto w = runHeadless(solution, mutated ? HeadlessWindow::Policy::AlwaysYes
+                                                       : HeadlessWindow::Policy::AlwaysNo);
+                const QString mismatch = resultMismatch(*w);
+                QVERIFY2(mismatch.isEmpty(), qPrintable(names_[i] + u' ' + mismatch));
+                valid += w->form().result().valid ? 1 : 0;
+            }
+        }
+        QVERIFY(valid > 200);
+    }
+
     // Displays drawn only when shown equal displays drawn at every step, on real and
     // mutated solutions, whatever the answers.
     void drawingWhenShownEqualsDrawingEveryStep() {

@@ -62,6 +62,7 @@ class TstRetrieval : public QObject {
         const RunFailure& f = w->form().failure();
         QCOMPARE(f.kind == FailureKind::None, valid == u"YES");
         QCOMPARE(failureMessage(f), failure);
+        QVERIFY2(resultMismatch(*w).isEmpty(), qPrintable(resultMismatch(*w)));
         QVERIFY(w->isVisible(Button::cmdRetrieve));
         QVERIFY(!w->isVisible(Button::cmdSlowDown));
         if (usedMap == u"-") {
@@ -113,6 +114,7 @@ class TstRetrieval : public QObject {
         QCOMPARE(w->caption(Label::lblUsedHeight), usedHeight);
         QCOMPARE(w->text(TextBox::txtUsedMap).count(QStringLiteral("\r\n")), 100);
         QVERIFY(w->text(TextBox::txtCleanMap).isEmpty());
+        QVERIFY2(resultMismatch(*w).isEmpty(), qPrintable(resultMismatch(*w)));
     }
 
     // clang-format off

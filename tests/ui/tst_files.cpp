@@ -334,6 +334,7 @@ class TstFiles : public QObject {
         QTest::newRow("titled level") << "titled" << "Microban 1";
         QTest::newRow("untitled level") << "untitled" << "set.sok";
         QTest::newRow("opened, then edited by hand") << "edited" << "Retrieved level";
+        QTest::newRow("unsolved map edited after the run") << "map edited" << "Retrieved level";
     }
     // clang-format on
     void saveAndCopy() {
@@ -344,7 +345,7 @@ class TstFiles : public QObject {
         w.show();
         const QByteArray board = "####\n# .#\n#  ###\n#*@  #\n#  $ #\n#  ###\n####\n";
         const QByteArray moves = Microban1.toLatin1();
-        if (how == u"typed")
+        if (how == u"typed" || how == u"map edited")
             type(w, Microban1);
         else if (how == u"plain")
             w.openFile(write(dir, QStringLiteral("sol.txt"), moves + "\n"));
@@ -360,6 +361,17 @@ class TstFiles : public QObject {
         }
         retrieve(w);
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
+        if (how == u"map edited") {
+            // What the user types into a map box is not the level the run retrieved.
+            ExactTextEdit* map = box(w, QStringLiteral("txtCleanMap"));
+            map->setFocus();
+            QTest::keyClick(map, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(map, QStringLiteral("Z"));
+            QTest::keyClick(map, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(map, QStringLiteral("XYZ"));
+            QVERIFY2(map->exactText().startsWith(u"Z####") && map->exactText().endsWith(u"XYZ"),
+                     qPrintable(map->exactText()));
+        }
 
         QString suggested;
         const QString path = dir.filePath(QStringLiteral("saved.sok"));

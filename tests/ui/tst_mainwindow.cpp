@@ -565,8 +565,8 @@ class TstMainWindow : public QObject {
         QCOMPARE(QApplication::focusWidget(), button(w, "cmdRetrieve"));
     }
 
-    // Ctrl+Z after a run, with the box's own history used up, brings back what was there
-    // when the run started, as an edit that empties the results.
+    // Ctrl+Z after a run brings back what was there when the run started, as an edit that
+    // empties the results, and Ctrl+Shift+Z the run's text; the menu's Undo and Redo agree.
     // clang-format off
     void undoAfterARun_data() {
         QTest::addColumn<QString>("before");
@@ -584,14 +584,19 @@ class TstMainWindow : public QObject {
         button(w, "cmdRetrieve")->click();
         QCOMPARE(w.text(TextBox::txtSolution), after);
         QVERIFY(!caption(w, "lblValidSolution").isEmpty());
+        QVERIFY(solutionBox(w)->document()->isUndoAvailable());
         QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.text(TextBox::txtSolution), before);
+        QVERIFY(solutionBox(w)->document()->isRedoAvailable());
         QCOMPARE(solutionBox(w)->document()->toRawText(),
                  QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\u2029")));
         QCOMPARE(caption(w, "lblValidSolution"), QString());
         QCOMPARE(w.text(TextBox::txtUsedMap), QString());
         QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.text(TextBox::txtSolution), before);
+        QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.text(TextBox::txtSolution), after);
+        QVERIFY(solutionBox(w)->document()->isUndoAvailable());
     }
 
     // During a run the solution box shows its split and the map boxes show the man.
@@ -656,9 +661,9 @@ class TstMainWindow : public QObject {
         const int limit = ExactTextEdit::LongestText;
         paste(solutionBox(w), QString(limit - 1, u'r'));
         QCOMPARE(box.title, QStringLiteral("Paste refused..."));
-        QCOMPARE(box.prompt, QStringLiteral("The pasted text has %1 characters; the box takes at "
-                                            "most %2.")
-                                 .arg(limit - 1)
+        QCOMPARE(box.prompt, QStringLiteral("With the pasted text the box would hold %1 "
+                                            "characters; it takes at most %2.")
+                                 .arg(limit + 1)
                                  .arg(limit));
         QCOMPARE(w.text(TextBox::txtSolution), QStringLiteral("RR"));
         paste(solutionBox(w), QString(limit - 2, u'r'));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "retrieval/RunFailure.h"
+
+#include <QString>
+#include <QStringList>
+
+// The used map's size and counts, as last drawn.
+struct UsedMapCounts {
+    int height = 0;
+    int width = 0;
+    int boxes = 0;
+    int goals = 0;
+    int men = 0;
+    int fields = 0; // every cell that is not a wall
+};
+
+// What the last run found, as plain values. Whatever the window shows or the user has typed
+// into its boxes since, this is what the run retrieved.
+struct RunResult {
+    bool valid = false;
+    RunFailure failure; // FailureKind::None after a valid run
+    int errors = 0;
+    int corrections = 0;
+    UsedMapCounts used; // zeros when no used map was drawn
+
+    // After a valid run only:
+    QStringList cleanMap; // the clean map's rows, full width, without line ends
+    QString solution;     // as retrieved: trimmed, accepted corrections applied
+    int moves = 0;
+    int pushes = 0;
+    int pushesInLine = 0;
+    int boxChanges = 0;
+};
