@@ -60,8 +60,8 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     return path;
 }
 
-// What a run found, read from the logic, not from the captions: the failure's kind name (empty
-// after a valid run) and its message.
+// Why a run failed, as its result says: the failure's kind name (empty after a valid run) and
+// its message.
 struct Verdict {
     QString kind;
     QString message;
@@ -70,8 +70,7 @@ struct Verdict {
 QDebug operator<<(QDebug debug, const Verdict& v) {
     return debug << v.kind << v.message;
 }
-Verdict verdictOf(MainWindow& w) {
-    const RunFailure& failure = w.form().failure();
+Verdict verdictOf(const RunFailure& failure) {
     return {failureKindName(failure.kind), failureMessage(failure)};
 }
 
@@ -222,8 +221,9 @@ class TstFiles : public QObject {
         QVERIFY(box(pasted)->pasteText(decodeText(bytes)));
         for (MainWindow* w : {&opened, &pasted}) {
             retrieve(*w);
-            QCOMPARE(w->form().state().SolutionValid != False, kind.isEmpty());
-            QCOMPARE(verdictOf(*w), expected);
+            const RunResult& result = w->form().result();
+            QCOMPARE(result.valid, kind.isEmpty());
+            QCOMPARE(verdictOf(result.failure), expected);
         }
 
         for (const auto& [where, input] :
