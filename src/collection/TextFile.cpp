@@ -10,20 +10,26 @@ QString tooLarge() {
     return QStringLiteral("larger than %1 MiB").arg(LargestTextFile >> 20);
 }
 
-// At most one byte more than the limit, which is enough to tell that the input is larger.
+// At most one byte more than the limit, which is enough to tell that the input is larger. A
+// file is read in one piece a byte larger than it, a pipe in pieces: one read of the whole
+// limit would reserve all of it, for every input.
 QByteArray readBounded(QIODevice& device) {
-    if (!device.isSequential())
-        return device.read(LargestTextFile + 1);
-    // A pipe is read in pieces: one read of the whole limit would reserve all of it.
     constexpr qint64 Piece = qint64(1) << 20;
+    const bool sized = !device.isSequential();
+    qint64 piece =
+        sized ? std::clamp(device.size() - device.pos() + 1, qint64(1), LargestTextFile + 1)
+              : Piece;
     QByteArray bytes;
     qint64 size = 0;
     while (size <= LargestTextFile) {
-        bytes.resize(size + Piece);
-        const qint64 got = device.read(bytes.data() + size, Piece);
+        bytes.resize(size + piece);
+        const qint64 got = device.read(bytes.data() + size, piece);
         if (got <= 0)
             break;
         size += got;
+        if (sized && got < piece) // a short read of a file is its end
+            break;
+        piece = Piece;
     }
     bytes.resize(size);
     return bytes;
