@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/MorvalenState.h"
+#include "core/RunFailure.h"
 #include "notation/Lurd.h"
-#include "retrieval/RunFailure.h"
 #include "ui/DeferredDisplays.h"
 #include "ui/WindowOps.h"
 

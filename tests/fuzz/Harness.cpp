@@ -1,7 +1,7 @@
 #include "Harness.h"
 
+#include "core/TextRoutines.h"
 #include "ui/HeadlessWindow.h"
-#include "ui/TextRoutines.h"
 
 #include <QStringList>
 #include <cstdio>
