@@ -1,6 +1,6 @@
 #pragma once
 
-#include "retrieval/RunFailure.h"
+#include "core/RunFailure.h"
 
 #include <QString>
 #include <QStringList>

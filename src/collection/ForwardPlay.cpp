@@ -1,7 +1,7 @@
 #include "collection/ForwardPlay.h"
+#include "core/RunFailure.h"
+#include "core/TextRoutines.h"
 #include "notation/Lurd.h"
-#include "retrieval/RunFailure.h"
-#include "ui/TextRoutines.h"
 
 QString PlayResult::text() const {
     if (solves)

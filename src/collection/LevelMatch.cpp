@@ -1,6 +1,6 @@
 #include "collection/LevelMatch.h"
+#include "core/TextRoutines.h"
 #include "notation/Lurd.h"
-#include "ui/TextRoutines.h"
 
 MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const QString& moves) {
     MatchResult result;

@@ -1,5 +1,5 @@
 #include "notation/RunLength.h"
-#include "ui/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 #include <vector>
 

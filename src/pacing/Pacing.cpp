@@ -1,5 +1,5 @@
+#include "core/TextRoutines.h"
 #include "ui/MorvalenForm.h"
-#include "ui/TextRoutines.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #include "replay/SolutionMetrics.h"
 
+#include "core/TextRoutines.h"
 #include "notation/Lurd.h"
-#include "ui/TextRoutines.h"
 
 SecondaryMetrics secondaryMetrics(const QString& solution) {
     SecondaryMetrics m;

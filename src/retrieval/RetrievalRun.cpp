@@ -1,5 +1,5 @@
+#include "core/TextRoutines.h"
 #include "ui/MorvalenForm.h"
-#include "ui/TextRoutines.h"
 
 void MorvalenForm::cmdRetrieve_Click() {
     w_.setButtonVisible(Button::cmdRetrieve, false);

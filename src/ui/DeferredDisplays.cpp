@@ -1,7 +1,7 @@
 #include "ui/DeferredDisplays.h"
 #include "core/CellCode.h"
 #include "core/MapText.h"
-#include "ui/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 namespace {
 // What one cell of the used map adds to its four counts.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MorvalenState.h"
+#include "core/RunFailure.h"
 #include "notation/Lurd.h"
 #include "retrieval/RunResult.h"
 #include "ui/DeferredDisplays.h"

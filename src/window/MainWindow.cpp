@@ -1,5 +1,5 @@
 #include "window/MainWindow.h"
-#include "retrieval/RunFailure.h"
+#include "core/RunFailure.h"
 #include "window/AppIcon.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"

@@ -1,8 +1,8 @@
 #include "Harness.h"
 #include "../Run.h"
 
+#include "core/TextRoutines.h"
 #include "ui/HeadlessWindow.h"
-#include "ui/TextRoutines.h"
 
 #include <QStringList>
 #include <cstdio>

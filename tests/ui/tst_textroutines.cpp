@@ -1,4 +1,4 @@
-#include "ui/TextRoutines.h"
+#include "core/TextRoutines.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "retrieval/RunFailure.h"
+#include "core/RunFailure.h"
 #include "core/MorvalenState.h"
 
 #include <iterator>
