@@ -4,8 +4,8 @@
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
 #include "core/MorvalenState.h"
+#include "core/TextRoutines.h"
 #include "notation/RunLength.h"
-#include "ui/TextRoutines.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
