@@ -230,15 +230,6 @@ class Parser {
     bool started_ = false; // a level has begun
 };
 
-SokCollection parse(QStringView text) {
-    Parser parser;
-    int number = 0;
-    for (QStringView line : linesOf(text))
-        parser.feed(++number, line);
-    parser.finish();
-    return std::move(parser.collection);
-}
-
 SokCollection refused(const QString& why) {
     SokCollection collection;
     collection.error = why;
@@ -281,17 +272,22 @@ bool looksLikeCollection(QStringView text) {
 }
 
 SokCollection readSok(QStringView text) {
-    return parse(text);
+    Parser parser;
+    int number = 0;
+    for (QStringView line : linesOf(text))
+        parser.feed(++number, line);
+    parser.finish();
+    return std::move(parser.collection);
 }
 
 SokCollection readSok(QByteArrayView bytes) {
     if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         return refused(binary);
-    return parse(decodeText(bytes));
+    return readSok(decodeText(bytes));
 }
 
 SokCollection readSokFile(const QString& path) {
     QString why;
     const QString text = readTextFile(path, why);
-    return why.isEmpty() ? parse(text) : refused(why);
+    return why.isEmpty() ? readSok(text) : refused(why);
 }
