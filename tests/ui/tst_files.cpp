@@ -57,6 +57,19 @@ QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     return path;
 }
 
+// The folder that the next file dialog starts in, as the save dialog shows it; the window
+// must hold a valid run.
+QString startFolder(MainWindow& w) {
+    QString offered;
+    w.files().chooseSavePath = [&](const QString& suggested) {
+        offered = suggested;
+        return QString();
+    };
+    w.files().save();
+    w.files().chooseSavePath = nullptr;
+    return QFileInfo(offered).absolutePath();
+}
+
 // Answers the next solution picker: picks a row, or cancels with a row of -1.
 class NextPicker {
   public:
@@ -172,8 +185,9 @@ class TstFiles : public QObject {
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestCollection + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        QTemporaryDir earlier;
         MainWindow w;
-        type(w, Microban1);
+        QVERIFY(w.openFile(write(earlier, QStringLiteral("good.txt"), Microban1.toLatin1())));
         retrieve(w);
         NextBox message(QMessageBox::Ok);
         QVERIFY(!w.openFile(dir.filePath(name)));
@@ -181,7 +195,8 @@ class TstFiles : public QObject {
         QVERIFY2(message.prompt.contains(reason), qPrintable(message.prompt));
         QCOMPARE(box(w)->exactText(), Microban1);
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen - good.txt"));
+        QCOMPARE(startFolder(w), earlier.path()); // where the last open that worked left it
     }
 
     // clang-format off
@@ -346,13 +361,14 @@ class TstFiles : public QObject {
         QTest::newRow("a directory in the way") << "folder" << "directory";
         QTest::newRow("a full disk") << "full" << "No space left on device";
         QTest::newRow("a read-only file") << "readonly.sok" << "not writable";
+        QTest::newRow("a folder that takes no files") << "/proc/saved.sok" << "No such file";
     }
     // clang-format on
     void failedSave() {
         QFETCH(QString, target);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        QString path = dir.filePath(target);
+        QString path = target.startsWith(u'/') ? target : dir.filePath(target);
         if (target == u"folder") {
             QDir(dir.path()).mkdir(target);
         } else if (target == u"full") {
@@ -361,28 +377,36 @@ class TstFiles : public QObject {
                 QSKIP("cannot make a full device");
             if (geteuid() != 0)
                 path = QStringLiteral("/dev/full");
-        } else {
+        } else if (target == u"readonly.sok") {
             if (geteuid() == 0)
                 QSKIP("root writes read-only files");
             write(dir, target, "old level\n");
             QFile::setPermissions(dir.filePath(target), QFile::ReadOwner);
         }
+        QTemporaryDir earlier;
         MainWindow w;
         w.show();
         type(w, Microban1);
         retrieve(w);
+        w.files().chooseSavePath = [&](const QString&) {
+            return earlier.filePath(QStringLiteral("saved.sok"));
+        };
+        QVERIFY(w.files().save());
         w.files().chooseSavePath = [&](const QString&) { return path; };
         NextBox message(QMessageBox::Ok);
         QVERIFY(!w.files().save());
         QVERIFY2(message.prompt.contains(reason, Qt::CaseInsensitive), qPrintable(message.prompt));
         QVERIFY2(message.prompt.contains(QFileInfo(path).fileName()), qPrintable(message.prompt));
+        QCOMPARE(startFolder(w), earlier.path()); // where the last save that worked left it
         const QFileInfo after(path);
         if (target == u"folder")
             QVERIFY(after.isDir());
         else if (target == u"full")
             QVERIFY(!after.isFile()); // still the device
-        else
+        else if (target == u"readonly.sok")
             QCOMPARE(QFileInfo(path).size(), 10);
+        else
+            QVERIFY(!after.exists());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), target == u"readonly.sok" ? 1 : 0);
     }
 
