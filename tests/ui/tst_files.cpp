@@ -79,6 +79,7 @@ class NextPicker {
             if (!picker)
                 return;
             poll_.stop();
+            centre = picker->frameGeometry().center();
             auto* list = picker->findChild<QListWidget*>();
             for (int i = 0; i < list->count(); ++i)
                 lines << list->item(i)->text() +
@@ -93,6 +94,7 @@ class NextPicker {
         poll_.start(5);
     }
     QStringList lines;
+    QPoint centre;
 
   private:
     QTimer poll_;
@@ -136,7 +138,8 @@ class TstFiles : public QObject {
                                "#####\n#.$@#\n#####\n\nSolution (moves 1, pushes 1)\nL\n"
                                "Solution\n\nBeta\n";
         QTest::newRow("one solution, no picker") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution\n r\nR \n") << -2 << QStringList() << QStringLiteral("rR");
-        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - moves 2, pushes 2", "level 2 - moves 1, pushes 1", "level 2 - line 15: the section holds no moves [disabled]"} << QStringLiteral("L");
+        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - Solution - moves 2, pushes 2", "level 2 - Solution (moves 1, pushes 1) - moves 1, pushes 1", "level 2 - Solution - line 15: the section holds no moves [disabled]"} << QStringLiteral("L");
+        QTest::newRow("sections alike, told apart by their lines") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution/Moves\nR\nSolution/Pushes\nR\nSolution\nrlR\nSolution\nlrR\n") << 3 << QStringList{"Title - Solution/Moves - moves 1, pushes 1", "Title - Solution/Pushes - moves 1, pushes 1", "Title - Solution - moves 3, pushes 1 (line 10)", "Title - Solution - moves 3, pushes 1 (line 12)"} << QStringLiteral("lrR");
         QTest::newRow("several, run-length expanded") << two << 0 << QStringList() << "RR";
         QTest::newRow("several, cancelled") << two << -1 << QStringList() << QString();
     }
@@ -158,6 +161,28 @@ class TstFiles : public QObject {
         QCOMPARE(box(w)->exactText(), loaded.isEmpty() ? QStringLiteral("uuU") : loaded);
         QCOMPARE(w.windowTitle(), loaded.isEmpty() ? QStringLiteral("Morvalen")
                                                    : QStringLiteral("Morvalen - set.sok"));
+    }
+
+    // The file of the command line is opened once the window is on the screen, and the
+    // picker stands centred over the window.
+    void openOnceShown() {
+        QTemporaryDir dir;
+        const QString path = write(dir, QStringLiteral("set.sok"),
+                                   "#####\n#@$.#\n#####\n\nSolution\nR\nSolution\nrlR\n");
+        MainWindow w;
+        w.move(8, 16);
+        NextPicker picker(1);
+        w.openOnceShown(path);
+        QTest::qWait(50);
+        QVERIFY(picker.lines.isEmpty());
+        w.show();
+        QTRY_COMPARE(picker.lines.size(), 2);
+        const QPoint off = picker.centre - w.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() < 10,
+                 qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        QCOMPARE(box(w)->exactText(), QStringLiteral("rlR"));
+        w.openOnceShown(write(dir, QStringLiteral("plain.txt"), "RRR")); // already shown
+        QTRY_COMPARE(box(w)->exactText(), QStringLiteral("RRR"));
     }
 
     // clang-format off
