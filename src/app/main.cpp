@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -46,6 +45,6 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("file"), QString());
     parser.parse(QApplication::arguments());
     if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
-        QTimer::singleShot(0, &window, [&window, file = files.first()] { window.openFile(file); });
+        window.openOnceShown(files.first());
     return app.exec();
 }

@@ -6,6 +6,8 @@
 namespace {
 constexpr int32_t CountsPerFactor = 100000;
 constexpr auto CountLength = std::chrono::nanoseconds(100);
+// How often a counting pause lets the window take its events: 10 ms.
+constexpr int32_t CountsBetweenEvents = 100000;
 
 int32_t roundedOrClamped(double value) {
     if (auto rounded = roundHalfEven32(value))
@@ -39,13 +41,20 @@ void MorvalenForm::StepPause() {
     w_.processEvents(show);
     if (w_.closing())
         return;
-    // A busy count on the window's thread; each count lasts CountLength by a steady clock.
+    // A busy count on the window's thread; each count lasts CountLength by a steady clock,
+    // and the window takes its events every CountsBetweenEvents counts.
     s_.DelayCounter = 1;
     if (s_.SlowDownCount == 0 || !w_.pausesWait())
         return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (; s_.DelayCounter <= s_.SlowDownCount; ++s_.DelayCounter) {
+        if (s_.DelayCounter % CountsBetweenEvents == 0) {
+            // A close ends the pause here, a reset click the rest of its count.
+            w_.processEvents(false);
+            if (w_.closing())
+                return;
+        }
         const Clock::time_point due = start + CountLength * s_.DelayCounter;
         while (Clock::now() < due) {
         }

@@ -34,6 +34,7 @@ QString lastFolder() {
     return settings().value(LastFolderKey, QDir::homePath()).toString();
 }
 
+// Called once a file was opened or saved: a failed attempt leaves the folder as it was.
 void rememberFolder(const QString& path) {
     settings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
 }
@@ -214,13 +215,13 @@ bool FileActions::save() {
                                                                      "All files (*)"));
     if (path.isEmpty())
         return false;
-    rememberFolder(path);
     if (const QString why = writeFile(path, text.toUtf8()); !why.isEmpty()) {
         refuse(title,
                QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
                    .arg(QFileInfo(path).fileName(), why));
         return false;
     }
+    rememberFolder(path);
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr qint64 RefreshSpacing = 4; // a refresh may cost a quarter of the time between two
@@ -182,6 +184,20 @@ bool MainWindow::openFile(const QString& path) {
     return files_->open(path);
 }
 
+void MainWindow::openOnceShown(const QString& path) {
+    openOnceShown_ = path;
+    winId(); // the native window, whose exposure tells when it has its place on the screen
+    windowHandle()->installEventFilter(this);
+    if (windowHandle()->isExposed())
+        openWhenIdle();
+}
+
+void MainWindow::openWhenIdle() {
+    windowHandle()->removeEventFilter(this);
+    // Not inside the event that told: the picker's own event loop would run in it.
+    QTimer::singleShot(0, this, [this] { openFile(std::exchange(openOnceShown_, {})); });
+}
+
 void MainWindow::buildControls() {
     for (const Placement& p : kPlacements) {
         QWidget* parent = p.parent ? findChild<QWidget*>(QString::fromLatin1(p.parent)) : this;
@@ -326,6 +342,8 @@ void MainWindow::keepUndoOfRun(const QString& before) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        openWhenIdle();
     // The second click of a double click on "Retrieve Map" lands on the reset button that
     // took its place.
     const bool press =

@@ -22,6 +22,9 @@ class MainWindow : public QWidget, public WindowOps {
     FileActions& files() { return *files_; }
     // Opens a solution or collection file as Ctrl+O does after its dialog.
     bool openFile(const QString& path);
+    // Opens it once the window stands on the screen, so that the solution picker is centred
+    // over the window where it ended up.
+    void openOnceShown(const QString& path);
     bool running() const { return sinceRunStart_.isValid(); } // inside a click on "Retrieve Map"
 
     void setCaption(Label label, const QString& caption) override;
@@ -42,6 +45,7 @@ class MainWindow : public QWidget, public WindowOps {
     void buildControls();
     void retrieve();
     void keepUndoOfRun(const QString& before);
+    void openWhenIdle(); // the file of openOnceShown()
     // During a run, scrolls a box that was just rewritten to what the run is doing.
     void followRun(TextBox box);
     void userEdited(TextBox box);
@@ -57,6 +61,7 @@ class MainWindow : public QWidget, public WindowOps {
     std::array<QString, TextBoxCount> texts_;
     std::array<bool, LabelCount> captionDirty_{};
     std::array<bool, TextBoxCount> textDirty_{};
+    QString openOnceShown_; // the file to open once the window is first exposed
     QElapsedTimer sinceRunStart_;
     QElapsedTimer sinceSync_;
     qint64 lastSyncCost_ = 0; // nanoseconds

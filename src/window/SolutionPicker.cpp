@@ -1,6 +1,7 @@
 #include "window/SolutionPicker.h"
 
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,25 +29,43 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
     list_->setUniformItemSizes(true);
     list_->setMinimumWidth(420);
 
+    // A line names the level and the section's own title; sections alike in those and in
+    // their counts are told apart by their lines in the file.
+    QStringList texts;
+    QHash<QString, int> times;
+    for (int l = 0; l < collection.levels.size(); ++l) {
+        for (const SokSolution& solution : collection.levels[l].solutions) {
+            QString text = collection.levelName(l);
+            if (!solution.title.isEmpty())
+                text += QStringLiteral(" - ") + solution.title;
+            if (solution.error.isEmpty())
+                text = QStringLiteral("%1 - moves %2, pushes %3")
+                           .arg(text)
+                           .arg(solution.moveCount)
+                           .arg(solution.pushCount);
+            else
+                text = QStringLiteral("%1 - line %2: %3")
+                           .arg(text)
+                           .arg(solution.line)
+                           .arg(solution.error);
+            ++times[text];
+            texts << text;
+        }
+    }
+    qsizetype next = 0;
     for (int l = 0; l < collection.levels.size(); ++l) {
         const SokLevel& level = collection.levels[l];
         for (int s = 0; s < level.solutions.size(); ++s) {
             const SokSolution& solution = level.solutions[s];
-            auto* item = new QListWidgetItem(list_);
+            const QString& text = texts[next++];
+            auto* item = new QListWidgetItem(
+                times[text] > 1 ? QStringLiteral("%1 (line %2)").arg(text).arg(solution.line)
+                                : text,
+                list_);
             item->setData(LevelRole, l);
             item->setData(SolutionRole, s);
-            if (solution.error.isEmpty()) {
-                item->setText(QStringLiteral("%1 - moves %2, pushes %3")
-                                  .arg(collection.levelName(l))
-                                  .arg(solution.moveCount)
-                                  .arg(solution.pushCount));
-            } else {
-                item->setText(QStringLiteral("%1 - line %2: %3")
-                                  .arg(collection.levelName(l))
-                                  .arg(solution.line)
-                                  .arg(solution.error));
+            if (!solution.error.isEmpty())
                 item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-            }
         }
     }
     for (int row = 0; row < list_->count(); ++row) {

@@ -7,7 +7,8 @@
 class QListWidget;
 
 // The modal list of a collection's solutions, one line per solution with its level's title,
-// its moves and its pushes; a solution that could not be read is shown greyed with why.
+// its section's own title, its moves and its pushes; a solution that could not be read is
+// shown greyed with why.
 class SolutionPicker : public QDialog {
     Q_OBJECT
   public:

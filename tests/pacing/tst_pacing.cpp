@@ -102,6 +102,47 @@ class TstPacing : public QObject {
         QCOMPARE(w.form().state().SlowDownCount, 300000);
     }
 
+    // A counting pause lets the window take its events every so often: a close ends the pause
+    // and the run there, a reset click the rest of the count.
+    // clang-format off
+    void eventsWhileAPauseCounts_data() {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("close") << true;
+        QTest::newRow("reset click") << false;
+    }
+    // clang-format on
+    void eventsWhileAPauseCounts() {
+        QFETCH(bool, close);
+        HeadlessWindow w;
+        w.load();
+        w.typeSlowDown(QStringLiteral("100"));
+        w.typeSolution(QStringLiteral("RRurDD"));
+        int32_t countedThen = 0;
+        w.setPendingEventsHook([&] {
+            if (w.pendingEventsCalls() != 2) // the first call inside the first pause's count
+                return;
+            countedThen = w.form().state().DelayCounter;
+            if (close)
+                w.close();
+            else
+                w.clickSlowDown();
+        });
+        w.clickRetrieve();
+        QVERIFY(countedThen > 1 && countedThen < 10000000);
+        const MorvalenState& s = w.form().state();
+        QCOMPARE(s.Idle, True);
+        if (close) {
+            QCOMPARE(w.pendingEventsCalls(), 2);
+            QCOMPARE(s.DelayCounter, countedThen); // not a count more
+            QCOMPARE(s.MovePos, 5);                // the first step was the last
+            QCOMPARE(w.caption(Label::lblValidSolution), QString());
+        } else {
+            QCOMPARE(w.pendingEventsCalls(), 13); // one at each of the twelve steps, one inside
+            QCOMPARE(w.text(TextBox::txtSlowDown), QStringLiteral("0"));
+            QCOMPARE(w.caption(Label::lblValidSolution), QStringLiteral("YES"));
+        }
+    }
+
     void closingStopsTheRunAtTheNextPause() {
         HeadlessWindow w;
         w.load();

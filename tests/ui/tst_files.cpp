@@ -90,6 +90,19 @@ CliResult runCli(const QStringList& arguments, const QByteArray& input = {}) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The folder that the next file dialog starts in, as the save dialog shows it; the window
+// must hold a valid run.
+QString startFolder(MainWindow& w) {
+    QString offered;
+    w.files().chooseSavePath = [&](const QString& suggested) {
+        offered = suggested;
+        return QString();
+    };
+    w.files().save();
+    w.files().chooseSavePath = nullptr;
+    return QFileInfo(offered).absolutePath();
+}
+
 // Answers the next solution picker: picks a row, or cancels with a row of -1.
 class NextPicker {
   public:
@@ -99,6 +112,7 @@ class NextPicker {
             if (!picker)
                 return;
             poll_.stop();
+            centre = picker->frameGeometry().center();
             auto* list = picker->findChild<QListWidget*>();
             for (int i = 0; i < list->count(); ++i)
                 lines << list->item(i)->text() +
@@ -113,6 +127,7 @@ class NextPicker {
         poll_.start(5);
     }
     QStringList lines;
+    QPoint centre;
 
   private:
     QTimer poll_;
@@ -156,7 +171,8 @@ class TstFiles : public QObject {
                                "#####\n#.$@#\n#####\n\nSolution (moves 1, pushes 1)\nL\n"
                                "Solution\n\nBeta\n";
         QTest::newRow("one solution, no picker") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution\n r\nR \n") << -2 << QStringList() << QStringLiteral("rR");
-        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - moves 2, pushes 2", "level 2 - moves 1, pushes 1", "level 2 - line 15: the section holds no moves [disabled]"} << QStringLiteral("L");
+        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - Solution - moves 2, pushes 2", "level 2 - Solution (moves 1, pushes 1) - moves 1, pushes 1", "level 2 - Solution - line 15: the section holds no moves [disabled]"} << QStringLiteral("L");
+        QTest::newRow("sections alike, told apart by their lines") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution/Moves\nR\nSolution/Pushes\nR\nSolution\nrlR\nSolution\nlrR\n") << 3 << QStringList{"Title - Solution/Moves - moves 1, pushes 1", "Title - Solution/Pushes - moves 1, pushes 1", "Title - Solution - moves 3, pushes 1 (line 10)", "Title - Solution - moves 3, pushes 1 (line 12)"} << QStringLiteral("lrR");
         QTest::newRow("several, run-length expanded") << two << 0 << QStringList() << "RR";
         QTest::newRow("several, cancelled") << two << -1 << QStringList() << QString();
     }
@@ -244,6 +260,28 @@ class TstFiles : public QObject {
         }
     }
 
+    // The file of the command line is opened once the window is on the screen, and the
+    // picker stands centred over the window.
+    void openOnceShown() {
+        QTemporaryDir dir;
+        const QString path = write(dir, QStringLiteral("set.sok"),
+                                   "#####\n#@$.#\n#####\n\nSolution\nR\nSolution\nrlR\n");
+        MainWindow w;
+        w.move(8, 16);
+        NextPicker picker(1);
+        w.openOnceShown(path);
+        QTest::qWait(50);
+        QVERIFY(picker.lines.isEmpty());
+        w.show();
+        QTRY_COMPARE(picker.lines.size(), 2);
+        const QPoint off = picker.centre - w.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() < 10,
+                 qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        QCOMPARE(box(w)->exactText(), QStringLiteral("rlR"));
+        w.openOnceShown(write(dir, QStringLiteral("plain.txt"), "RRR")); // already shown
+        QTRY_COMPARE(box(w)->exactText(), QStringLiteral("RRR"));
+    }
+
     // clang-format off
     void badFiles_data() {
         QTest::addColumn<QString>("name");
@@ -269,8 +307,9 @@ class TstFiles : public QObject {
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestTextFile + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        QTemporaryDir earlier;
         MainWindow w;
-        type(w, Microban1);
+        QVERIFY(w.openFile(write(earlier, QStringLiteral("good.txt"), Microban1.toLatin1())));
         retrieve(w);
         NextBox message(QMessageBox::Ok);
         QVERIFY(!w.openFile(dir.filePath(name)));
@@ -278,7 +317,8 @@ class TstFiles : public QObject {
         QVERIFY2(message.prompt.contains(reason), qPrintable(message.prompt));
         QCOMPARE(box(w)->exactText(), Microban1);
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen - good.txt"));
+        QCOMPARE(startFolder(w), earlier.path()); // where the last open that worked left it
     }
 
     // clang-format off
@@ -455,13 +495,14 @@ class TstFiles : public QObject {
         QTest::newRow("a directory in the way") << "folder" << "directory";
         QTest::newRow("a full disk") << "full" << "No space left on device";
         QTest::newRow("a read-only file") << "readonly.sok" << "not writable";
+        QTest::newRow("a folder that takes no files") << "/proc/saved.sok" << "No such file";
     }
     // clang-format on
     void failedSave() {
         QFETCH(QString, target);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        QString path = dir.filePath(target);
+        QString path = target.startsWith(u'/') ? target : dir.filePath(target);
         if (target == u"folder") {
             QDir(dir.path()).mkdir(target);
         } else if (target == u"full") {
@@ -470,28 +511,36 @@ class TstFiles : public QObject {
                 QSKIP("cannot make a full device");
             if (geteuid() != 0)
                 path = QStringLiteral("/dev/full");
-        } else {
+        } else if (target == u"readonly.sok") {
             if (geteuid() == 0)
                 QSKIP("root writes read-only files");
             write(dir, target, "old level\n");
             QFile::setPermissions(dir.filePath(target), QFile::ReadOwner);
         }
+        QTemporaryDir earlier;
         MainWindow w;
         w.show();
         type(w, Microban1);
         retrieve(w);
+        w.files().chooseSavePath = [&](const QString&) {
+            return earlier.filePath(QStringLiteral("saved.sok"));
+        };
+        QVERIFY(w.files().save());
         w.files().chooseSavePath = [&](const QString&) { return path; };
         NextBox message(QMessageBox::Ok);
         QVERIFY(!w.files().save());
         QVERIFY2(message.prompt.contains(reason, Qt::CaseInsensitive), qPrintable(message.prompt));
         QVERIFY2(message.prompt.contains(QFileInfo(path).fileName()), qPrintable(message.prompt));
+        QCOMPARE(startFolder(w), earlier.path()); // where the last save that worked left it
         const QFileInfo after(path);
         if (target == u"folder")
             QVERIFY(after.isDir());
         else if (target == u"full")
             QVERIFY(!after.isFile()); // still the device
-        else
+        else if (target == u"readonly.sok")
             QCOMPARE(QFileInfo(path).size(), 10);
+        else
+            QVERIFY(!after.exists());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), target == u"readonly.sok" ? 1 : 0);
     }
 

@@ -361,6 +361,21 @@ class TstMainWindow : public QObject {
         QCOMPARE(w.text(TextBox::txtSolvedMap), QString());
     }
 
+    // At factor 100 a pause counts for a second; a close that comes while it counts ends it.
+    void closingWhileAPauseCounts() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSlowDown, QStringLiteral("100"));
+        w.setText(TextBox::txtSolution, QString(40, u'r') + u'R');
+        QTimer::singleShot(100, [&] { w.close(); });
+        button(w, "cmdRetrieve")->click();
+        const MorvalenState& s = w.form().state();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(s.MovePos, 40);                    // no step after the first one's pause
+        QVERIFY(s.DelayCounter <= s.SlowDownCount); // which stopped counting
+        QCOMPARE(s.Idle, True);
+    }
+
     // As in the program: closing the window mid-run ends the event loop normally.
     void closingDuringRunQuitsTheApplication() {
         MainWindow w;
