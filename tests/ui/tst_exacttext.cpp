@@ -14,11 +14,16 @@
 #include <memory>
 
 namespace {
-// The box with its drag and drop hooks in reach.
-class Box : public ExactTextEdit {
-  public:
-    using ExactTextEdit::createMimeDataFromSelection;
-    using ExactTextEdit::insertFromMimeData;
+using Box = ExactTextEdit;
+
+// The box's drag and drop hooks, reached through pointers to its members.
+struct Hooks : ExactTextEdit {
+    static QMimeData* dragged(const ExactTextEdit* box) {
+        return (box->*&Hooks::createMimeDataFromSelection)();
+    }
+    static void dropped(ExactTextEdit* box, const QMimeData* data) {
+        (box->*&Hooks::insertFromMimeData)(data);
+    }
 };
 
 Box* solutionBox(MainWindow& w) {
@@ -39,14 +44,14 @@ void paste(QWidget* box, const QString& text) {
 // A drag of the selection to another place of the same box, as the text control does it:
 // the selection's removal and the drop's insertion in one edit.
 void dragSelectionTo(Box* box, int position) {
-    const std::unique_ptr<QMimeData> data(box->createMimeDataFromSelection());
+    const std::unique_ptr<QMimeData> data(Hooks::dragged(box));
     QTextCursor selection = box->textCursor();
     QTextCursor insertion(box->document());
     insertion.setPosition(position);
     insertion.beginEditBlock();
     selection.removeSelectedText();
     box->setTextCursor(insertion);
-    box->insertFromMimeData(data.get());
+    Hooks::dropped(box, data.get());
     insertion.endEditBlock();
 }
 
