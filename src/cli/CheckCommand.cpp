@@ -70,7 +70,7 @@ int checkCommand(const QStringList& arguments) {
             continue;
         }
         const SokCollection collection = readSok(*text);
-        if (collection.solutionCount() == 0) {
+        if (collection.snapshotCount() == 0) {
             std::printf("%s: no level with a solution\n", qPrintable(path));
             allGood = false;
             continue;
@@ -80,7 +80,7 @@ int checkCommand(const QStringList& arguments) {
             const SokLevel& level = collection.levels[i];
             const QString title = collection.levelName(i);
             const Board board = Board::fromRows(level.board);
-            for (const SokSolution& solution : level.solutions) {
+            for (const SokSnapshot& solution : level.snapshots) {
                 bool good = true;
                 QString verdict;
                 if (!solution.error.isEmpty()) {

@@ -130,7 +130,7 @@ int levelCommand(const QStringList& arguments) {
         if (looksLikeCollection(*text)) {
             const SokCollection collection = readSok(*text);
             for (const SokLevel& level : collection.levels) {
-                for (const SokSolution& solution : level.solutions) {
+                for (const SokSnapshot& solution : level.snapshots) {
                     const QString where = QStringLiteral("%1:%2").arg(path).arg(solution.line);
                     if (!solution.error.isEmpty())
                         batch.fail(where, solution.error);

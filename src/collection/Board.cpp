@@ -63,3 +63,10 @@ QChar Board::character(int row, int col) const {
         return (cell & Goal) ? u'+' : u'@';
     return (cell & Goal) ? u'.' : u' ';
 }
+
+QString Board::fault() const {
+    if (men_ == 1)
+        return QString();
+    return men_ == 0 ? QStringLiteral("the board has no man")
+                     : QStringLiteral("the board has %1 men").arg(men_);
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QString>
 #include <QStringList>
 #include <cstdint>
 
@@ -23,6 +24,8 @@ class Board {
     void set(int row, int col, uint8_t cell) { rows_[row][col] = char(cell); }
 
     int men() const { return men_; }
+    // Why no game can be played on the board ("the board has no man"); empty when one can.
+    QString fault() const;
     QPoint man() const { return man_; } // x = column, y = row
     void setMan(QPoint man) { man_ = man; }
     int boxesOffGoals() const;

@@ -4,14 +4,17 @@
 #include <QString>
 #include <QStringList>
 
-// A level collection as players keep it: levels with their boards, notes and solutions.
-struct SokSolution {
-    int line = 0;      // 1-based line of the section's title
-    QString title;     // e.g. "Solution (moves 198, pushes 58)"
-    QString moves;     // run-length groups expanded, blanks and line breaks removed
-    int moveCount = 0; // letters
-    int pushCount = 0; // upper-case letters
-    QString error;     // why the moves could not be read (then `moves` is empty)
+// A level collection as players keep it: levels with their boards, notes and snapshots.
+// A snapshot is a moves section after a board: a solution when it solves the board, else a
+// saved game.
+struct SokSnapshot {
+    int line = 0;  // 1-based line of the section's title, or of its first moves line
+    QString title; // free text, e.g. "Solution (moves 198, pushes 58)", "Tomo"; may be empty
+    bool savedGameTitle = false; // titled as a saved game ("Save...", "Snapshot...")
+    QString moves;               // run-length groups expanded, blanks and line breaks removed
+    int moveCount = 0;           // letters
+    int pushCount = 0;           // upper-case letters as written
+    QString error;               // why the moves could not be read (then `moves` is empty)
 };
 
 struct SokLevel {
@@ -19,7 +22,7 @@ struct SokLevel {
     QString title;     // empty when the level has none
     QStringList board; // rows as written, trailing blanks removed
     QStringList notes;
-    QList<SokSolution> solutions;
+    QList<SokSnapshot> snapshots;
 };
 
 struct SokCollection {
@@ -32,10 +35,10 @@ struct SokCollection {
         return title.isEmpty() ? QStringLiteral("level %1").arg(index + 1) : title;
     }
 
-    int solutionCount() const {
+    int snapshotCount() const {
         int n = 0;
         for (const SokLevel& level : levels)
-            n += int(level.solutions.size());
+            n += int(level.snapshots.size());
         return n;
     }
 };

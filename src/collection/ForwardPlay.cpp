@@ -5,17 +5,16 @@
 
 QString PlayResult::text() const {
     if (solves)
-        return QStringLiteral("solves");
+        return lowerCasePushes ? QStringLiteral("solves (push letters in lower case)")
+                               : QStringLiteral("solves");
     return reason;
 }
 
 PlayResult playForward(Board board, const QString& moves) {
     PlayResult result;
-    if (board.men() != 1) {
-        result.reason = board.men() == 0 ? QStringLiteral("the board has no man")
-                                         : QStringLiteral("the board has %1 men").arg(board.men());
+    if (result.reason = board.fault(); !result.reason.isEmpty())
         return result;
-    }
+    result.played = moves;
     QPoint man = board.man();
     for (int i = 0; i < moves.size(); ++i) {
         const QChar letter = moves[i];
@@ -36,8 +35,10 @@ PlayResult playForward(Board board, const QString& moves) {
         if (cell & Board::Wall)
             return fail(QStringLiteral("the man walks into a wall"));
         if (cell & Board::Box) {
-            if (!push)
-                return fail(QStringLiteral("a box stands in the way of a plain move"));
+            if (!push) {
+                result.lowerCasePushes = true;
+                result.played[i] = asciiUpper(letter);
+            }
             const int toRow = row + step->dRow;
             const int toCol = col + step->dCol;
             const uint8_t to = board.at(toRow, toCol);
@@ -55,6 +56,7 @@ PlayResult playForward(Board board, const QString& moves) {
         man = QPoint(col, row);
     }
     const int off = board.boxesOffGoals();
+    result.boxesOffGoals = off;
     if (off != 0) {
         result.reason = off == 1 ? QStringLiteral("1 box off goals at the end")
                                  : QStringLiteral("%1 boxes off goals at the end").arg(off);

@@ -9,6 +9,8 @@
 namespace {
 // Beyond this a solution is refused by any retrieval anyway; it bounds run-length expansion.
 constexpr int LongestReadSolution = 1 << 22;
+// A board written in run-length form expands to at most this many cells and row breaks.
+constexpr qsizetype LargestBoardCells = 1 << 20;
 
 // Character classes of the layout, for the ASCII range.
 enum Class : uint8_t { BoardChar = 1, MoveLetter = 2, PushLetter = 4, MovesChar = 8 };
@@ -81,7 +83,7 @@ QString titleText(QStringView line) {
     return t.toString();
 }
 
-void finishMoves(SokSolution& solution, const QString& text) {
+void finishMoves(SokSnapshot& solution, const QString& text) {
     // Moves lines hold only letters, digits, parentheses, blanks and tabs.
     QString moves(text.size(), Qt::Uninitialized);
     QChar* out = moves.data();
@@ -112,6 +114,33 @@ void finishMoves(SokSolution& solution, const QString& text) {
         solution.pushCount += (classOf(c) & PushLetter) ? 1 : 0;
 }
 
+// The rows of a board written on one line, rows split by "|" and cells by run-length counts
+// ("4#|#@$.#|4#"); empty when the line is not such a board or would expand beyond the limit.
+QStringList runLengthBoard(QStringView line) {
+    QStringList rows;
+    QString row;
+    qsizetype cells = 0, count = 0;
+    for (QChar c : line) {
+        if (c >= u'0' && c <= u'9') {
+            count = std::min<qsizetype>(count * 10 + (c.unicode() - u'0'), LargestBoardCells + 1);
+            continue;
+        }
+        const qsizetype times = std::max<qsizetype>(count, 1);
+        count = 0;
+        cells += times;
+        if (cells > LargestBoardCells)
+            return {};
+        if (c == u'|') {
+            rows << std::exchange(row, QString());
+            continue;
+        }
+        row += QString(times, c);
+    }
+    if (!row.isEmpty())
+        rows << row;
+    return rows;
+}
+
 class Parser {
   public:
     SokCollection collection;
@@ -137,29 +166,27 @@ class Parser {
             collection.levels.last().board << line.toString();
             return;
         }
+        if (isRunLengthBoard(line)) {
+            if (QStringList rows = runLengthBoard(line); !rows.isEmpty()) {
+                startLevel(number);
+                collection.levels.last().board = std::move(rows);
+                inBoard_ = false;
+                return;
+            }
+        }
         inBoard_ = false;
         if (line.trimmed().isEmpty()) {
             afterBlank_ = true;
             return;
         }
-        const bool solution = isSolutionTitle(line);
-        if (solution || isSavedGameTitle(line)) {
-            flushNotes();
-            if (collection.levels.isEmpty())
-                collection.levels.append(SokLevel{number, {}, {}, {}, {}});
-            section_ = true;
-            keep_ = solution;
-            movesText_.clear();
-            overlong_ = false;
-            current_ = SokSolution{number, line.trimmed().toString(), {}, 0, 0, {}};
+        if (isMovesLine(line) && startSection(number, line))
             return;
-        }
         if (!collection.levels.isEmpty() && collection.levels.last().title.isEmpty() &&
             line.startsWith(u"Title:", Qt::CaseInsensitive)) {
             collection.levels.last().title = line.sliced(6).trimmed().toString();
             return;
         }
-        loose_.append({line.toString(), afterBlank_ || !started_});
+        loose_.append({line.toString(), number, afterBlank_ || !started_});
         afterBlank_ = false;
     }
 
@@ -172,6 +199,7 @@ class Parser {
   private:
     struct Loose {
         QString text;
+        int number;
         bool afterBlank;
     };
 
@@ -188,6 +216,34 @@ class Parser {
         inBoard_ = true;
         started_ = true;
         afterBlank_ = false;
+    }
+
+    // Any moves line after a board opens a snapshot. Its title is the last text line before
+    // it when a blank line comes before that line or no other text line stands between it and
+    // the board or the section before (a line that names a section is its title anyway).
+    // Before any board only a titled section opens one, for a level without a board.
+    bool startSection(int number, QStringView line) {
+        const Loose* title = loose_.isEmpty() ? nullptr : &loose_.last();
+        if (title && !(title->afterBlank || loose_.size() == 1 || isSolutionTitle(title->text) ||
+                       isSavedGameTitle(title->text)))
+            title = nullptr;
+        if (collection.levels.isEmpty()) {
+            if (!title || !(isSolutionTitle(title->text) || isSavedGameTitle(title->text)))
+                return false;
+            collection.levels.append(SokLevel{title->number, {}, {}, {}, {}});
+        }
+        current_ = SokSnapshot{};
+        current_.line = title ? title->number : number;
+        if (title) {
+            current_.title = title->text.trimmed();
+            current_.savedGameTitle = isSavedGameTitle(current_.title);
+            loose_.removeLast();
+        }
+        flushNotes();
+        section_ = true;
+        overlong_ = false;
+        movesText_ = line.toString();
+        return true;
     }
 
     void flushNotes() {
@@ -210,21 +266,18 @@ class Parser {
     void endSection() {
         section_ = false;
         afterBlank_ = false;
-        if (!keep_)
-            return;
         if (overlong_)
             current_.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
         else
             finishMoves(current_, movesText_);
-        collection.levels.last().solutions << std::move(current_);
+        collection.levels.last().snapshots << std::move(current_);
     }
 
     QList<Loose> loose_;
-    SokSolution current_;
+    SokSnapshot current_;
     QString movesText_;
     bool section_ = false;
     bool overlong_ = false;
-    bool keep_ = false;
     bool inBoard_ = false;
     bool afterBlank_ = false;
     bool started_ = false; // a level has begun
@@ -247,6 +300,15 @@ bool isBoardRow(QStringView line) {
     return true;
 }
 
+bool isRunLengthBoard(QStringView line) {
+    if (!line.contains(u'|') || !line.contains(u'#'))
+        return false;
+    for (QChar c : line)
+        if (!(classOf(c) & BoardChar) && !(c >= u'0' && c <= u'9') && c != u'|')
+            return false;
+    return true;
+}
+
 bool isSolutionTitle(QStringView line) {
     return startsWithWord(line.trimmed(), u"Solution");
 }
@@ -264,7 +326,8 @@ bool looksLikeCollection(QStringView text) {
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
         const QStringView line = text.sliced(start, end - start);
-        if (isBoardRow(line) || isSolutionTitle(line) || isSavedGameTitle(line))
+        if (isBoardRow(line) || isRunLengthBoard(line) || isSolutionTitle(line) ||
+            isSavedGameTitle(line))
             return true;
         start = end + 1;
     }

@@ -23,5 +23,7 @@ SokCollection readSokFile(const QString& path);
 
 // Line classes of the layout, shared with the writer.
 bool isBoardRow(QStringView line);
+// A whole board on one line: rows split by "|", run-length counts before cells.
+bool isRunLengthBoard(QStringView line);
 bool isSolutionTitle(QStringView line);
 bool isSavedGameTitle(QStringView line);

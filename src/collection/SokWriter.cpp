@@ -25,7 +25,7 @@ QString writeSok(const SokLevel& level) {
         out += QStringLiteral("Title: ") + title + u'\n';
     for (const QString& note : level.notes)
         out += note + u'\n';
-    for (const SokSolution& solution : level.solutions) {
+    for (const SokSnapshot& solution : level.snapshots) {
         out += u'\n';
         out += (solution.title.isEmpty() ? solutionTitle(solution.moveCount, solution.pushCount)
                                          : solution.title) +
@@ -42,12 +42,12 @@ SokLevel sokLevel(const QString& title, const QStringList& board, const QString&
     level.title = title;
     level.board = board;
     level.notes = notes;
-    SokSolution s;
+    SokSnapshot s;
     s.moves = solution;
     s.moveCount = int(solution.size());
     for (QChar c : solution)
         s.pushCount += QStringView(u"LURD").contains(c) ? 1 : 0;
     s.title = solutionTitle(s.moveCount, s.pushCount);
-    level.solutions << s;
+    level.snapshots << s;
     return level;
 }

@@ -135,8 +135,8 @@ bool FileActions::open(const QString& path) {
         QList<std::pair<int, int>> readable;
         QString firstError;
         for (int l = 0; l < collection.levels.size(); ++l) {
-            for (int s = 0; s < collection.levels[l].solutions.size(); ++s) {
-                const SokSolution& candidate = collection.levels[l].solutions[s];
+            for (int s = 0; s < collection.levels[l].snapshots.size(); ++s) {
+                const SokSnapshot& candidate = collection.levels[l].snapshots[s];
                 if (candidate.error.isEmpty())
                     readable.append({l, s});
                 else if (firstError.isEmpty())
@@ -150,14 +150,14 @@ bool FileActions::open(const QString& path) {
             return false;
         }
         auto [level, index] = readable.first();
-        if (collection.solutionCount() > 1) {
+        if (collection.snapshotCount() > 1) {
             SolutionPicker picker(collection, name, &window_);
             if (picker.exec() != QDialog::Accepted || picker.level() < 0)
                 return false;
             level = picker.level();
             index = picker.solution();
         }
-        solution = collection.levels[level].solutions[index].moves;
+        solution = collection.levels[level].snapshots[index].moves;
         levelTitle = collection.levels[level].title.trimmed();
     } else {
         solution = text;

@@ -20,7 +20,7 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("%1 holds %2 solutions. Pick one:")
                                  .arg(fileName)
-                                 .arg(collection.solutionCount()),
+                                 .arg(collection.snapshotCount()),
                              this);
     label->setBuddy(list_);
     layout->addWidget(label);
@@ -34,7 +34,7 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
     QStringList texts;
     QHash<QString, int> times;
     for (int l = 0; l < collection.levels.size(); ++l) {
-        for (const SokSolution& solution : collection.levels[l].solutions) {
+        for (const SokSnapshot& solution : collection.levels[l].snapshots) {
             QString text = collection.levelName(l);
             if (!solution.title.isEmpty())
                 text += QStringLiteral(" - ") + solution.title;
@@ -55,8 +55,8 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
     qsizetype next = 0;
     for (int l = 0; l < collection.levels.size(); ++l) {
         const SokLevel& level = collection.levels[l];
-        for (int s = 0; s < level.solutions.size(); ++s) {
-            const SokSolution& solution = level.solutions[s];
+        for (int s = 0; s < level.snapshots.size(); ++s) {
+            const SokSnapshot& solution = level.snapshots[s];
             const QString& text = texts[next++];
             auto* item = new QListWidgetItem(
                 times[text] > 1 ? QStringLiteral("%1 (line %2)").arg(text).arg(solution.line)

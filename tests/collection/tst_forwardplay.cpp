@@ -17,7 +17,8 @@ class TstForwardPlay : public QObject {
         QTest::newRow("into a wall") << corridor << "rRRRR" << "letter 4 'R': the box would go into a wall";
         QTest::newRow("man into a wall") << corridor << "u" << "letter 1 'u': the man walks into a wall";
         QTest::newRow("push with no box") << corridor << "R" << "letter 1 'R': no box to push";
-        QTest::newRow("plain move into a box") << corridor << "rr" << "letter 2 'r': a box stands in the way of a plain move";
+        QTest::newRow("a lower-case step into a box pushes it") << corridor << "rr" << "1 box off goals at the end";
+        QTest::newRow("solves with pushes in lower case") << corridor << "rrr" << "solves (push letters in lower case)";
         QTest::newRow("not a move") << corridor << "rx" << "letter 2 'x': not one of l u r d L U R D";
         QTest::newRow("box into a box") << QStringList{"######", "#@$$.#", "######"} << "R" << "letter 1 'R': the box would go into another box";
         QTest::newRow("off the board") << QStringList{"####", "#@$.", "####"} << "RR" << "letter 2 'R': the box would leave the board";

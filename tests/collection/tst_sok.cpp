@@ -11,9 +11,10 @@ QString describe(const SokCollection& collection) {
     QStringList levels;
     for (const SokLevel& level : collection.levels) {
         QStringList sections;
-        for (const SokSolution& s : level.solutions)
+        for (const SokSnapshot& s : level.snapshots)
             sections << QStringLiteral("%1@%2=%3 %4/%5%6")
-                            .arg(s.title)
+                            .arg((s.savedGameTitle ? QStringLiteral("saved:") : QString()) +
+                                 s.title)
                             .arg(s.line)
                             .arg(s.moves)
                             .arg(s.moveCount)
@@ -44,12 +45,20 @@ class TstSok : public QObject {
         QTest::newRow("comment after the board names it, as in XSB files") << QByteArray("#####\n#@$.#\n#####\n; 7\n\n#####\n#@$.#\n#####\n; 8\n") << "7@1: #####/#@$.#/##### {} []\n8@6: #####/#@$.#/##### {} []";
         QTest::newRow("comment line before the board is its title") << QByteArray("; f.txt:3\n#####\n#@$.#\n#####\n") << "f.txt:3@2: #####/#@$.#/##### {} []";
         QTest::newRow("run-length over several lines, counts from the section title ignored") << QByteArray("T\n#####\n#@$.#\n#####\nSolution (moves 99, pushes 9)\n2(r)\n u 2R\n\n") << "T@2: #####/#@$.#/##### {} [Solution (moves 99, pushes 9)@5=rruRR 5/2]";
-        QTest::newRow("saved games and snapshots are skipped") << QByteArray("T\n#####\n#@$.#\n#####\nSaveGame 428/162\nrR\n\nSnapshot\nl\nSave\nu\nSolution/Moves\nR\nSolution/Pushes\nR\n") << "T@2: #####/#@$.#/##### {} [Solution/Moves@12=R 1/1, Solution/Pushes@14=R 1/1]";
+        QTest::newRow("saved games and snapshots are kept, marked by their titles") << QByteArray("T\n#####\n#@$.#\n#####\nSaveGame 428/162\nrR\n\nSnapshot\nl\nSave\nu\nSolution/Moves\nR\nSolution/Pushes\nR\n") << "T@2: #####/#@$.#/##### {} [saved:SaveGame 428/162@5=rR 2/1, saved:Snapshot@8=l 1/0, saved:Save@10=u 1/0, Solution/Moves@12=R 1/1, Solution/Pushes@14=R 1/1]";
+        QTest::newRow("any title after a blank line") << QByteArray("T\n#####\n#@$.#\n#####\n\nTomo\nR\n\nBest Solution 1/1 (by X)\nR\n") << "T@2: #####/#@$.#/##### {} [Tomo@6=R 1/1, Best Solution 1/1 (by X)@9=R 1/1]";
+        QTest::newRow("the only line between board and moves is the title") << QByteArray("T\n#####\n#@$.#\n#####\nTomo\nR\n") << "T@2: #####/#@$.#/##### {} [Tomo@5=R 1/1]";
+        QTest::newRow("untitled: moves right after the board") << QByteArray("T\n#####\n#@$.#\n#####\nrR\n") << "T@2: #####/#@$.#/##### {} [@5=rR 2/1]";
+        QTest::newRow("untitled: the line before the moves follows a note") << QByteArray("T\n#####\n#@$.#\n#####\nAuthor: A\nTomo\nR\n") << "T@2: #####/#@$.#/##### {Author: A|Tomo} [@7=R 1/1]";
+        QTest::newRow("a line starting with solution and no moves is a note") << QByteArray("T\n#####\n#@$.#\n#####\nSolution: by hand\nsolution comment\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {Solution: by hand|solution comment} [Solution@8=R 1/1]";
+        QTest::newRow("a board on one line, run-length counts") << QByteArray("T\n5#|#@$.#|5#\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@4=R 1/1]";
+        QTest::newRow("a run-length board beyond the limit is a note") << QByteArray("T\n5#|#@$.#|1000000000#\n") << "";
+        QTest::newRow("lower-case solution, moves after the last push") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\nrl\n") << "T@2: #####/#@$.#/##### {} [Solution@6=rl 2/0]";
         QTest::newRow("two levels; notes stay with theirs; file notes and :: lines dropped") << QByteArray(":: header\nCollection: C\n\nA\n#####\n#@$.#\n:: x\n#####\nAuthor: X\nSolution\nR\nDate: 1\n\nB\n####\n#@*#\n####\n") << "A@5: #####/#@$.#/##### {Author: X|Date: 1} [Solution@10=R 1/1]\nB@15: ####/#@*#/#### {} []";
         QTest::newRow("no blank before a text line: a note, not a title") << QByteArray("A\n#####\n#@$.#\n#####\nnote\nB\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {note|B} []\n@7: ####/#@*#/#### {} []";
         QTest::newRow("floor and piece alternatives kept as written") << QByteArray("T\n#######\n#p-b_.#\n#######\n") << "T@2: #######/#p-b_.#/####### {} []";
         QTest::newRow("a solution before any board") << QByteArray("Solution\nR\n") << "@1:  {} [Solution@1=R 1/1]";
-        QTest::newRow("section with no moves") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\n\n") << "T@2: #####/#@$.#/##### {} [Solution@6= 0/0 !the section holds no moves]";
+        QTest::newRow("a section title with no moves is a note") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\n\n") << "T@2: #####/#@$.#/##### {Solution} []";
         QTest::newRow("malformed run-length") << QByteArray("T\n#####\n#@$.#\n#####\nSolution\nR2(\n") << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !column 3: malformed run-length encoding, or it expands beyond 4194304 letters]";
         QTest::newRow("too many letters") << QByteArray("T\n#####\n#@$.#\n#####\nSolution\n" + QByteArray(1 << 21, 'r') + "\n" + QByteArray(1 << 21, 'r') + "\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !more than 4194304 letters]";
         QTest::newRow("Title: line before the next board") << QByteArray("A\n#####\n#@$.#\n#####\n\nTitle: B\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
@@ -72,6 +81,7 @@ class TstSok : public QObject {
         QTest::newRow("a board row") << QByteArray("rrR\n  #@ $.#\n") << true;
         QTest::newRow("a solution section") << QByteArray("Solution\nR\n") << true;
         QTest::newRow("a snapshot section") << QByteArray("snapshot 1\nR\n") << true;
+        QTest::newRow("a board on one line") << QByteArray("rrR\n4#|#@$.#|4#\n") << true;
         QTest::newRow("a run-length line") << QByteArray("3(rR)2u\n") << false;
         QTest::newRow("blank and dots, no wall") << QByteArray(" .. \n") << false;
     }
@@ -108,9 +118,9 @@ class TstSok : public QObject {
             QCOMPARE(level.title, title);
             QCOMPARE(level.board, board);
             QCOMPARE(level.notes, notes);
-            QCOMPARE(level.solutions.size(), 1);
-            QCOMPARE(level.solutions[0].moves, solution);
-            QCOMPARE(level.solutions[0].title,
+            QCOMPARE(level.snapshots.size(), 1);
+            QCOMPARE(level.snapshots[0].moves, solution);
+            QCOMPARE(level.snapshots[0].title,
                      solutionTitle(int(solution.size()),
                                    int(solution.count(u'L') + solution.count(u'U') +
                                        solution.count(u'R') + solution.count(u'D'))));

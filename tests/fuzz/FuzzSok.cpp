@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = true;
     for (const SokLevel& level : collection.levels) {
         const Board board = Board::fromRows(level.board);
-        for (const SokSolution& s : level.solutions) {
+        for (const SokSnapshot& s : level.snapshots) {
             ok = ok && s.moveCount == s.moves.size() && s.pushCount <= s.moveCount &&
                  (s.error.isEmpty() != s.moves.isEmpty());
             const PlayResult play = playForward(board, s.moves);
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         SokLevel plain = level;
         plain.notes.clear();
-        plain.solutions.removeIf([](const SokSolution& s) { return !s.error.isEmpty(); });
+        plain.snapshots.removeIf([](const SokSnapshot& s) { return !s.error.isEmpty(); });
         const SokCollection again = readSok(writeSok(plain).toUtf8());
         ok = ok && again.levels.size() == 1 && again.levels[0].board == plain.board &&
-             again.levels[0].solutions.size() == plain.solutions.size();
+             again.levels[0].snapshots.size() == plain.snapshots.size();
     }
     if (!ok) {
         std::fprintf(stderr, "collection invariant broken\n");

@@ -428,9 +428,9 @@ class TstFiles : public QObject {
         const SokLevel& level = saved.levels.first();
         QCOMPARE(level.title, title);
         QCOMPARE(level.board, QString::fromLatin1(board).split(u'\n', Qt::SkipEmptyParts));
-        QCOMPARE(level.solutions.size(), 1);
-        QCOMPARE(level.solutions.first().moves, w.form().state().Solution);
-        QCOMPARE(level.solutions.first().title, QStringLiteral("Solution (moves 33, pushes 8)"));
+        QCOMPARE(level.snapshots.size(), 1);
+        QCOMPARE(level.snapshots.first().moves, w.form().state().Solution);
+        QCOMPARE(level.snapshots.first().title, QStringLiteral("Solution (moves 33, pushes 8)"));
 
         // The next save starts in the folder of this one.
         w.files().chooseSavePath = [&](const QString& offered) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "collection/Board.h"
+#include "collection/Collection.h"
+#include "collection/ForwardPlay.h"
+
+// What a snapshot of a collection is, judged on its level's board: a solution when it solves
+// the board, a saved game when it does not and its title says it is one, else a section that
+// fails. Where the board cannot decide (no man, two men) the title does: a saved game's title
+// makes it a saved game, any other makes it a solution, taken as written.
+struct SnapshotJudgement {
+    enum Kind { Solution, SavedGame, Fails };
+    Kind kind = Fails;
+    bool boardDecides = false;
+    PlayResult play;             // the play on the board (why the board cannot decide)
+    QString reason;              // why it fails, or why the board cannot decide; else empty
+    QString moves;               // push letters upper case wherever the board pushed
+    qsizetype trailingMoves = 0; // plain moves after the last push
+
+    // The moves a retrieval takes: up to the last push.
+    QString retrievable() const { return moves.first(moves.size() - trailingMoves); }
+};
+
+SnapshotJudgement judgeSnapshot(const Board& board, const SokSnapshot& snapshot);
