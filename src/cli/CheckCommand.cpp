@@ -2,9 +2,12 @@
 #include "cli/Retrieve.h"
 #include "collection/ForwardPlay.h"
 #include "collection/LevelMatch.h"
+#include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 
 #include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 
 namespace {
@@ -32,22 +35,74 @@ QString matchText(const Board& board, const QString& moves, bool& good) {
                ? QStringLiteral("matches up to the last push (1 move after it)")
                : QStringLiteral("matches up to the last push (%1 moves after it)").arg(after);
 }
+
+// What check says of one snapshot, and whether that is a problem of the collection.
+struct Verdict {
+    QString word;   // "solves", "saved game" or "fails"
+    QString text;   // the line's verdict in a user's words
+    int letter = 0; // the letter where the play failed; 0 when none
+    QString reason; // why it fails or why the board cannot decide; empty when it solves
+    bool good = true;
+};
+
+Verdict judge(const Board& board, const SokSnapshot& snapshot) {
+    const SnapshotJudgement j = judgeSnapshot(board, snapshot);
+    Verdict v;
+    v.letter = j.play.letter;
+    v.reason = j.reason;
+    switch (j.kind) {
+    case SnapshotJudgement::Solution:
+        if (!j.boardDecides) {
+            v.word = QStringLiteral("fails");
+            v.good = false;
+            v.text = j.reason + QStringLiteral(" (taken as a solution)");
+            break;
+        }
+        v.word = QStringLiteral("solves");
+        v.text = j.play.text() + QStringLiteral(", ") + matchText(board, j.moves, v.good);
+        break;
+    case SnapshotJudgement::SavedGame:
+        v.word = QStringLiteral("saved game");
+        v.text = !j.boardDecides || j.play.letter != 0
+                     ? QStringLiteral("saved game (%1)").arg(j.reason)
+                 : j.play.boxesOffGoals == 1
+                     ? QStringLiteral("saved game (1 box off goals)")
+                     : QStringLiteral("saved game (%1 boxes off goals)").arg(j.play.boxesOffGoals);
+        break;
+    case SnapshotJudgement::Fails:
+        v.word = QStringLiteral("fails");
+        v.good = false;
+        v.text = snapshot.error.isEmpty()
+                     ? j.reason + QStringLiteral(", ") + matchText(board, j.moves, v.good)
+                     : j.reason;
+        break;
+    }
+    return v;
+}
 } // namespace
 
 int checkCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Checks every solution of SOK/XSB collections: replays it forwards on its level's "
-        "board by the ordinary rules (solves, or the letter where it fails and why) and "
-        "retrieves the level from the solution, which must agree with the board on every cell "
-        "the solution uses (the man's start, every cell the man steps on and every cell a box "
-        "is pushed to). Plain moves after the last push are left out of the retrieval. One "
-        "line per solution: FILE:LINE: TITLE: solves, matches, or the reasons. Exit status: 0 "
-        "all good, 1 some not, 2 bad option or unreadable file."));
+        "Checks every snapshot of SOK/XSB collections. A snapshot is any moves section after a "
+        "board, whatever its title. It is replayed forwards on its level's board by the "
+        "ordinary rules, a step into a box pushing it whatever the letter's case: a snapshot "
+        "that solves the board is a solution, and its level is retrieved from it, which must "
+        "agree with the board on every cell the solution uses (the man's start, every cell "
+        "the man steps on and every cell a box is pushed to; plain moves after the last push "
+        "are left out). A snapshot that does not solve is a saved game when its title says so "
+        "(Save, SaveGame, Saved, Snapshot), else it fails. One line per snapshot: FILE:LINE: "
+        "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. Exit status: "
+        "0 every solution good, 1 some section fails, 2 bad option or unreadable file."));
     parser.addHelpOption();
     const QCommandLineOption quiet(QStringLiteral("quiet"),
-                                   QStringLiteral("Print only the solutions with a problem."));
-    parser.addOption(quiet);
+                                   QStringLiteral("Print only the sections with a problem."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("One JSON object per snapshot and line: file, line, level, section, "
+                       "verdict (solves, saved game or fails), letter (0 when none), reason, "
+                       "text (the line's verdict) and good (false for a problem)."));
+    parser.addOptions({quiet, json});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Collections; - for stdin."),
                                  QStringLiteral("FILE..."));
@@ -80,25 +135,25 @@ int checkCommand(const QStringList& arguments) {
             const SokLevel& level = collection.levels[i];
             const QString title = collection.levelName(i);
             const Board board = Board::fromRows(level.board);
-            for (const SokSnapshot& solution : level.snapshots) {
-                bool good = true;
-                QString verdict;
-                if (!solution.error.isEmpty()) {
-                    good = false;
-                    verdict = solution.error;
+            for (const SokSnapshot& snapshot : level.snapshots) {
+                const Verdict v = judge(board, snapshot);
+                allGood = allGood && v.good;
+                if (v.good && parser.isSet(quiet))
+                    continue;
+                if (parser.isSet(json)) {
+                    const QJsonObject object{{"file", path},       {"line", snapshot.line},
+                                             {"level", title},     {"section", snapshot.title},
+                                             {"verdict", v.word},  {"letter", v.letter},
+                                             {"reason", v.reason}, {"text", v.text},
+                                             {"good", v.good}};
+                    out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
                 } else {
-                    const PlayResult play = playForward(board, solution.moves);
-                    good = play.solves;
-                    verdict =
-                        play.text() + QStringLiteral(", ") + matchText(board, solution.moves, good);
-                }
-                allGood = allGood && good;
-                if (!good || !parser.isSet(quiet))
                     out += QStringLiteral("%1:%2: %3: %4\n")
                                .arg(path)
-                               .arg(solution.line)
-                               .arg(title, verdict)
+                               .arg(snapshot.line)
+                               .arg(title, v.text)
                                .toUtf8();
+                }
             }
         }
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Retrieve.h"
+#include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
@@ -52,7 +53,12 @@ class Batch {
 
     void fail(const QString& where, const QString& why) {
         allValid_ = false;
-        std::fprintf(stderr, "%s: %s\n", qPrintable(where), why.toUtf8().constData());
+        note(where, why);
+    }
+
+    // A line on standard error that does not make the batch fail.
+    void note(const QString& where, const QString& what) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(where), what.toUtf8().constData());
     }
 
   private:
@@ -87,12 +93,18 @@ int levelCommand(const QStringList& arguments) {
         "collection. A FILE holds one solution per line, each judged as the solution box "
         "judges its text (spaces trimmed, nothing else; empty lines and lines starting with ; "
         "or :: skipped), or is a SOK/XSB collection: it is one when any of its lines is a board "
-        "row (only the characters "
-        "#@+$*.-_pPbB and blanks, at least one #) or a section title starting with "
-        "Solution, Save, SaveGame, Saved or Snapshot. The solutions of a collection are "
-        "its Solution sections (run-length groups expanded, blanks and line breaks "
-        "removed); saved games and snapshots are skipped. Errors go to standard error as "
-        "FILE:LINE: reason. Exit status: 0 all valid, 1 some invalid, 2 bad option or "
+        "row (only the characters #@+$*.-_pPbB and blanks, at least one #), a board on one line "
+        "(rows split by |, run-length counts) or a section title starting with Solution, Save, "
+        "SaveGame, Saved or Snapshot. Every moves section after a board is a snapshot, "
+        "whatever its title (run-length groups expanded, blanks and line breaks removed). The "
+        "board only tells solutions from saved games: a snapshot that solves it (a step into "
+        "a box pushing it whatever the letter's case) is retrieved with its push letters in "
+        "upper case and up to its last push (the moves after it dropped, said on standard "
+        "error); one that does not is skipped with a line on standard error, and is an error "
+        "unless its title says it is a saved game (Save, SaveGame, Saved, Snapshot). Where "
+        "the board cannot tell (no man, two men), a saved game's title skips the section and "
+        "any other takes it as a solution. Errors go to standard error as FILE:LINE: reason. "
+        "Exit status: 0 all valid, 1 some invalid, 2 bad option or "
         "unreadable file."));
     parser.addHelpOption();
     const QCommandLineOption rle(QStringLiteral("rle"),
@@ -130,12 +142,25 @@ int levelCommand(const QStringList& arguments) {
         if (looksLikeCollection(*text)) {
             const SokCollection collection = readSok(*text);
             for (const SokLevel& level : collection.levels) {
-                for (const SokSnapshot& solution : level.snapshots) {
-                    const QString where = QStringLiteral("%1:%2").arg(path).arg(solution.line);
-                    if (!solution.error.isEmpty())
-                        batch.fail(where, solution.error);
-                    else
-                        batch.solveMoves(where, level.title, solution.moves);
+                const Board board = Board::fromRows(level.board);
+                for (const SokSnapshot& snapshot : level.snapshots) {
+                    const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
+                    const SnapshotJudgement j = judgeSnapshot(board, snapshot);
+                    if (j.kind == SnapshotJudgement::Fails) {
+                        batch.fail(where, j.reason);
+                        continue;
+                    }
+                    if (j.kind == SnapshotJudgement::SavedGame) {
+                        batch.note(where, QStringLiteral("a saved game, skipped"));
+                        continue;
+                    }
+                    if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
+                        batch.note(where, j.trailingMoves == 1
+                                              ? QStringLiteral("1 move after the last push dropped")
+                                              : QStringLiteral("%1 moves after the last push "
+                                                               "dropped")
+                                                    .arg(j.trailingMoves));
+                    batch.solveMoves(where, level.title, j.retrievable());
                 }
             }
         } else {

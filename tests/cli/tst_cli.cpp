@@ -60,10 +60,12 @@ class TstCli : public QObject {
         QTest::newRow("SOK output") << QStringList{"--sok"} << "R" << sok.sliced(1).prepend("-:1") << "" << 0;
         QTest::newRow("SOK output, statistics as a note, corrections applied") << QStringList{"--sok", "--stats", "--correct"} << "RrR" << "-:1\n#######\n#@  $.#\n#######\nmoves 3, pushes 1, pushes in line 1, box changes 1, box lines 1, pushing sessions 1, player lines 1\n\nSolution (moves 3, pushes 1)\nrrR\n\n" << "" << 0;
         const QString collection = QStringLiteral(
-            "T\n#####\n#@$.#\n#####\n\nSaveGame 1/1\nr\n\nSolution\n(R)\n\nSolution\nr\n\n"
-            "Snapshot\nR\nSolution\n\n");
-        QTest::newRow("collection: sections, saved games skipped") << QStringList{} << collection << "; -:9\n#####\n#@$.#\n#####\n\n" << "-:12: does not end with a push\n-:17: the section holds no moves\n" << 1;
-        QTest::newRow("collection to SOK keeps the title") << QStringList{"--sok"} << collection << sok << "-:12: does not end with a push\n-:17: the section holds no moves\n" << 1;
+            "T\n#######\n#@ $ .#\n#######\n\nSaveGame 1/1\nrR\n\nSolution\n(r)R\n\nSolution\nrrrl\n\n"
+            "Tomo\nrRR\n\nSolution\n\n");
+        const QString corridor = QStringLiteral("#######\n#@ $ .#\n#######\n\n");
+        const QString notes = QStringLiteral("-:6: a saved game, skipped\n-:9: 1 box off goals at the end\n-:12: 1 move after the last push dropped\n");
+        QTest::newRow("collection: every solving snapshot, saved games skipped") << QStringList{} << collection << "; -:12\n" + corridor + "; -:15\n" + corridor << notes << 1;
+        QTest::newRow("collection to SOK keeps the title, pushes in upper case") << QStringList{"--sok"} << collection << "T\n" + corridor + "Solution (moves 3, pushes 2)\nrRR\n\nT\n" + corridor + "Solution (moves 3, pushes 2)\nrRR\n\n" << notes << 1;
         QTest::newRow("a tab is a bad symbol, not a blank") << QStringList{} << "R\t\n R\n" << "; -:2\n#####\n#@$.#\n#####\n\n" << "-:1: does not end with a push\n" << 1;
         QTest::newRow("a line of a tab is judged") << QStringList{} << "\t\n" << "" << "-:1: does not end with a push\n" << 1;
         QTest::newRow("a no-break space stays") << QStringList{} << "R\u00A0" << "" << "-:1: does not end with a push\n" << 1;
@@ -166,8 +168,13 @@ class TstCli : public QObject {
         QTest::newRow("quiet") << QStringList{"--quiet"} << corridor + "rRR" << "" << 0;
         QTest::newRow("fails at a letter") << QStringList{"--quiet"} << corridor + "rRRR" << "-:5: C: letter 4 'R': the box would go into a wall, differs: row 2, column 6 is '.' on the board, ' ' retrieved\n" << 1;
         QTest::newRow("does not solve, and differs") << QStringList{} << corridor + "rR" << "-:5: C: 1 box off goals at the end, differs: row 2, column 5 is ' ' on the board, '.' retrieved\n" << 1;
-        QTest::newRow("fails, and not retrieved") << QStringList{} << corridor + "rRR\nSolution\nrRrR" << "-:5: C: solves, matches\n-:7: C: letter 3 'r': a box stands in the way of a plain move, not retrieved: letter 2 'R': push with no box ahead\n" << 1;
-        QTest::newRow("a stray letter ends the moves") << QStringList{"--quiet"} << corridor + "rRR\nSolution\nxrRR" << "-:7: C: the section holds no moves\n" << 1;
+        QTest::newRow("fails, and not retrieved") << QStringList{} << corridor + "rRR\nSolution\nrRlR" << "-:5: C: solves, matches\n-:7: C: letter 4 'R': no box to push, not retrieved: letter 3 'l': the man would come from a box\n" << 1;
+        QTest::newRow("a line with a stray letter is a note") << QStringList{"--quiet"} << corridor + "rRR\nSolution\nxrRR" << "" << 0;
+        QTest::newRow("pushes in lower case") << QStringList{} << corridor + "rrr" << "-:5: C: solves (push letters in lower case), matches\n" << 0;
+        QTest::newRow("a saved game") << QStringList{} << corridor + "rRR\n\nSave 2/1\nrR" << "-:5: C: solves, matches\n-:8: C: saved game (1 box off goals)\n" << 0;
+        QTest::newRow("any title, or none") << QStringList{} << "C\n#######\n#@ $ .#\n#######\nrRR\n\nTomo\nrRR\n" << "-:5: C: solves, matches\n-:7: C: solves, matches\n" << 0;
+        QTest::newRow("a board with two men") << QStringList{} << "C\n#######\n#@@$ .#\n#######\n\nSolution\nRR\n\nSave\nR\n" << "-:6: C: the board has 2 men (taken as a solution)\n-:9: C: saved game (the board has 2 men)\n" << 1;
+        QTest::newRow("json") << QStringList{"--json"} << corridor + "rrr\n\nSave 2/1\nrR" << "{\"file\":\"-\",\"good\":true,\"letter\":0,\"level\":\"C\",\"line\":5,\"reason\":\"\",\"section\":\"Solution\",\"text\":\"solves (push letters in lower case), matches\",\"verdict\":\"solves\"}\n{\"file\":\"-\",\"good\":true,\"letter\":0,\"level\":\"C\",\"line\":8,\"reason\":\"1 box off goals at the end\",\"section\":\"Save 2/1\",\"text\":\"saved game (1 box off goals)\",\"verdict\":\"saved game\"}\n" << 0;
         QTest::newRow("plain moves after the last push") << QStringList{} << corridor + "rRRll" << "-:5: C: solves, matches up to the last push (2 moves after it)\n" << 0;
         QTest::newRow("untitled levels are numbered") << QStringList{} << "#####\n#@$.#\n#####\nSolution\nR\n\n####\n#@*#\n####\n" << "-:4: level 1: solves, matches\n" << 0;
         QTest::newRow("no solution") << QStringList{} << "T\n#####\n#@$.#\n#####\n" << "-: no level with a solution\n" << 1;
