@@ -1,6 +1,9 @@
+#include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -26,6 +29,56 @@ QString describe(const SokCollection& collection) {
                       .arg(level.board.join(u'/'), level.notes.join(u'|'), sections.join(u", "));
     }
     return levels.join(u'\n');
+}
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+// A board on one line: rows split by "|", runs of a cell counted, floor as "-".
+QString runLengthLine(const QStringList& rows) {
+    QStringList out;
+    for (QString row : rows) {
+        row.replace(u' ', u'-');
+        QString encoded;
+        for (qsizetype i = 0; i < row.size();) {
+            qsizetype n = 1;
+            while (i + n < row.size() && row[i + n] == row[i])
+                ++n;
+            encoded += (n > 1 ? QString::number(n) : QString()) + row[i];
+            i += n;
+        }
+        out << encoded;
+    }
+    return out.join(u'|');
+}
+
+// A level of the real data in one of the ways other programs write a collection, with a saved
+// game beside its solution in some of them.
+QString writtenAs(int style, const QString& title, const QStringList& board, const QString& moves) {
+    QString solution = moves;
+    QString out = title + u'\n';
+    out += style == 4 ? runLengthLine(board) + u'\n' : board.join(u'\n') + u'\n';
+    switch (style) {
+    case 0:
+        return out + QStringLiteral("\nSolution\n") + solution + u'\n';
+    case 1: // untitled, right after the board
+        return out + solution + u'\n';
+    case 2: // a player's name
+        return out + QStringLiteral("\nTomo\n") + solution + u'\n';
+    case 3: // all in lower case
+        return out + QStringLiteral("\nSolution\n") + solution.toLower() + u'\n';
+    case 4:
+        return out + QStringLiteral("\nBest Solution 1/1 (by X)\n") + solution + u'\n';
+    case 5: { // spread over lines, a note that names no section
+        for (qsizetype i = 70; i < solution.size(); i += 71)
+            solution.insert(i, u'\n');
+        return out + QStringLiteral("solution comment\n\nSolution/Moves\n") + solution + u'\n';
+    }
+    default: // a saved game first
+        return out + QStringLiteral("\nSave 1\n") + solution.first(solution.size() / 2) +
+               QStringLiteral("\n\nSolution\n") + solution + u'\n';
+    }
 }
 } // namespace
 
@@ -90,6 +143,49 @@ class TstSok : public QObject {
         QFETCH(QByteArray, text);
         QFETCH(bool, collection);
         QCOMPARE(looksLikeCollection(decodeText(text)), collection);
+    }
+
+    // The real levels with their solutions, written as other programs write collections:
+    // every solution is found and solves its board, every saved game is one, and the moves
+    // handed to a retrieval are the solution as given, up to its last push.
+    void realCollectionsAsOthersWriteThem() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const QStringList names = real.entryList({QStringLiteral("*.lurd")}, QDir::Files);
+        QVERIFY(names.size() > 800);
+        QString text;
+        QStringList solutions;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString base = real.filePath(names[i].chopped(5));
+            QStringList board = fileText(base + QStringLiteral(".xsb")).split(u'\n');
+            for (QString& row : board)
+                while (row.endsWith(u' '))
+                    row.chop(1);
+            solutions << fileText(base + QStringLiteral(".lurd"));
+            text +=
+                writtenAs(int(i % 7), QStringLiteral("Level %1").arg(i), board, solutions.last()) +
+                u'\n';
+        }
+        const SokCollection collection = readSok(text);
+        QCOMPARE(collection.levels.size(), names.size());
+        for (qsizetype i = 0; i < collection.levels.size(); ++i) {
+            const SokLevel& level = collection.levels[i];
+            const Board board = Board::fromRows(level.board);
+            QString found;
+            for (const SokSnapshot& snapshot : level.snapshots) {
+                const SnapshotJudgement j = judgeSnapshot(board, snapshot);
+                if (snapshot.savedGameTitle) {
+                    QCOMPARE(j.kind, SnapshotJudgement::SavedGame);
+                    continue;
+                }
+                QVERIFY2(j.kind == SnapshotJudgement::Solution && j.boardDecides,
+                         qPrintable(names[i] + u' ' + j.reason));
+                found = j.retrievable();
+            }
+            qsizetype end = solutions[i].size();
+            while (end > 0 && solutions[i][end - 1].isLower())
+                --end;
+            QCOMPARE(found, solutions[i].first(end));
+        }
     }
 
     // Written, then read back: the same title, board, notes and solution.
