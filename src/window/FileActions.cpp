@@ -4,6 +4,7 @@
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
 #include "window/ExactTextEdit.h"
+#include "window/JudgedSnapshots.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
 
@@ -22,6 +23,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 const QString LastFolderKey = QStringLiteral("lastFolder");
@@ -132,33 +135,36 @@ bool FileActions::open(const QString& path) {
     QString solution, levelTitle;
     if (looksLikeCollection(text)) {
         const SokCollection collection = readSok(text);
-        QList<std::pair<int, int>> readable;
-        QString firstError;
-        for (int l = 0; l < collection.levels.size(); ++l) {
-            for (int s = 0; s < collection.levels[l].snapshots.size(); ++s) {
-                const SokSnapshot& candidate = collection.levels[l].snapshots[s];
-                if (candidate.error.isEmpty())
-                    readable.append({l, s});
-                else if (firstError.isEmpty())
-                    firstError =
-                        QStringLiteral(" (line %1: %2)").arg(candidate.line).arg(candidate.error);
+        const QList<JudgedSnapshot> snapshots = judgeSnapshots(collection);
+        const auto solutions =
+            std::count_if(snapshots.cbegin(), snapshots.cend(),
+                          [](const JudgedSnapshot& s) { return s.isSolution(); });
+        if (solutions == 0) {
+            QString firstError;
+            for (const JudgedSnapshot& judged : snapshots) {
+                const SokSnapshot& s = collection.levels[judged.level].snapshots[judged.snapshot];
+                if (!s.error.isEmpty()) {
+                    firstError = QStringLiteral(" (line %1: %2)").arg(s.line).arg(s.error);
+                    break;
+                }
             }
-        }
-        if (readable.isEmpty()) {
             refuse(title,
                    QStringLiteral("Cannot open %1: it holds no solution%2.").arg(name, firstError));
             return false;
         }
-        auto [level, index] = readable.first();
-        if (collection.snapshotCount() > 1) {
-            SolutionPicker picker(collection, name, &window_);
-            if (picker.exec() != QDialog::Accepted || picker.level() < 0)
+        int chosen = 0;
+        if (solutions > 1) {
+            SolutionPicker picker(collection, snapshots, name, &window_);
+            if (picker.exec() != QDialog::Accepted || picker.chosen() < 0)
                 return false;
-            level = picker.level();
-            index = picker.solution();
+            chosen = picker.chosen();
         }
-        solution = collection.levels[level].snapshots[index].moves;
-        levelTitle = collection.levels[level].title.trimmed();
+        const JudgedSnapshot& picked = snapshots[chosen];
+        // Up to the last push; moves with no push at all go in whole, for the run to say why.
+        solution = picked.judgement.retrievable();
+        if (solution.isEmpty())
+            solution = picked.judgement.moves;
+        levelTitle = collection.levels[picked.level].title.trimmed();
     } else {
         solution = text;
         if (isBlankText(solution)) {

@@ -1,4 +1,5 @@
 #include "window/SolutionPicker.h"
+#include "notation/Lurd.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
@@ -7,21 +8,61 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
-constexpr int LevelRole = Qt::UserRole;
-constexpr int SolutionRole = Qt::UserRole + 1;
+QString counted(qsizetype n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// "x.sok holds 3 solutions, 2 saved games and 1 section that does not solve."
+QString holds(const QString& fileName, const QList<JudgedSnapshot>& snapshots) {
+    qsizetype kinds[3] = {};
+    for (const JudgedSnapshot& s : snapshots)
+        ++kinds[s.judgement.kind];
+    QStringList parts{counted(kinds[SnapshotJudgement::Solution], "solution", "solutions")};
+    if (const qsizetype n = kinds[SnapshotJudgement::SavedGame])
+        parts << counted(n, "saved game", "saved games");
+    if (const qsizetype n = kinds[SnapshotJudgement::Fails])
+        parts << counted(n, "section that does not solve", "sections that do not solve");
+    const QString last = parts.takeLast();
+    return QStringLiteral("%1 holds %2.")
+        .arg(fileName, parts.isEmpty()
+                           ? last
+                           : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+}
+
+QString lineText(const SokCollection& collection, const JudgedSnapshot& judged) {
+    const SokSnapshot& snapshot = collection.levels[judged.level].snapshots[judged.snapshot];
+    const SnapshotJudgement& judgement = judged.judgement;
+    QString text = collection.levelName(judged.level);
+    if (!snapshot.title.isEmpty())
+        text += QStringLiteral(" - ") + snapshot.title;
+    switch (judgement.kind) {
+    case SnapshotJudgement::Solution:
+        return QStringLiteral("%1 - moves %2, pushes %3")
+            .arg(text)
+            .arg(judgement.moves.size())
+            .arg(std::count_if(judgement.moves.cbegin(), judgement.moves.cend(), isPushLetter));
+    case SnapshotJudgement::SavedGame:
+        return text + QStringLiteral(" - saved game");
+    case SnapshotJudgement::Fails:
+        break;
+    }
+    if (!snapshot.error.isEmpty())
+        return QStringLiteral("%1 - line %2: %3").arg(text).arg(snapshot.line).arg(snapshot.error);
+    return QStringLiteral("%1 - does not solve: %2").arg(text, judgement.reason);
+}
 } // namespace
 
-SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& fileName,
+SolutionPicker::SolutionPicker(const SokCollection& collection,
+                               const QList<JudgedSnapshot>& snapshots, const QString& fileName,
                                QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("Open Solution - %1").arg(fileName));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("%1 holds %2 solutions. Pick one:")
-                                 .arg(fileName)
-                                 .arg(collection.snapshotCount()),
-                             this);
+    auto* label = new QLabel(holds(fileName, snapshots) + QStringLiteral(" Pick one:"), this);
     label->setBuddy(list_);
     layout->addWidget(label);
     layout->addWidget(list_);
@@ -33,40 +74,18 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
     // their counts are told apart by their lines in the file.
     QStringList texts;
     QHash<QString, int> times;
-    for (int l = 0; l < collection.levels.size(); ++l) {
-        for (const SokSnapshot& solution : collection.levels[l].snapshots) {
-            QString text = collection.levelName(l);
-            if (!solution.title.isEmpty())
-                text += QStringLiteral(" - ") + solution.title;
-            if (solution.error.isEmpty())
-                text = QStringLiteral("%1 - moves %2, pushes %3")
-                           .arg(text)
-                           .arg(solution.moveCount)
-                           .arg(solution.pushCount);
-            else
-                text = QStringLiteral("%1 - line %2: %3")
-                           .arg(text)
-                           .arg(solution.line)
-                           .arg(solution.error);
-            ++times[text];
-            texts << text;
-        }
+    for (const JudgedSnapshot& judged : snapshots) {
+        texts << lineText(collection, judged);
+        ++times[texts.last()];
     }
-    qsizetype next = 0;
-    for (int l = 0; l < collection.levels.size(); ++l) {
-        const SokLevel& level = collection.levels[l];
-        for (int s = 0; s < level.snapshots.size(); ++s) {
-            const SokSnapshot& solution = level.snapshots[s];
-            const QString& text = texts[next++];
-            auto* item = new QListWidgetItem(
-                times[text] > 1 ? QStringLiteral("%1 (line %2)").arg(text).arg(solution.line)
-                                : text,
-                list_);
-            item->setData(LevelRole, l);
-            item->setData(SolutionRole, s);
-            if (!solution.error.isEmpty())
-                item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-        }
+    for (qsizetype i = 0; i < snapshots.size(); ++i) {
+        const JudgedSnapshot& judged = snapshots[i];
+        const int line = collection.levels[judged.level].snapshots[judged.snapshot].line;
+        auto* item = new QListWidgetItem(
+            times[texts[i]] > 1 ? QStringLiteral("%1 (line %2)").arg(texts[i]).arg(line) : texts[i],
+            list_);
+        if (!judged.isSolution())
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
     for (int row = 0; row < list_->count(); ++row) {
         if (list_->item(row)->flags() & Qt::ItemIsEnabled) {
@@ -76,21 +95,18 @@ SolutionPicker::SolutionPicker(const SokCollection& collection, const QString& f
     }
 
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setEnabled(list_->currentItem());
+    ok->setEnabled(chosen() >= 0);
     connect(list_, &QListWidget::currentItemChanged, ok,
-            [ok](QListWidgetItem* item) { ok->setEnabled(item); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item->flags() & Qt::ItemIsEnabled)
+            [this, ok] { ok->setEnabled(chosen() >= 0); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+        if (chosen() >= 0)
             accept();
     });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int SolutionPicker::level() const {
-    return list_->currentItem() ? list_->currentItem()->data(LevelRole).toInt() : -1;
-}
-
-int SolutionPicker::solution() const {
-    return list_->currentItem() ? list_->currentItem()->data(SolutionRole).toInt() : -1;
+int SolutionPicker::chosen() const {
+    const QListWidgetItem* item = list_->currentItem();
+    return item && (item->flags() & Qt::ItemIsEnabled) ? list_->currentRow() : -1;
 }

@@ -1,23 +1,23 @@
 #pragma once
 
 #include "collection/Collection.h"
+#include "window/JudgedSnapshots.h"
 
 #include <QDialog>
 
 class QListWidget;
 
-// The modal list of a collection's solutions, one line per solution with its level's title,
-// its section's own title, its moves and its pushes; a solution that could not be read is
-// shown greyed with why.
+// The modal list of a collection's snapshots, one line each with its level's title and its
+// section's own title: the solutions first with their moves and pushes, then the saved games
+// and the sections that fail, greyed with what they are.
 class SolutionPicker : public QDialog {
     Q_OBJECT
   public:
-    SolutionPicker(const SokCollection& collection, const QString& fileName,
-                   QWidget* parent = nullptr);
+    SolutionPicker(const SokCollection& collection, const QList<JudgedSnapshot>& snapshots,
+                   const QString& fileName, QWidget* parent = nullptr);
 
-    // The level and solution of the chosen line (after exec() gave Accepted).
-    int level() const;
-    int solution() const;
+    // The index in `snapshots` of the chosen solution (after exec() gave Accepted), or -1.
+    int chosen() const;
 
   private:
     QListWidget* list_;

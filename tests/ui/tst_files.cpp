@@ -113,6 +113,7 @@ class NextPicker {
                 return;
             poll_.stop();
             centre = picker->frameGeometry().center();
+            heading = picker->findChild<QLabel*>()->text();
             auto* list = picker->findChild<QListWidget*>();
             for (int i = 0; i < list->count(); ++i)
                 lines << list->item(i)->text() +
@@ -127,6 +128,7 @@ class NextPicker {
         poll_.start(5);
     }
     QStringList lines;
+    QString heading;
     QPoint centre;
 
   private:
@@ -166,21 +168,30 @@ class TstFiles : public QObject {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("pick"); // the picker's row; -1 cancels; -2 no picker expected
         QTest::addColumn<QStringList>("offered");
-        QTest::addColumn<QString>("loaded"); // empty: nothing changed
-        const QByteArray two = "Alpha\n#####\n#@$.#\n#####\n\nSolution\n2(R)\n\n"
+        QTest::addColumn<QString>("heading"); // the label above the list; empty: not looked at
+        QTest::addColumn<QString>("loaded");  // empty: nothing changed
+        const QByteArray two = "Alpha\n######\n#@$ .#\n######\n\nSolution\n2(R)\n\n"
                                "#####\n#.$@#\n#####\n\nSolution (moves 1, pushes 1)\nL\n"
                                "Solution\n\nBeta\n";
-        QTest::newRow("one solution, no picker") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution\n r\nR \n") << -2 << QStringList() << QStringLiteral("rR");
-        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - Solution - moves 2, pushes 2", "level 2 - Solution (moves 1, pushes 1) - moves 1, pushes 1", "level 2 - Solution - line 15: the section holds no moves [disabled]"} << QStringLiteral("L");
-        QTest::newRow("sections alike, told apart by their lines") << QByteArray("Title\n#####\n#@$.#\n#####\n\nSolution/Moves\nR\nSolution/Pushes\nR\nSolution\nrlR\nSolution\nlrR\n") << 3 << QStringList{"Title - Solution/Moves - moves 1, pushes 1", "Title - Solution/Pushes - moves 1, pushes 1", "Title - Solution - moves 3, pushes 1 (line 10)", "Title - Solution - moves 3, pushes 1 (line 12)"} << QStringLiteral("lrR");
-        QTest::newRow("several, run-length expanded") << two << 0 << QStringList() << "RR";
-        QTest::newRow("several, cancelled") << two << -1 << QStringList() << QString();
+        // Push letters in lower case and plain moves after the last push, as some programs
+        // write solutions; a saved game and a section that fails before them.
+        const QByteArray kinds = "Alpha\n######\n# ####\n#@$ .#\n######\n\nSave 1\nR\n"
+                                 "Solution\nrrl\nTomo\nRRR\nSolution\nudRR\nSolution\nR3(\n";
+        QTest::newRow("one solution, no picker") << QByteArray("Title\n######\n#@ $.#\n######\n\nSolution\n r\nR \n") << -2 << QStringList() << QString() << QStringLiteral("rR");
+        QTest::newRow("one solution among saved games, no picker") << QByteArray("######\n#@$ .#\n######\n\nSaved\nR\nSolution\nrrl\nSnapshot\nRlr\n") << -2 << QStringList() << QString() << QStringLiteral("RR");
+        QTest::newRow("no board: taken as written, up to the last push") << QByteArray("Solution\nrRl\n") << -2 << QStringList() << QString() << QStringLiteral("rR");
+        QTest::newRow("several, the second picked") << two << 1 << QStringList{"Alpha - Solution - moves 2, pushes 2", "level 2 - Solution (moves 1, pushes 1) - moves 1, pushes 1"} << QStringLiteral("set.sok holds 2 solutions. Pick one:") << QStringLiteral("L");
+        QTest::newRow("sections alike, told apart by their lines") << QByteArray("Title\n#####\n# ###\n#@$.#\n# ###\n#####\n\nSolution/Moves\nR\nSolution/Pushes\nR\nSolution\nudR\nSolution\nduR\n") << 3 << QStringList{"Title - Solution/Moves - moves 1, pushes 1", "Title - Solution/Pushes - moves 1, pushes 1", "Title - Solution - moves 3, pushes 1 (line 12)", "Title - Solution - moves 3, pushes 1 (line 14)"} << QString() << QStringLiteral("duR");
+        QTest::newRow("solutions first, the others greyed") << kinds << 0 << QStringList{"Alpha - Solution - moves 3, pushes 2", "Alpha - Solution - moves 4, pushes 2", "Alpha - Save 1 - saved game [disabled]", "Alpha - Tomo - does not solve: letter 3 'R': the box would go into a wall [disabled]", "Alpha - Solution - line 15: column 3: malformed run-length encoding, or it expands beyond 4194304 letters [disabled]"} << QStringLiteral("set.sok holds 2 solutions, 1 saved game and 2 sections that do not solve. Pick one:") << QStringLiteral("RR");
+        QTest::newRow("several, run-length expanded") << two << 0 << QStringList() << QString() << "RR";
+        QTest::newRow("several, cancelled") << two << -1 << QStringList() << QString() << QString();
     }
     // clang-format on
     void openCollection() {
         QFETCH(QByteArray, file);
         QFETCH(int, pick);
         QFETCH(QStringList, offered);
+        QFETCH(QString, heading);
         QFETCH(QString, loaded);
         QTemporaryDir dir;
         MainWindow w;
@@ -191,6 +202,8 @@ class TstFiles : public QObject {
         QCOMPARE(w.openFile(write(dir, QStringLiteral("set.sok"), file)), !loaded.isEmpty());
         if (!offered.isEmpty())
             QCOMPARE(picker->lines, offered);
+        if (!heading.isEmpty())
+            QCOMPARE(picker->heading, heading);
         QCOMPARE(box(w)->exactText(), loaded.isEmpty() ? QStringLiteral("uuU") : loaded);
         QCOMPARE(w.windowTitle(), loaded.isEmpty() ? QStringLiteral("Morvalen")
                                                    : QStringLiteral("Morvalen - set.sok"));
@@ -265,7 +278,7 @@ class TstFiles : public QObject {
     void openOnceShown() {
         QTemporaryDir dir;
         const QString path = write(dir, QStringLiteral("set.sok"),
-                                   "#####\n#@$.#\n#####\n\nSolution\nR\nSolution\nrlR\n");
+                                   "#####\n# ###\n#@$.#\n#####\n\nSolution\nR\nSolution\nudR\n");
         MainWindow w;
         w.move(8, 16);
         NextPicker picker(1);
@@ -277,7 +290,7 @@ class TstFiles : public QObject {
         const QPoint off = picker.centre - w.frameGeometry().center();
         QVERIFY2(off.manhattanLength() < 10,
                  qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
-        QCOMPARE(box(w)->exactText(), QStringLiteral("rlR"));
+        QCOMPARE(box(w)->exactText(), QStringLiteral("udR"));
         w.openOnceShown(write(dir, QStringLiteral("plain.txt"), "RRR")); // already shown
         QTRY_COMPARE(box(w)->exactText(), QStringLiteral("RRR"));
     }
@@ -290,7 +303,8 @@ class TstFiles : public QObject {
         QTest::newRow("directory") << "folder" << "is a directory";
         QTest::newRow("no solution") << "boards.sok" << "holds no solution";
         QTest::newRow("blank text") << "blank.txt" << "holds no solution";
-        QTest::newRow("only a broken solution") << "broken.sok" << "holds no solution (line 5: the section holds no moves)";
+        QTest::newRow("only a broken solution") << "broken.sok" << "holds no solution (line 7: column 3: malformed run-length";
+        QTest::newRow("only saved games and failing sections") << "saved.sok" << "holds no solution.";
         QTest::newRow("too large") << "huge.sok" << "larger than 64 MiB";
         QTest::newRow("binary") << "image.png" << "binary data";
         QTest::newRow("too long to paste") << "long.txt" << "";
@@ -303,7 +317,8 @@ class TstFiles : public QObject {
         QDir(dir.path()).mkdir(QStringLiteral("folder"));
         write(dir, QStringLiteral("boards.sok"), "Title\n####\n#@$.#\n####\n");
         write(dir, QStringLiteral("blank.txt"), " \n\n");
-        write(dir, QStringLiteral("broken.sok"), "####\n#@$.#\n####\n\nSolution\n\n");
+        write(dir, QStringLiteral("broken.sok"), "#####\n#@$.#\n#####\n\nSave\nl\nSolution\nR3(\n");
+        write(dir, QStringLiteral("saved.sok"), "######\n#@$ .#\n######\n\nSave\nr\nSolution\nR\n");
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestTextFile + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
