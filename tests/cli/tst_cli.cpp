@@ -7,23 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-struct Result {
-    int status = -1;
-    QString out;
-    QString err;
-};
+#include "Cli.h"
 
-Result runCli(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(MORVALEN_CLI), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-} // namespace
+namespace {} // namespace
 
 // morvalen-cli as a user calls it.
 class TstCli : public QObject {
@@ -83,7 +69,7 @@ class TstCli : public QObject {
         QFETCH(QString, out);
         QFETCH(QString, err);
         QFETCH(int, status);
-        const Result result = runCli(QStringList{"level"} + options, input.toUtf8());
+        const CliResult result = runCli(QStringList{"level"} + options, input.toUtf8());
         QCOMPARE(result.out, out);
         QCOMPARE(result.err, err);
         QCOMPARE(result.status, status);
@@ -96,7 +82,7 @@ class TstCli : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("R\n");
         file.close();
-        Result result = runCli({"level", good});
+        CliResult result = runCli({"level", good});
         QCOMPARE(result.status, 0);
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + good + QStringLiteral(":1\n")));
         QCOMPARE(runCli({"level", dir.filePath("missing.txt")}).status, 2);
@@ -114,7 +100,7 @@ class TstCli : public QObject {
             file.write(chunk);
         file.write("R \r\nR\n");
         file.close();
-        const Result result = runCli({"level", path});
+        const CliResult result = runCli({"level", path});
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err,
                  path + QStringLiteral(":1: too long: 62914561 letters (at most 32767)\n"));
@@ -148,7 +134,7 @@ class TstCli : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(nul ? file.write(bytes) == bytes.size() : file.resize(bytes.size()));
         }
-        const Result result = runCli({command, where}, piped ? bytes : QByteArray());
+        const CliResult result = runCli({command, where}, piped ? bytes : QByteArray());
         QCOMPARE(result.err,
                  QStringLiteral("morvalen-cli: %1: %2\n")
                      .arg(where, nul ? "binary data (a NUL byte at offset 1), not a text file"
@@ -185,7 +171,7 @@ class TstCli : public QObject {
         QFETCH(QString, input);
         QFETCH(QString, out);
         QFETCH(int, status);
-        const Result result =
+        const CliResult result =
             runCli(QStringList{"check"} + options + QStringList{"-"}, input.toUtf8());
         QCOMPARE(result.out, out);
         QCOMPARE(result.err, QString());
@@ -203,7 +189,7 @@ class TstCli : public QObject {
             return file.fileName();
         };
         const QString nul = write("nul.sok", QByteArray("T\n#@\0\n", 7));
-        Result result = runCli({"check", nul});
+        CliResult result = runCli({"check", nul});
         QCOMPARE(result.err, "morvalen-cli: " + nul +
                                  ": binary data (a NUL byte at offset 4), not a text file\n");
         QCOMPARE(result.status, 2);
@@ -245,7 +231,7 @@ class TstCli : public QObject {
                        "\n\nSolution\n" + solution.readAll().trimmed() + "\n\n");
         }
         file.close();
-        const Result result = runCli({"check", file.fileName()});
+        const CliResult result = runCli({"check", file.fileName()});
         QCOMPARE(result.err, QString());
         QCOMPARE(result.status, 0);
         QStringList others;
@@ -260,7 +246,7 @@ class TstCli : public QObject {
     }
 
     void run() {
-        const Result result = runCli({"run", "--answer", "no", "--slowdown", "abcd"}, "RrR\r\n");
+        const CliResult result = runCli({"run", "--answer", "no", "--slowdown", "abcd"}, "RrR\r\n");
         QCOMPARE(result.status, 0);
         const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
         QCOMPARE(json.size(), 16 + 5 + 2 + 1 + 1);
@@ -282,7 +268,7 @@ class TstCli : public QObject {
     }
 
     void runPressesAndErrors() {
-        Result result = runCli({"run", "--presses", "2"}, "RrR");
+        CliResult result = runCli({"run", "--presses", "2"}, "RrR");
         QCOMPARE(result.status, 0);
         QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8()).object();
         QCOMPARE(json["messageBoxes"].toArray().size(), 1); // the second run needs no question

@@ -5,6 +5,7 @@
 #include "window/FileActions.h"
 #include "window/SolutionPicker.h"
 
+#include "Cli.h"
 #include "NextBox.h"
 
 #include <QClipboard>
@@ -72,22 +73,6 @@ QDebug operator<<(QDebug debug, const Verdict& v) {
 }
 Verdict verdictOf(const RunFailure& failure) {
     return {failureKindName(failure.kind), failureMessage(failure)};
-}
-
-// morvalen-cli with a file, or with the bytes on its standard input for "-".
-struct CliResult {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-CliResult runCli(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(MORVALEN_CLI), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // The folder that the next file dialog starts in, as the save dialog shows it; the window
@@ -259,8 +244,9 @@ class TstFiles : public QObject {
              {std::pair{path, QByteArray()}, {QStringLiteral("-"), bytes}}) {
             const CliResult run = runCli({QStringLiteral("run"), where}, input);
             QCOMPARE(run.status, 0);
-            const QJsonObject failure =
-                QJsonDocument::fromJson(run.out).object()[QStringLiteral("failure")].toObject();
+            const QJsonObject failure = QJsonDocument::fromJson(run.out.toUtf8())
+                                            .object()[QStringLiteral("failure")]
+                                            .toObject();
             QCOMPARE((Verdict{failure[QStringLiteral("kind")].toString(),
                               failure[QStringLiteral("message")].toString()}),
                      expected);
@@ -269,7 +255,8 @@ class TstFiles : public QObject {
             QCOMPARE(level.status, kind.isEmpty() ? 0 : 1);
             QCOMPARE(level.err,
                      kind.isEmpty() ? QString() : where + QStringLiteral(":1: ") + message + u'\n');
-            QCOMPARE(level.out.startsWith("; " + where.toUtf8() + ":1\n"), kind.isEmpty());
+            QCOMPARE(level.out.startsWith(QStringLiteral("; ") + where + QStringLiteral(":1\n")),
+                     kind.isEmpty());
         }
     }
 
