@@ -154,9 +154,18 @@ class Parser {
                     movesText_ += line;
                 else
                     overlong_ = true;
+                onlyLine_ = false;
                 return;
             }
-            endSection();
+            // One untitled line of letters right before a board is that board's title
+            // ("Lulu"), not a snapshot of the level before.
+            if (onlyLine_ && current_.title.isEmpty() &&
+                (isBoardRow(line) || isRunLengthBoard(line))) {
+                section_ = false;
+                loose_.append({movesText_, current_.line, sectionAfterBlank_});
+            } else {
+                endSection();
+            }
         }
         if (line.startsWith(u"::"))
             return;
@@ -242,6 +251,8 @@ class Parser {
         flushNotes();
         section_ = true;
         overlong_ = false;
+        onlyLine_ = true;
+        sectionAfterBlank_ = afterBlank_;
         movesText_ = line.toString();
         return true;
     }
@@ -277,6 +288,8 @@ class Parser {
     SokSnapshot current_;
     QString movesText_;
     bool section_ = false;
+    bool onlyLine_ = false;          // the section holds one line so far
+    bool sectionAfterBlank_ = false; // and a blank line came before it
     bool overlong_ = false;
     bool inBoard_ = false;
     bool afterBlank_ = false;

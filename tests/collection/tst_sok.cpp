@@ -104,6 +104,7 @@ class TstSok : public QObject {
         QTest::newRow("untitled: moves right after the board") << QByteArray("T\n#####\n#@$.#\n#####\nrR\n") << "T@2: #####/#@$.#/##### {} [@5=rR 2/1]";
         QTest::newRow("untitled: the line before the moves follows a note") << QByteArray("T\n#####\n#@$.#\n#####\nAuthor: A\nTomo\nR\n") << "T@2: #####/#@$.#/##### {Author: A|Tomo} [@7=R 1/1]";
         QTest::newRow("a line starting with solution and no moves is a note") << QByteArray("T\n#####\n#@$.#\n#####\nSolution: by hand\nsolution comment\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {Solution: by hand|solution comment} [Solution@8=R 1/1]";
+        QTest::newRow("a title of letters before the next board") << QByteArray("A\n#####\n#@$.#\n#####\n\nSolution\nR\n\nLulu\n####\n#@*#\n####\n\nDud\n5#|#@$.#|5#\n") << "A@2: #####/#@$.#/##### {} [Solution@6=R 1/1]\nLulu@10: ####/#@*#/#### {} []\nDud@15: #####/#@$.#/##### {} []";
         QTest::newRow("a board on one line, run-length counts") << QByteArray("T\n5#|#@$.#|5#\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@4=R 1/1]";
         QTest::newRow("a run-length board beyond the limit is a note") << QByteArray("T\n5#|#@$.#|1000000000#\n") << "";
         QTest::newRow("lower-case solution, moves after the last push") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\nrl\n") << "T@2: #####/#@$.#/##### {} [Solution@6=rl 2/0]";
