@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(FILES data/morvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The SOK/XSB type; Debian's shared-mime-info rebuilds its database when this folder changes.
+install(FILES data/morvalen.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES data/morvalen.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
