@@ -115,11 +115,19 @@ void finishMoves(SokSnapshot& solution, const QString& text) {
 }
 
 // The rows of a board written on one line, rows split by "|" and cells by run-length counts
-// ("4#|#@$.#|4#"); empty when the line is not such a board or would expand beyond the limit.
+// ("4#|#@$.#|4#"); empty when the line is not such a board (every row must read as a board
+// row, as the rows of a board written one per line do) or would expand beyond the limit.
 QStringList runLengthBoard(QStringView line) {
     QStringList rows;
     QString row;
     qsizetype cells = 0, count = 0;
+    const auto endRow = [&] {
+        row = trimmedEnd(row).toString();
+        if (!isBoardRow(row))
+            return false;
+        rows << std::exchange(row, QString());
+        return true;
+    };
     for (QChar c : line) {
         if (c >= u'0' && c <= u'9') {
             count = std::min<qsizetype>(count * 10 + (c.unicode() - u'0'), LargestBoardCells + 1);
@@ -130,14 +138,13 @@ QStringList runLengthBoard(QStringView line) {
         cells += times;
         if (cells > LargestBoardCells)
             return {};
-        if (c == u'|') {
-            rows << std::exchange(row, QString());
-            continue;
-        }
-        row += QString(times, c);
+        if (c != u'|')
+            row += QString(times, c);
+        else if (!endRow())
+            return {};
     }
-    if (!row.isEmpty())
-        rows << row;
+    if (!row.isEmpty() && !endRow())
+        return {};
     return rows;
 }
 

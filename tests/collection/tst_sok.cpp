@@ -106,6 +106,7 @@ class TstSok : public QObject {
         QTest::newRow("a line starting with solution and no moves is a note") << QByteArray("T\n#####\n#@$.#\n#####\nSolution: by hand\nsolution comment\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {Solution: by hand|solution comment} [Solution@8=R 1/1]";
         QTest::newRow("a title of letters before the next board") << QByteArray("A\n#####\n#@$.#\n#####\n\nSolution\nR\n\nLulu\n####\n#@*#\n####\n\nDud\n5#|#@$.#|5#\n") << "A@2: #####/#@$.#/##### {} [Solution@6=R 1/1]\nLulu@10: ####/#@*#/#### {} []\nDud@15: #####/#@$.#/##### {} []";
         QTest::newRow("a board on one line, run-length counts") << QByteArray("T\n5#|#@$.#|5#\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@4=R 1/1]";
+        QTest::newRow("a run-length board with a row that is no board row is a note") << QByteArray("T\n|#\n#|3 |#\n") << "";
         QTest::newRow("a run-length board beyond the limit is a note") << QByteArray("T\n5#|#@$.#|1000000000#\n") << "";
         QTest::newRow("lower-case solution, moves after the last push") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\nrl\n") << "T@2: #####/#@$.#/##### {} [Solution@6=rl 2/0]";
         QTest::newRow("two levels; notes stay with theirs; file notes and :: lines dropped") << QByteArray(":: header\nCollection: C\n\nA\n#####\n#@$.#\n:: x\n#####\nAuthor: X\nSolution\nR\nDate: 1\n\nB\n####\n#@*#\n####\n") << "A@5: #####/#@$.#/##### {Author: X|Date: 1} [Solution@10=R 1/1]\nB@15: ####/#@*#/#### {} []";
