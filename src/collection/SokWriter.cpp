@@ -6,10 +6,12 @@ QString solutionTitle(int moves, int pushes) {
 }
 
 QString writeSok(const SokLevel& level) {
-    // A title that would read as a board row, a section or a comment goes after the board.
+    // A title that would read as a board row, a section or a comment, or lose a leading byte
+    // order mark as the file's first line, goes after the board.
     const QString title = level.title.trimmed();
-    const bool after = isBoardRow(title) || isSolutionTitle(title) || isSavedGameTitle(title) ||
-                       title.startsWith(u"::") || title.startsWith(u';') ||
+    const bool after = isBoardRow(title) || isRunLengthBoard(title) || isSolutionTitle(title) ||
+                       isSavedGameTitle(title) || title.startsWith(u"::") ||
+                       title.startsWith(u';') || title.startsWith(QChar(0xFEFF)) ||
                        title.startsWith(u"Title:", Qt::CaseInsensitive);
     QString out;
     if (!title.isEmpty() && !after)

@@ -200,6 +200,9 @@ class TstSok : public QObject {
         QTest::newRow("plain") << "Retrieved level" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("file:line title, ragged rows, notes") << "sol.txt:12" << QStringList{"  ####", "###  #", "#@$  #", "#### #", "   #.#", "   ###"} << QStringList{"moves 6, pushes 4, pushes in line 2"} << "RRurDD";
         QTest::newRow("title that reads as a section") << "Solution 2" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("title that starts with a byte order mark") << QStringLiteral("\uFEFF####") << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("title of letters") << "Lulu" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("title that reads as a board on one line") << "4#|#" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("title that reads as a comment") << "; 7" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("man and box on goals") << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{} << "rrLdlUluR";
     }
