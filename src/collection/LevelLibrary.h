@@ -1,0 +1,65 @@
+#pragma once
+
+#include "collection/Board.h"
+#include "collection/Collection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
+
+// One playable level of a library: where it is stored, its title and its board.
+struct LibraryLevel {
+    int file = 0; // index into LevelLibrary::files()
+    int line = 0; // 1-based line of the board's first row
+    QString title;
+    Board board;
+    int width = 0; // the longest row
+};
+
+// A level that a solution solves, and the symmetry its letters were turned by to solve it.
+struct LevelFind {
+    qsizetype level = 0;
+    int symmetry = 0;
+};
+
+// Levels read from collection files and folders, indexed by where their boxes stand relative
+// to the man's start. A solution whose push letters are in upper case fixes the cell of the
+// first box it pushes (the man's walk up to its first upper-case letter, one step on), so a
+// lookup plays it only on the levels with a box on that cell; one written all in lower case
+// is played on every level its walk fits in. Playing decides: every box on a goal at the end.
+class LevelLibrary {
+  public:
+    // Adds the levels of a collection file, or of every file of a folder and its subfolders
+    // (symbolic links to folders not followed) with a collection's extension (.sok .xsb .txt
+    // .sol) or that reads as a collection. Each file that cannot be read adds one line
+    // "PATH: reason" to `problems`; the rest is read.
+    void add(const QString& path, QStringList& problems);
+    // Adds the levels of a collection already read; only levels with one man are kept.
+    void addCollection(const QString& file, const SokCollection& collection);
+
+    qsizetype size() const { return qsizetype(levels_.size()); }
+    const LibraryLevel& level(qsizetype index) const { return levels_[size_t(index)]; }
+    const QString& file(const LibraryLevel& level) const { return files_[level.file]; }
+
+    // Every level the moves solve under some symmetry, in the library's order, each once
+    // (with the first symmetry that solves it, as stored first).
+    QList<LevelFind> find(QStringView moves) const;
+
+  private:
+    void addFile(const QString& path, bool inFolder, QStringList& problems);
+    void append(const QString& file, const SokCollection& collection);
+    void sortIndex();
+
+    struct Entry {
+        qint64 key; // a box's cell relative to the man's start
+        int level;
+        bool operator<(const Entry& other) const {
+            return key < other.key || (key == other.key && level < other.level);
+        }
+    };
+    std::vector<LibraryLevel> levels_;
+    QStringList files_;
+    std::vector<Entry> index_; // sorted once the levels of an add are in
+};
