@@ -155,20 +155,28 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
         found[size_t(id)] = true;
         finds << LevelFind{id, symmetry};
     };
-    for (int symmetry = 0; symmetry < SymmetryCount; ++symmetry) {
-        const QString turned = turnLetters(moves, symmetry);
-        const Walk walk = walkOf(turned);
-        if (!walk.letters || turned.isEmpty())
-            return {};
-        if (walk.pushes) {
-            const Entry first{cellKey(walk.boxX, walk.boxY), 0};
-            for (auto it = std::lower_bound(index_.begin(), index_.end(), first);
-                 it != index_.end() && it->key == first.key; ++it)
-                tryLevel(it->level, turned, walk, symmetry);
-        } else {
-            for (int id = 0; id < int(levels_.size()); ++id)
-                tryLevel(id, turned, walk, symmetry);
+    // A lower-case push before the first upper-case letter may have moved the box it pushes,
+    // so when the index finds nothing every level is tried.
+    for (const bool indexed : {true, false}) {
+        bool pushes = false;
+        for (int symmetry = 0; symmetry < SymmetryCount; ++symmetry) {
+            const QString turned = turnLetters(moves, symmetry);
+            const Walk walk = walkOf(turned);
+            if (!walk.letters || turned.isEmpty())
+                return {};
+            pushes = walk.pushes;
+            if (indexed && walk.pushes) {
+                const Entry first{cellKey(walk.boxX, walk.boxY), 0};
+                for (auto it = std::lower_bound(index_.begin(), index_.end(), first);
+                     it != index_.end() && it->key == first.key; ++it)
+                    tryLevel(it->level, turned, walk, symmetry);
+            } else {
+                for (int id = 0; id < int(levels_.size()); ++id)
+                    tryLevel(id, turned, walk, symmetry);
+            }
         }
+        if (!finds.isEmpty() || !pushes)
+            break;
     }
     std::sort(finds.begin(), finds.end(),
               [](const LevelFind& a, const LevelFind& b) { return a.level < b.level; });

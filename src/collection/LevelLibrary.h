@@ -27,8 +27,9 @@ struct LevelFind {
 // Levels read from collection files and folders, indexed by where their boxes stand relative
 // to the man's start. A solution whose push letters are in upper case fixes the cell of the
 // first box it pushes (the man's walk up to its first upper-case letter, one step on), so a
-// lookup plays it only on the levels with a box on that cell; one written all in lower case
-// is played on every level its walk fits in. Playing decides: every box on a goal at the end.
+// lookup plays it only on the levels with a box on that cell whose walls its walk misses.
+// One written all in lower case, or one the index finds nowhere, is tried on every level.
+// Playing decides: every box on a goal at the end.
 class LevelLibrary {
   public:
     // Adds the levels of a collection file, or of every file of a folder and its subfolders
