@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 qint64 cellKey(int dx, int dy) {
@@ -23,16 +24,17 @@ bool hasCollectionExtension(const QString& path) {
 // far they go each way from the start, and the cell of the box the first upper-case letter
 // pushes.
 struct Walk {
-    bool letters = true; // only LURD letters
-    std::vector<QPoint> cells;
+    bool letters = true;       // only LURD letters
+    std::vector<QPoint> cells; // each once, in the order of the first step on it
     int left = 0, right = 0, up = 0, down = 0;
     bool pushes = false; // some letter is upper case
     int boxX = 0, boxY = 0;
+    quint64 near = 0; // the cells near the start it steps on, as LibraryLevel::walls
 };
 
 Walk walkOf(QStringView moves) {
     Walk walk;
-    walk.cells.reserve(size_t(moves.size()));
+    std::unordered_set<qint64> seen;
     int x = 0, y = 0;
     for (const QChar letter : moves) {
         const std::optional<Direction> step =
@@ -43,7 +45,11 @@ Walk walkOf(QStringView moves) {
         }
         x += step->dCol;
         y += step->dRow;
-        walk.cells.emplace_back(x, y);
+        if (seen.insert(cellKey(x, y)).second) {
+            walk.cells.emplace_back(x, y);
+            if (const int bit = nearBit(x, y); bit >= 0)
+                walk.near |= quint64(1) << bit;
+        }
         if (!walk.pushes && isPushLetter(letter)) {
             walk.pushes = true;
             walk.boxX = x;
@@ -60,12 +66,14 @@ Walk walkOf(QStringView moves) {
 // Whether the walk stays on the level's board off its walls: most levels are told apart here,
 // before a play.
 bool fits(const LibraryLevel& level, const Walk& walk) {
-    const QPoint man = level.board.man();
+    if (level.walls & walk.near)
+        return false;
+    const QPoint man = level.man;
     if (man.x() + walk.left < 0 || man.x() + walk.right >= level.width || man.y() + walk.up < 0 ||
-        man.y() + walk.down >= level.board.height())
+        man.y() + walk.down >= level.height())
         return false;
     for (const QPoint cell : walk.cells)
-        if (level.board.at(man.y() + cell.y(), man.x() + cell.x()) & (Board::Wall | Board::Outside))
+        if (level.blocks(man.y() + cell.y(), man.x() + cell.x()))
             return false;
     return true;
 }
@@ -112,7 +120,7 @@ void LevelLibrary::append(const QString& file, const SokCollection& collection) 
     bool named = false;
     for (qsizetype i = 0; i < collection.levels.size(); ++i) {
         const SokLevel& stored = collection.levels[i];
-        Board board = Board::fromRows(stored.board);
+        const Board board = Board::fromRows(stored.board);
         if (!board.fault().isEmpty())
             continue;
         if (!named) {
@@ -125,14 +133,27 @@ void LevelLibrary::append(const QString& file, const SokCollection& collection) 
         level.title = collection.levelName(i);
         const int id = int(levels_.size());
         const QPoint man = board.man();
+        level.man = man;
+        level.rows = stored.board.join(u'\n');
+        level.rowStarts.reserve(size_t(board.height() + 1));
+        const size_t firstEntry = index_.size();
+        int start = 0;
         for (int r = 0; r < board.height(); ++r) {
             const int width = int(stored.board[r].size());
+            level.rowStarts.push_back(start);
+            start += width + 1;
             level.width = std::max(level.width, width);
             for (int c = 0; c < width; ++c)
                 if (board.at(r, c) & Board::Box)
-                    index_.push_back({cellKey(c - man.x(), r - man.y()), id});
+                    index_.push_back({cellKey(c - man.x(), r - man.y()), id, 0});
         }
-        level.board = std::move(board);
+        level.rowStarts.push_back(start);
+        for (int dy = -4; dy < 4; ++dy)
+            for (int dx = -4; dx < 4; ++dx)
+                if (level.blocks(man.y() + dy, man.x() + dx))
+                    level.walls |= quint64(1) << nearBit(dx, dy);
+        for (size_t i = firstEntry; i < index_.size(); ++i)
+            index_[i].walls = level.walls;
         levels_.push_back(std::move(level));
     }
 }
@@ -148,7 +169,7 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
         if (!found.empty() && found[size_t(id)])
             return;
         const LibraryLevel& level = levels_[size_t(id)];
-        if (!fits(level, walk) || !playForward(level.board, turned).solves)
+        if (!fits(level, walk) || !playForward(level.board(), turned).solves)
             return;
         if (found.empty())
             found.resize(levels_.size());
@@ -166,10 +187,11 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
                 return {};
             pushes = walk.pushes;
             if (indexed && walk.pushes) {
-                const Entry first{cellKey(walk.boxX, walk.boxY), 0};
+                const Entry first{cellKey(walk.boxX, walk.boxY), 0, 0};
                 for (auto it = std::lower_bound(index_.begin(), index_.end(), first);
                      it != index_.end() && it->key == first.key; ++it)
-                    tryLevel(it->level, turned, walk, symmetry);
+                    if (!(it->walls & walk.near))
+                        tryLevel(it->level, turned, walk, symmetry);
             } else {
                 for (int id = 0; id < int(levels_.size()); ++id)
                     tryLevel(id, turned, walk, symmetry);

@@ -4,19 +4,39 @@
 #include "collection/Collection.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <vector>
 
-// One playable level of a library: where it is stored, its title and its board.
+// One playable level of a library: where it is stored, its title and its board, kept as one
+// text (a library holds many levels; a Board per level would cost a block per row).
 struct LibraryLevel {
     int file = 0; // index into LevelLibrary::files()
     int line = 0; // 1-based line of the board's first row
     QString title;
-    Board board;
-    int width = 0; // the longest row
+    QString rows;               // the board's rows, joined by LF
+    std::vector<int> rowStarts; // where each row starts in `rows`, then rows.size() + 1
+    QPoint man;
+    int width = 0;     // the longest row
+    quint64 walls = 0; // nearWalls() of the board
+
+    int height() const { return int(rowStarts.size()) - 1; }
+    Board board() const { return Board::fromRows(rows.split(u'\n')); }
+    // Whether the man cannot stand on a cell: a wall, or outside the board.
+    bool blocks(int row, int col) const {
+        if (row < 0 || row >= height() || col < 0 || col >= rowStarts[row + 1] - 1 - rowStarts[row])
+            return true;
+        return rows[rowStarts[row] + col] == u'#';
+    }
 };
+
+// The cells of the 8 x 8 square around the man's start (columns and rows -4 to 3 from it) as
+// bits, row by row: a quick test of a walk against a board's walls before any play.
+inline int nearBit(int dx, int dy) {
+    return dx >= -4 && dx < 4 && dy >= -4 && dy < 4 ? (dy + 4) * 8 + dx + 4 : -1;
+}
 
 // A level that a solution solves, and the symmetry its letters were turned by to solve it.
 struct LevelFind {
@@ -56,6 +76,7 @@ class LevelLibrary {
     struct Entry {
         qint64 key; // a box's cell relative to the man's start
         int level;
+        quint64 walls; // the level's, here to be read without the level
         bool operator<(const Entry& other) const {
             return key < other.key || (key == other.key && level < other.level);
         }
