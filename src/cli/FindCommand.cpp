@@ -76,8 +76,10 @@ int findCommand(const QStringList& arguments) {
         "a box pushes it whatever the letter's case; every box on a goal at the end), as "
         "stored or with its letters turned by one of the 8 symmetries of the square. One line "
         "per find: FILE:LINE: LIBRARYFILE:LINE: TITLE, followed by (turned 90°), (mirrored), "
-        "(mirrored and turned 90°) etc. when the level is the solution's level turned; or "
-        "FILE:LINE: no level in the library. Exit status: 0 every solution found, 1 some "
+        "(mirrored and turned 90°) etc. when the stored level is the solution's level turned "
+        "(mirrored left to right first, then turned clockwise); each level once, in the "
+        "library's order; or FILE:LINE: no level in the library. Exit status: 0 every solution "
+        "found, 1 some "
         "solution not found, 2 bad option or unreadable file."));
     parser.addHelpOption();
     const QCommandLineOption in(
