@@ -67,7 +67,8 @@ int findCommand(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "Finds the levels that solutions solve in a library of SOK/XSB collections. A LIBRARY "
         "is a collection file or a folder, read with its subfolders (symbolic links to "
-        "folders not followed): files named .sok, .xsb, .txt or .sol, and any other file that "
+        "folders not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and "
+        "any other file that "
         "reads as a collection. A file that cannot be read is said on standard error and the "
         "rest is searched. A FILE holds one solution per line (spaces trimmed, run-length "
         "groups expanded; empty lines and lines starting with ; or :: skipped) or is a "

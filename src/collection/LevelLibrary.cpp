@@ -85,10 +85,10 @@ void LevelLibrary::add(const QString& path, QStringList& problems) {
         addFile(path, false, problems);
     } else {
         // Symbolic links to folders are not followed, so a link loop cannot trap the walk;
-        // the files are read in the order of their paths.
+        // hidden files and folders (.git, .DS_Store) and devices are left out; the files are
+        // read in the order of their paths.
         QStringList paths;
-        QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext())
             paths << it.next();
         paths.sort();

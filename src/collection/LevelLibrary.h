@@ -53,9 +53,9 @@ struct LevelFind {
 class LevelLibrary {
   public:
     // Adds the levels of a collection file, or of every file of a folder and its subfolders
-    // (symbolic links to folders not followed) with a collection's extension (.sok .xsb .txt
-    // .sol) or that reads as a collection. Each file that cannot be read adds one line
-    // "PATH: reason" to `problems`; the rest is read.
+    // (symbolic links to folders not followed, hidden ones left out) with a collection's extension
+    // (.sok .xsb .txt .sol) or that reads as a collection. Each file that cannot be read adds one
+    // line "PATH: reason" to `problems`; the rest is read.
     void add(const QString& path, QStringList& problems);
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);

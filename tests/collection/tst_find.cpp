@@ -136,6 +136,8 @@ class TstFind : public QObject {
         writeFile(root.filePath(QStringLiteral("sub/levels.dat")),
                   "Unnamed kind\n#######\n#@ $ .#\n#######\n");
         writeFile(root.filePath(QStringLiteral("sub/notes.md")), "rRR\nnot a level\n");
+        writeFile(root.filePath(QStringLiteral(".hidden.sok")),
+                  "Hidden\n#######\n#@ $ .#\n#######\n");
         writeFile(root.filePath(QStringLiteral("binary.sok")), QByteArray("#@$.\0", 5));
         writeFile(root.filePath(QStringLiteral("locked.sok")), "Locked\n####\n#@$.#\n####\n");
         QFile::setPermissions(root.filePath(QStringLiteral("locked.sok")), QFileDevice::WriteOwner);
