@@ -4,7 +4,6 @@
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
 #include "collection/Symmetry.h"
-#include "core/MorvalenState.h"
 #include "core/RunFailure.h"
 #include "core/TextRoutines.h"
 #include "notation/RunLength.h"
@@ -29,13 +28,17 @@ Query lineQuery(const SolutionLine& line) {
     Query query{line.number, trimSpaces(line.text.toString()), QString()};
     if (std::any_of(query.moves.begin(), query.moves.end(),
                     [](QChar c) { return c.isDigit() || c == u'(' || c == u')'; })) {
-        const RunLengthResult expanded = expandRunLength(query.moves, LongestSolution);
+        const RunLengthResult expanded = expandRunLength(query.moves, LongestReadSolution);
         if (expanded.errorColumn != 0) {
             query.error = QStringLiteral("column %1: malformed run-length encoding")
                               .arg(expanded.errorColumn);
             return query;
         }
         query.moves = expanded.expanded;
+    }
+    if (query.moves.size() > LongestReadSolution) {
+        query.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
+        return query;
     }
     for (qsizetype i = 0; i < query.moves.size(); ++i)
         if (!QStringView(u"lurdLURD").contains(query.moves[i])) {

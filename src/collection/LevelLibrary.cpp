@@ -29,12 +29,14 @@ struct Walk {
     int left = 0, right = 0, up = 0, down = 0;
     bool pushes = false; // some letter is upper case
     int boxX = 0, boxY = 0;
-    quint64 near = 0; // the cells near the start it steps on, as LibraryLevel::walls
+    quint64 near = 0;  // the cells near the start it steps on, as LibraryLevel::walls
+    bool held = false; // some board of the library is wide and high enough for it
 };
 
-Walk walkOf(QStringView moves) {
+// The walk of some moves; its cells only when it is at most `width` by `height` cells, as no
+// board narrower or lower can hold it.
+Walk walkOf(QStringView moves, int width, int height) {
     Walk walk;
-    std::unordered_set<qint64> seen;
     int x = 0, y = 0;
     for (const QChar letter : moves) {
         const std::optional<Direction> step =
@@ -45,11 +47,6 @@ Walk walkOf(QStringView moves) {
         }
         x += step->dCol;
         y += step->dRow;
-        if (seen.insert(cellKey(x, y)).second) {
-            walk.cells.emplace_back(x, y);
-            if (const int bit = nearBit(x, y); bit >= 0)
-                walk.near |= quint64(1) << bit;
-        }
         if (!walk.pushes && isPushLetter(letter)) {
             walk.pushes = true;
             walk.boxX = x;
@@ -60,6 +57,22 @@ Walk walkOf(QStringView moves) {
         walk.up = std::min(walk.up, y);
         walk.down = std::max(walk.down, y);
     }
+    if (walk.right - walk.left >= width || walk.down - walk.up >= height)
+        return walk;
+    std::unordered_set<qint64> seen;
+    x = y = 0;
+    for (const QChar letter : moves) {
+        const Direction step = *directionOf(
+            QChar(letter.unicode() >= u'a' ? letter.unicode() - 32 : letter.unicode()));
+        x += step.dCol;
+        y += step.dRow;
+        if (seen.insert(cellKey(x, y)).second) {
+            walk.cells.emplace_back(x, y);
+            if (const int bit = nearBit(x, y); bit >= 0)
+                walk.near |= quint64(1) << bit;
+        }
+    }
+    walk.held = true;
     return walk;
 }
 
@@ -154,6 +167,8 @@ void LevelLibrary::append(const QString& file, const SokCollection& collection) 
                     level.walls |= quint64(1) << nearBit(dx, dy);
         for (size_t i = firstEntry; i < index_.size(); ++i)
             index_[i].walls = level.walls;
+        widest_ = std::max(widest_, level.width);
+        highest_ = std::max(highest_, level.height());
         levels_.push_back(std::move(level));
     }
 }
@@ -182,10 +197,12 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
         bool pushes = false;
         for (int symmetry = 0; symmetry < SymmetryCount; ++symmetry) {
             const QString turned = turnLetters(moves, symmetry);
-            const Walk walk = walkOf(turned);
+            const Walk walk = walkOf(turned, widest_, highest_);
             if (!walk.letters || turned.isEmpty())
                 return {};
             pushes = walk.pushes;
+            if (!walk.held)
+                continue;
             if (indexed && walk.pushes) {
                 const Entry first{cellKey(walk.boxX, walk.boxY), 0, 0};
                 for (auto it = std::lower_bound(index_.begin(), index_.end(), first);

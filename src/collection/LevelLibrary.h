@@ -83,5 +83,6 @@ class LevelLibrary {
     };
     std::vector<LibraryLevel> levels_;
     QStringList files_;
-    std::vector<Entry> index_; // sorted once the levels of an add are in
+    std::vector<Entry> index_;     // sorted once the levels of an add are in
+    int widest_ = 0, highest_ = 0; // of the boards
 };

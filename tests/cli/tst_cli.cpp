@@ -322,6 +322,11 @@ class TstCli : public QObject {
         QCOMPARE(missing.err,
                  "morvalen-cli: " + dir.filePath("none") + ": no such file or folder\n");
         QCOMPARE(missing.status, 2);
+        // A line of more letters than any collection keeps is not looked up.
+        const CliResult longLine =
+            runCli({"find", "--in", dir.filePath("a.sok")}, QByteArray((1 << 22) + 1, 'r') + "\n");
+        QCOMPARE(longLine.out, QStringLiteral("-:1: more than 4194304 letters\n"));
+        QCOMPARE(longLine.status, 1);
     }
 
     // As a new user would try it: the real data folder as the library, every solution in it
