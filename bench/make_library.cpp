@@ -73,8 +73,11 @@ int main(int argc, char* argv[]) {
             visits(board, letters, walked, used);
             QString title;
             if ((k / SymmetryCount) % 2 == 0) {
+                // A wall on a floor or goal cell the man walks (never on a box: the count of
+                // boxes stays).
                 const QPoint cell = walked[(k / 2) % walked.size()];
-                if (cell != board.man()) {
+                const QChar was = copy[cell.y()][cell.x()];
+                if (cell != board.man() && (was == u' ' || was == u'.' || was == u'-')) {
                     copy[cell.y()][cell.x()] = u'#';
                     title = QStringLiteral("%1, walled %2").arg(name).arg(k);
                 }

@@ -29,8 +29,9 @@ struct Walk {
     int left = 0, right = 0, up = 0, down = 0;
     bool pushes = false; // some letter is upper case
     int boxX = 0, boxY = 0;
-    quint64 near = 0;  // the cells near the start it steps on, as LibraryLevel::walls
-    bool held = false; // some board of the library is wide and high enough for it
+    quint64 near = 0;                // the cells near the start it steps on, as LibraryLevel::walls
+    bool held = false;               // some board of the library is wide and high enough for it
+    std::unordered_set<qint64> seen; // the cells it steps on, when held
 };
 
 // The walk of some moves; its cells only when it is at most `width` by `height` cells, as no
@@ -59,7 +60,7 @@ Walk walkOf(QStringView moves, int width, int height) {
     }
     if (walk.right - walk.left >= width || walk.down - walk.up >= height)
         return walk;
-    std::unordered_set<qint64> seen;
+    std::unordered_set<qint64>& seen = walk.seen;
     x = y = 0;
     for (const QChar letter : moves) {
         const Direction step = *directionOf(
@@ -76,7 +77,8 @@ Walk walkOf(QStringView moves, int width, int height) {
     return walk;
 }
 
-// Whether the walk stays on the level's board off its walls: most levels are told apart here,
+// Whether the walk stays on the level's board off its walls and steps on every box off a goal:
+// most levels are told apart here,
 // before a play.
 bool fits(const LibraryLevel& level, const Walk& walk) {
     if (level.walls & walk.near)
@@ -87,6 +89,10 @@ bool fits(const LibraryLevel& level, const Walk& walk) {
         return false;
     for (const QPoint cell : walk.cells)
         if (level.blocks(man.y() + cell.y(), man.x() + cell.x()))
+            return false;
+    // The man steps into the cell of every box he pushes.
+    for (const QPoint box : level.looseBoxes)
+        if (!walk.seen.count(cellKey(box.x(), box.y())))
             return false;
     return true;
 }
@@ -157,8 +163,11 @@ void LevelLibrary::append(const QString& file, const SokCollection& collection) 
             start += width + 1;
             level.width = std::max(level.width, width);
             for (int c = 0; c < width; ++c)
-                if (board.at(r, c) & Board::Box)
+                if (const uint8_t cell = board.at(r, c); cell & Board::Box) {
                     index_.push_back({cellKey(c - man.x(), r - man.y()), id, 0});
+                    if (!(cell & Board::Goal))
+                        level.looseBoxes.emplace_back(c - man.x(), r - man.y());
+                }
         }
         level.rowStarts.push_back(start);
         for (int dy = -4; dy < 4; ++dy)

@@ -20,7 +20,8 @@ struct LibraryLevel {
     std::vector<int> rowStarts; // where each row starts in `rows`, then rows.size() + 1
     QPoint man;
     int width = 0;     // the longest row
-    quint64 walls = 0; // nearWalls() of the board
+    quint64 walls = 0; // walls and outside around the man's start, bits as nearBit() numbers them
+    std::vector<QPoint> looseBoxes; // boxes off goals, relative to the man's start
 
     int height() const { return int(rowStarts.size()) - 1; }
     Board board() const { return Board::fromRows(rows.split(u'\n')); }
