@@ -78,8 +78,7 @@ Walk walkOf(QStringView moves, int width, int height) {
 }
 
 // Whether the walk stays on the level's board off its walls and steps on every box off a goal:
-// most levels are told apart here,
-// before a play.
+// most levels are told apart here, before a play.
 bool fits(const LibraryLevel& level, const Walk& walk) {
     if (level.walls & walk.near)
         return false;

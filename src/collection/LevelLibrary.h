@@ -13,7 +13,7 @@
 // One playable level of a library: where it is stored, its title and its board, kept as one
 // text (a library holds many levels; a Board per level would cost a block per row).
 struct LibraryLevel {
-    int file = 0; // index into LevelLibrary::files()
+    int file = 0; // its file, named by LevelLibrary::file()
     int line = 0; // 1-based line of the board's first row
     QString title;
     QString rows;               // the board's rows, joined by LF
@@ -25,7 +25,7 @@ struct LibraryLevel {
 
     int height() const { return int(rowStarts.size()) - 1; }
     Board board() const { return Board::fromRows(rows.split(u'\n')); }
-    // Whether the man cannot stand on a cell: a wall, or outside the board.
+    // Whether the man cannot stand on a cell: a wall ("#", as Board reads it), or outside.
     bool blocks(int row, int col) const {
         if (row < 0 || row >= height() || col < 0 || col >= rowStarts[row + 1] - 1 - rowStarts[row])
             return true;
