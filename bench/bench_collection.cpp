@@ -1,6 +1,10 @@
+#include "collection/LevelLibrary.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
+#include "collection/Symmetry.h"
 
+#include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 // Reading a 10 MB collection: the step between picking a file and choosing a solution.
@@ -31,6 +35,54 @@ void BM_ReadTenMegabyteCollection(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_ReadTenMegabyteCollection)->Unit(benchmark::kMillisecond);
+
+// The real levels in their 8 orientations, already read, and the real solutions.
+struct RealLibrary {
+    SokCollection levels;
+    QStringList solutions;
+};
+
+const RealLibrary& realLibrary() {
+    static const RealLibrary real = [] {
+        RealLibrary r;
+        const QDir dir(QStringLiteral(MORVALEN_REALDATA));
+        auto read = [&](const QString& name) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        for (const QString& name :
+             dir.entryList({QStringLiteral("*.xsb")}, QDir::Files, QDir::Name)) {
+            const QStringList rows = read(name).split(u'\n', Qt::SkipEmptyParts);
+            for (int s = 0; s < SymmetryCount; ++s)
+                r.levels.levels << SokLevel{1, name, turnRows(rows, s), {}, {}};
+            r.solutions << read(name.chopped(4) + QStringLiteral(".lurd")).trimmed();
+        }
+        return r;
+    }();
+    return real;
+}
+
+// Building the index of 7,112 levels already read.
+void BM_IndexRealLevels(benchmark::State& state) {
+    const RealLibrary& real = realLibrary();
+    for (auto _ : state) {
+        LevelLibrary library;
+        library.addCollection(QStringLiteral("real.sok"), real.levels);
+        benchmark::DoNotOptimize(library.size());
+    }
+}
+BENCHMARK(BM_IndexRealLevels)->Unit(benchmark::kMillisecond);
+
+// Every real solution looked up among the real levels in their 8 orientations.
+void BM_FindRealSolutions(benchmark::State& state) {
+    const RealLibrary& real = realLibrary();
+    LevelLibrary library;
+    library.addCollection(QStringLiteral("real.sok"), real.levels);
+    for (auto _ : state)
+        for (const QString& solution : real.solutions)
+            benchmark::DoNotOptimize(library.find(solution).size());
+}
+BENCHMARK(BM_FindRealSolutions)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -18,11 +18,14 @@ int main(int argc, char* argv[]) {
         "  level  a batch of solutions, one per line or from a SOK/XSB collection; prints\n"
         "         the levels as a collection\n"
         "  check  the solutions of SOK/XSB collections: does each solve its level, and does\n"
-        "         the level retrieved from it agree with the stored board\n\n"
+        "         the level retrieved from it agree with the stored board\n"
+        "  find   the levels of a library of collections that solutions solve, turned or\n"
+        "         mirrored too\n\n"
         "Run 'morvalen-cli COMMAND --help' for the options of a command."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("run, level or check"),
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("run, level, check or find"),
                                  QStringLiteral("COMMAND [OPTIONS] [FILE...]"));
     // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -47,6 +50,8 @@ int main(int argc, char* argv[]) {
         return levelCommand(rest);
     if (command == u"check")
         return checkCommand(rest);
+    if (command == u"find")
+        return findCommand(rest);
     if (command.isEmpty())
         printError(QStringLiteral("a command is missing"));
     else

@@ -7,8 +7,6 @@
 #include <string_view>
 
 namespace {
-// Beyond this a solution is refused by any retrieval anyway; it bounds run-length expansion.
-constexpr int LongestReadSolution = 1 << 22;
 // A board written in run-length form expands to at most this many cells and row breaks.
 constexpr qsizetype LargestBoardCells = 1 << 20;
 

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringView>
 
+// The longest moves kept from a section, or looked up by find; beyond this a solution is
+// refused by any retrieval anyway. It bounds run-length expansion.
+constexpr int LongestReadSolution = 1 << 22;
+
 // Whether a text is a collection rather than solutions one per line: some line of it is a
 // board row (only board characters, at least one "#") or a solution or saved-game section
 // title. Every line counts, up to the size limit of a text file: the window and the command

@@ -245,6 +245,113 @@ class TstCli : public QObject {
                              "after it)")});
     }
 
+    // clang-format off
+    void find_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<int>("status");
+        const QString hook = QStringLiteral("LIB/hooks.sok:2: Hook\n-:1: LIB/more/turned.xsb:2: Hook turned (turned 90°)\n");
+        QTest::newRow("as stored and turned") << QStringList{} << QByteArray("rDrdL\n") << "-:1: " + hook << 0;
+        QTest::newRow("lower case, run-length") << QStringList{} << QByteArray("; a comment\n\n 2(rd)l  \n") << "-:3: " + QString(hook).replace("-:1:", "-:3:") << 0;
+        QTest::newRow("the walled copy is not solved") << QStringList{} << QByteArray("rDrdL\nrRR\nrDx\n3(\n") << "-:1: " + hook + "-:2: no level in the library\n-:3: letter 3 'x': not one of l u r d L U R D\n-:4: column 2: malformed run-length encoding\n" << 1;
+        QTest::newRow("quiet") << QStringList{"--quiet"} << QByteArray("rDrdL\nrRR\n") << "-:2: no level in the library\n" << 1;
+        QTest::newRow("json") << QStringList{"--json"} << QByteArray("lDldR\nrRR\n") << R"({"error":"","file":"-","finds":[{"file":"LIB/hooks.sok","line":2,"symmetry":"mirrored","title":"Hook"},{"file":"LIB/more/turned.xsb","line":2,"symmetry":"mirrored and turned 90°","title":"Hook turned"}],"found":true,"line":1}
+{"error":"","file":"-","finds":[],"found":false,"line":2}
+)" << 1;
+        QTest::newRow("a collection's solutions") << QStringList{"SOL"} << QByteArray() << "SOL:8: LIB/hooks.sok:2: Hook\nSOL:8: LIB/more/turned.xsb:2: Hook turned (turned 90°)\n" << 0;
+        QTest::newRow("no library") << QStringList{"--in"} << QByteArray() << "" << 2;
+        QTest::newRow("a missing solution file") << QStringList{"LIB/none.txt"} << QByteArray() << "" << 2;
+    }
+    // clang-format on
+    // A library folder with a subfolder, a walled look-alike and a file of another kind.
+    void find() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, out);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const QString lib = dir.filePath(QStringLiteral("lib"));
+        QVERIFY(QDir().mkpath(lib + QStringLiteral("/more")));
+        auto write = [&](const QString& path, const QByteArray& bytes) {
+            QFile file(dir.filePath(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("lib/hooks.sok", "Hook\n#####\n#@  #\n# $ #\n#.  #\n#####\n\nHook walled\n#####\n"
+                               "#@  #\n# $##\n#.  #\n#####\n");
+        write("lib/more/turned.xsb", "Hook turned\n#####\n#. @#\n# $ #\n#   #\n#####\n");
+        write("lib/notes.md", "rDrdL\n");
+        write("sol.sok", "Mine\n#####\n#@  #\n# $ #\n#.  #\n#####\n\nSolution\nrDrdL\n");
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("LIB"), lib)
+                .replace(QStringLiteral("SOL"), dir.filePath(QStringLiteral("sol.sok")));
+        const CliResult result = runCli(QStringList{"find", "--in", lib} + arguments, input);
+        QCOMPARE(result.out,
+                 QString(out)
+                     .replace(QStringLiteral("LIB"), lib)
+                     .replace(QStringLiteral("SOL"), dir.filePath(QStringLiteral("sol.sok"))));
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.err.isEmpty(), status != 2);
+    }
+
+    // What cannot be read is said once on standard error and the rest searched; a symbolic
+    // link loop is not followed.
+    void findInAHostileFolder() {
+        QTemporaryDir dir;
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("a.sok", "Corridor\n#######\n#@ $ .#\n#######\n");
+        write("b.sok", QByteArray("#@$.\0", 5));
+        write("c.xsb", QByteArray((64 << 20) + 1, '#'));
+        QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("loop"))));
+        const CliResult result = runCli({"find", "--in", dir.path()}, "rRR\n");
+        QCOMPARE(result.out, "-:1: " + dir.filePath("a.sok") + ":2: Corridor\n");
+        QCOMPARE(result.err, "morvalen-cli: " + dir.filePath("b.sok") +
+                                 ": binary data (a NUL byte at offset 4), not a text file\n"
+                                 "morvalen-cli: " +
+                                 dir.filePath("c.xsb") + ": larger than 64 MiB\n");
+        QCOMPARE(result.status, 0);
+        // A library that does not exist is an unreadable input; the rest is still searched.
+        const CliResult missing =
+            runCli({"find", "--in", dir.filePath("none"), "--in", dir.filePath("a.sok")}, "rRR\n");
+        QCOMPARE(missing.out, "-:1: " + dir.filePath("a.sok") + ":2: Corridor\n");
+        QCOMPARE(missing.err,
+                 "morvalen-cli: " + dir.filePath("none") + ": no such file or folder\n");
+        QCOMPARE(missing.status, 2);
+        // A line of more letters than any collection keeps is not looked up.
+        const CliResult longLine =
+            runCli({"find", "--in", dir.filePath("a.sok")}, QByteArray((1 << 22) + 1, 'r') + "\n");
+        QCOMPARE(longLine.out, QStringLiteral("-:1: more than 4194304 letters\n"));
+        QCOMPARE(longLine.status, 1);
+    }
+
+    // As a new user would try it: the real data folder as the library, every solution in it
+    // looked up at once, each found in its own level file.
+    void findRealData() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        if (!real.exists())
+            QSKIP("no real data folder beside the project");
+        QStringList files;
+        for (const QString& name :
+             real.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name))
+            files << real.filePath(name);
+        const CliResult result = runCli(QStringList{"find", "--in", real.path()} + files);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QSet<QString> found;
+        for (const QString& line : result.out.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QStringLiteral(": "));
+            if (parts.value(1).section(u':', 0, 0).chopped(4) ==
+                parts.value(0).section(u':', 0, 0).chopped(5))
+                found << parts.value(0);
+        }
+        QCOMPARE(found.size(), files.size());
+    }
+
     void run() {
         const CliResult result = runCli({"run", "--answer", "no", "--slowdown", "abcd"}, "RrR\r\n");
         QCOMPARE(result.status, 0);

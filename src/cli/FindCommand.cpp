@@ -1,0 +1,198 @@
+#include "cli/Commands.h"
+#include "collection/LevelLibrary.h"
+#include "collection/Snapshot.h"
+#include "collection/SokReader.h"
+#include "collection/SolutionLines.h"
+#include "collection/Symmetry.h"
+#include "core/RunFailure.h"
+#include "core/TextRoutines.h"
+#include "notation/RunLength.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+// A solution to look up: where it was written, its moves, or why it is not a solution.
+struct Query {
+    int line = 0;
+    QString moves;
+    QString error;
+};
+
+// A line of a file of solutions one per line: spaces trimmed, run-length groups expanded.
+Query lineQuery(const SolutionLine& line) {
+    Query query{line.number, trimSpaces(line.text.toString()), QString()};
+    if (std::any_of(query.moves.begin(), query.moves.end(),
+                    [](QChar c) { return c.isDigit() || c == u'(' || c == u')'; })) {
+        const RunLengthResult expanded = expandRunLength(query.moves, LongestReadSolution);
+        if (expanded.errorColumn != 0) {
+            query.error = QStringLiteral("column %1: malformed run-length encoding")
+                              .arg(expanded.errorColumn);
+            return query;
+        }
+        query.moves = expanded.expanded;
+    }
+    if (query.moves.size() > LongestReadSolution) {
+        query.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
+        return query;
+    }
+    for (qsizetype i = 0; i < query.moves.size(); ++i)
+        if (!QStringView(u"lurdLURD").contains(query.moves[i])) {
+            query.error =
+                atLetter(int(i + 1), query.moves[i], failureReason(FailureKind::BadSymbol));
+            break;
+        }
+    return query;
+}
+
+// The solutions of a collection: its snapshots that solve their own board, push letters as
+// the board plays them, and those taken as solutions where the board cannot decide.
+QList<Query> collectionQueries(const SokCollection& collection) {
+    QList<Query> queries;
+    for (const SokLevel& level : collection.levels) {
+        const Board board = Board::fromRows(level.board);
+        for (const SokSnapshot& snapshot : level.snapshots) {
+            const SnapshotJudgement j = judgeSnapshot(board, snapshot);
+            if (j.kind == SnapshotJudgement::Solution)
+                queries << Query{snapshot.line, j.moves, QString()};
+        }
+    }
+    return queries;
+}
+} // namespace
+
+int findCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Finds the levels that solutions solve in a library of SOK/XSB collections. A LIBRARY "
+        "is a collection file or a folder, read with its subfolders (symbolic links to "
+        "folders not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and "
+        "any other file that "
+        "reads as a collection. A file that cannot be read is said on standard error and the "
+        "rest is searched. A FILE holds one solution per line (spaces trimmed, run-length "
+        "groups expanded; empty lines and lines starting with ; or :: skipped) or is a "
+        "collection, whose snapshots that solve their own level are looked up. A solution "
+        "finds a level when it solves it, played forwards by the ordinary rules (a step into "
+        "a box pushes it whatever the letter's case; every box on a goal at the end), as "
+        "stored or with its letters turned by one of the 8 symmetries of the square. One line "
+        "per find: FILE:LINE: LIBRARYFILE:LINE: TITLE, followed by (turned 90°), (mirrored), "
+        "(mirrored and turned 90°) etc. when the stored level is the solution's level turned "
+        "(mirrored left to right first, then turned clockwise); each level once, in the "
+        "library's order; or FILE:LINE: no level in the library. Exit status: 0 every solution "
+        "found, 1 some "
+        "solution not found, 2 bad option or unreadable file."));
+    parser.addHelpOption();
+    const QCommandLineOption in(
+        QStringList{QStringLiteral("in")},
+        QStringLiteral("A collection file or folder to search; repeat for more."),
+        QStringLiteral("LIBRARY"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("Print only the solutions not found."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("One JSON object per solution and line: file, line, found (true or "
+                       "false), error (why the line is not a solution; empty when it is) and "
+                       "finds, each with file, line, title and symmetry (\"as stored\", "
+                       "\"turned 90°\", \"mirrored\"...)."));
+    parser.addOptions({in, quiet, json});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Solution files; - or nothing for stdin."),
+                                 QStringLiteral("[FILE...|-]"));
+    if (const auto done = parseOrAnswer(parser, arguments))
+        return *done;
+    const QStringList libraries = parser.values(in);
+    if (libraries.isEmpty()) {
+        printError(QStringLiteral("no library to search (--in LIBRARY)"));
+        return 2;
+    }
+    QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        files << QStringLiteral("-");
+
+    bool unreadable = false;
+    LevelLibrary library;
+    for (const QString& path : libraries) {
+        if (!QFileInfo::exists(path)) {
+            printError(QStringLiteral("%1: no such file or folder").arg(path));
+            unreadable = true;
+            continue;
+        }
+        QStringList problems;
+        library.add(path, problems);
+        for (const QString& problem : std::as_const(problems))
+            printError(problem);
+        unreadable = unreadable || (!QFileInfo(path).isDir() && !problems.isEmpty());
+    }
+
+    bool allFound = true;
+    for (const QString& path : files) {
+        QString error;
+        const std::optional<QString> text = readInput(path, error);
+        if (!text) {
+            printError(error);
+            unreadable = true;
+            continue;
+        }
+        QList<Query> queries;
+        if (looksLikeCollection(*text)) {
+            queries = collectionQueries(readSok(*text));
+            if (queries.isEmpty()) {
+                std::printf("%s: no solution to look up\n", qPrintable(path));
+                allFound = false;
+            }
+        } else {
+            for (const SolutionLine& line : solutionLines(*text))
+                queries << lineQuery(line);
+        }
+        for (const Query& query : std::as_const(queries)) {
+            const QList<LevelFind> finds =
+                query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
+            allFound = allFound && !finds.isEmpty();
+            if (!finds.isEmpty() && parser.isSet(quiet))
+                continue;
+            QByteArray out;
+            const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
+            if (parser.isSet(json)) {
+                QJsonArray found;
+                for (const LevelFind& find : finds) {
+                    const LibraryLevel& level = library.level(find.level);
+                    found << QJsonObject{{"file", library.file(level)},
+                                         {"line", level.line},
+                                         {"title", level.title},
+                                         {"symmetry", symmetryName(find.symmetry)}};
+                }
+                const QJsonObject object{{"file", path},
+                                         {"line", query.line},
+                                         {"found", !finds.isEmpty()},
+                                         {"error", query.error},
+                                         {"finds", found}};
+                out = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+            } else if (!query.error.isEmpty()) {
+                out = (where + query.error + u'\n').toUtf8();
+            } else if (finds.isEmpty()) {
+                out = (where + QStringLiteral("no level in the library\n")).toUtf8();
+            }
+            for (const LevelFind& find : finds) {
+                if (parser.isSet(json))
+                    break;
+                const LibraryLevel& level = library.level(find.level);
+                QString line = QStringLiteral("%1%2:%3: %4")
+                                   .arg(where, library.file(level))
+                                   .arg(level.line)
+                                   .arg(level.title);
+                if (find.symmetry != 0)
+                    line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
+                out += (line + u'\n').toUtf8();
+            }
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        }
+        std::fflush(stdout);
+    }
+    if (unreadable)
+        return 2;
+    return allFound ? 0 : 1;
+}

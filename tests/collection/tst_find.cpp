@@ -1,0 +1,220 @@
+#include "collection/ForwardPlay.h"
+#include "collection/LevelLibrary.h"
+#include "collection/SokReader.h"
+#include "collection/Symmetry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// An uneven level: the man at the top left, the box pushed down then left onto the goal.
+const QStringList hook{"#####", "#@  #", "# $ #", "#.  #", "#####"};
+const QString hookSolution = QStringLiteral("rDrdL");
+
+// The library of the table: the hook as stored, turned, mirrored, with a box on a goal where
+// its solution never goes, and with a wall on a cell its solution walks; and a corridor.
+const char* const fixture = R"(Hook
+#####
+#@  #
+# $ #
+#.  #
+#####
+
+Hook turned
+#####
+#. @#
+# $ #
+#   #
+#####
+
+Hook mirrored
+#####
+#  @#
+# $ #
+#  .#
+#####
+
+Hook with a box on a goal
+#####
+#@ *#
+# $ #
+#.  #
+#####
+
+Hook walled
+#####
+#@  #
+# $##
+#.  #
+#####
+
+Corridor
+#######
+#@ $ .#
+#######
+
+No man
+#####
+# $.#
+#####
+)";
+
+// The finds of a lookup as "TITLE (symmetry)", joined by "; ".
+QString findsText(const LevelLibrary& library, const QString& moves) {
+    QStringList finds;
+    for (const LevelFind& find : library.find(moves)) {
+        const LibraryLevel& level = library.level(find.level);
+        finds << (find.symmetry == 0
+                      ? level.title
+                      : QStringLiteral("%1 (%2)").arg(level.title, symmetryName(find.symmetry)));
+    }
+    return finds.join(QStringLiteral("; "));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+} // namespace
+
+class TstFind : public QObject {
+    Q_OBJECT
+    LevelLibrary library_;
+
+  private slots:
+    void initTestCase() {
+        library_.addCollection(QStringLiteral("fixture.sok"), readSok(QString::fromUtf8(fixture)));
+    }
+
+    // clang-format off
+    void find_data() {
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<QString>("finds");
+        const QString all = QStringLiteral("Hook; Hook turned (turned 90°); Hook mirrored (mirrored); Hook with a box on a goal");
+        QTest::newRow("as written") << hookSolution << all;
+        QTest::newRow("pushes in lower case") << "rdrdl" << all;
+        QTest::newRow("the first push in lower case") << "rdrdL" << all;
+        QTest::newRow("written for the turned level") << "dLdlU" << "Hook (turned 270°); Hook turned; Hook mirrored (mirrored and turned 90°); Hook with a box on a goal (turned 270°)";
+        QTest::newRow("written for the mirrored level") << "lDldR" << "Hook (mirrored); Hook turned (mirrored and turned 90°); Hook mirrored; Hook with a box on a goal (mirrored)";
+        QTest::newRow("plain moves after the last push") << "rDrdLu" << all;
+        QTest::newRow("a box left off its goal") << "rDrd" << "";
+        QTest::newRow("the corridor") << "rRR" << "Corridor";
+        QTest::newRow("the corridor from its other end") << "lLL" << "Corridor (turned 180°)";
+        QTest::newRow("a push with no box") << "Rr" << "";
+        QTest::newRow("not a solution") << "rDx" << "";
+        QTest::newRow("nothing") << "" << "";
+    }
+    // clang-format on
+    void find() {
+        QFETCH(QString, moves);
+        QFETCH(QString, finds);
+        QCOMPARE(findsText(library_, moves), finds);
+    }
+
+    // A turned level is solved by the solution's letters turned alike, for all 8 symmetries.
+    void symmetriesTurnBoardsAndLettersAlike() {
+        for (int s = 0; s < SymmetryCount; ++s) {
+            const PlayResult play =
+                playForward(Board::fromRows(turnRows(hook, s)), turnLetters(hookSolution, s));
+            QVERIFY2(play.solves, qPrintable(symmetryName(s) + QStringLiteral(": ") + play.text()));
+        }
+        QCOMPARE(turnRows(hook, 1), (QStringList{"#####", "#. @#", "# $ #", "#   #", "#####"}));
+        QCOMPARE(turnRows({"#@", "#"}, 4), (QStringList{"@#", " #"}));
+    }
+
+    // Folders are read with their subfolders; what cannot be read is said once, the rest read.
+    void folders() {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("sub/deeper")));
+        writeFile(root.filePath(QStringLiteral("a.sok")), "Corridor\n#######\n#@ $ .#\n#######\n");
+        writeFile(root.filePath(QStringLiteral("sub/deeper/b.xsb")),
+                  "Far\n#######\n#@ $ .#\n#######\n");
+        writeFile(root.filePath(QStringLiteral("sub/levels.dat")),
+                  "Unnamed kind\n#######\n#@ $ .#\n#######\n");
+        writeFile(root.filePath(QStringLiteral("sub/notes.md")), "rRR\nnot a level\n");
+        writeFile(root.filePath(QStringLiteral(".hidden.sok")),
+                  "Hidden\n#######\n#@ $ .#\n#######\n");
+        writeFile(root.filePath(QStringLiteral("binary.sok")), QByteArray("#@$.\0", 5));
+        writeFile(root.filePath(QStringLiteral("locked.sok")), "Locked\n####\n#@$.#\n####\n");
+        QFile::setPermissions(root.filePath(QStringLiteral("locked.sok")), QFileDevice::WriteOwner);
+        // A level of 10^6 columns, and a link back to the folder it is in.
+        writeFile(root.filePath(QStringLiteral("wide.txt")),
+                  "Wide\n" + QByteArray(1000000, '#') + "\n#@ $ .#\n" + QByteArray(7, '#') + "\n");
+        QVERIFY(QFile::link(dir.path(), root.filePath(QStringLiteral("sub/loop"))));
+
+        LevelLibrary library;
+        QStringList problems;
+        library.add(dir.path(), problems);
+        QStringList expected{
+            root.filePath(QStringLiteral("binary.sok")) +
+            QStringLiteral(": binary data (a NUL byte at offset 4), not a text file")};
+        if (QFile(root.filePath(QStringLiteral("locked.sok"))).open(QIODevice::ReadOnly))
+            QWARN("locked.sok is readable here (running as root?)");
+        else
+            expected << root.filePath(QStringLiteral("locked.sok")) + QStringLiteral(": ");
+        QCOMPARE(problems.size(), expected.size());
+        QCOMPARE(problems.first(), expected.first());
+        if (expected.size() > 1)
+            QVERIFY2(problems.last().startsWith(expected.last()), qPrintable(problems.last()));
+        QCOMPARE(findsText(library, QStringLiteral("rRR")),
+                 QStringLiteral("Corridor; Far; Unnamed kind; Wide"));
+    }
+
+    // Every real solution finds its level under its own title and each turned copy under
+    // theirs, with the symmetry that turns it.
+    void realData() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        if (!real.exists()) {
+            if (qEnvironmentVariable("CI") == u"true")
+                QFAIL("no real data folder beside the project, and CI=true");
+            QSKIP("no real data folder beside the project");
+        }
+        const QStringList names =
+            real.entryList({QStringLiteral("*.xsb")}, QDir::Files, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        auto read = [&](const QString& name) {
+            QFile file(real.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        SokCollection collection;
+        QHash<QString, QStringList> rowsOf;
+        for (const QString& name : names) {
+            const QStringList rows = read(name).split(u'\n', Qt::SkipEmptyParts);
+            rowsOf[name.chopped(4)] = rows;
+            for (int s = 0; s < SymmetryCount; ++s) {
+                SokLevel level;
+                level.line = int(collection.levels.size()) + 1;
+                level.title = name.chopped(4) + u' ' + QString::number(s);
+                level.board = turnRows(rows, s);
+                collection.levels << level;
+            }
+        }
+        LevelLibrary library;
+        library.addCollection(QStringLiteral("real.sok"), collection);
+        QCOMPARE(library.size(), names.size() * SymmetryCount);
+        for (const QString& name : names) {
+            const QString stem = name.chopped(4);
+            const QString moves = read(stem + QStringLiteral(".lurd")).trimmed();
+            QMap<QString, int> found;
+            for (const LevelFind& find : library.find(moves))
+                found[library.level(find.level).title] = find.symmetry;
+            for (int s = 0; s < SymmetryCount; ++s) {
+                const QString title = stem + u' ' + QString::number(s);
+                QVERIFY2(found.contains(title), qPrintable(title + QStringLiteral(" not found")));
+                // A level alike under two symmetries may be found under the other one.
+                const int symmetry = found[title];
+                QVERIFY2(symmetry == s || playForward(Board::fromRows(turnRows(rowsOf[stem], s)),
+                                                      turnLetters(moves, symmetry))
+                                              .solves,
+                         qPrintable(title + u' ' + symmetryName(symmetry)));
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TstFind)
+#include "tst_find.moc"
