@@ -327,6 +327,12 @@ bool isRunLengthBoard(QStringView line) {
     return true;
 }
 
+bool readsAsSectionTitle(QStringView line) {
+    line = trimmedEnd(line);
+    return !line.trimmed().isEmpty() && !isBoardRow(line) && !isRunLengthBoard(line) &&
+           !isMovesLine(line) && !line.startsWith(u"::");
+}
+
 bool isSolutionTitle(QStringView line) {
     return startsWithWord(line.trimmed(), u"Solution");
 }

@@ -30,4 +30,7 @@ bool isBoardRow(QStringView line);
 // A whole board on one line: rows split by "|", run-length counts before cells.
 bool isRunLengthBoard(QStringView line);
 bool isSolutionTitle(QStringView line);
+// Whether a line written as a section's title reads back as one: not blank, no board row, no
+// board on one line, no moves, no "::" comment.
+bool readsAsSectionTitle(QStringView line);
 bool isSavedGameTitle(QStringView line);

@@ -29,8 +29,10 @@ QString writeSok(const SokLevel& level) {
         out += note + u'\n';
     for (const SokSnapshot& solution : level.snapshots) {
         out += u'\n';
-        out += (solution.title.isEmpty() ? solutionTitle(solution.moveCount, solution.pushCount)
-                                         : solution.title) +
+        // A title that would read back as a board or as moves gives way to one of the counts.
+        out += (readsAsSectionTitle(solution.title)
+                    ? solution.title
+                    : solutionTitle(solution.moveCount, solution.pushCount)) +
                u'\n';
         out += solution.moves + u'\n';
     }

@@ -190,6 +190,17 @@ class TstSok : public QObject {
         }
     }
 
+    // A section whose title would read back as a board row or as moves is written under its
+    // counts, so that the level reads back with its board and its sections.
+    void sectionTitlesThatReadAsSomethingElse() {
+        const SokCollection read = readSok(QByteArray("#\n\t-#\n\tD\n\nlurd\nR\n"));
+        QCOMPARE(read.levels.size(), 1);
+        const SokCollection again = readSok(writeSok(read.levels[0]).toUtf8());
+        QCOMPARE(again.levels.size(), 1);
+        QCOMPARE(again.levels[0].board, read.levels[0].board);
+        QCOMPARE(again.levels[0].snapshots.size(), read.levels[0].snapshots.size());
+    }
+
     // Written, then read back: the same title, board, notes and solution.
     // clang-format off
     void roundTrip_data() {
