@@ -33,20 +33,6 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, [this] { stale_ = true; });
 }
 
-QString ExactTextEdit::forDisplay(const QString& text) {
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isBreak(text[i])) {
-            i += breakLength(text, i) - 1;
-            shown += Break;
-        } else {
-            shown += text[i];
-        }
-    }
-    return shown;
-}
-
 // Every break goes in as a paragraph break whose format holds its characters, the rest as
 // plain text, in one edit.
 void ExactTextEdit::insertExact(QTextCursor& cursor, const QString& text) {

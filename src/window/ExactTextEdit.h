@@ -25,9 +25,6 @@ class ExactTextEdit : public QPlainTextEdit {
     // The text as the document holds it: every break as U+2029, the rest as in exactText.
     QString shownText() const;
 
-    // The shown text of an exact text.
-    static QString forDisplay(const QString& text);
-
     // Puts text in place of the selection as a paste does, refusing it with a message when
     // the box would hold more than LongestText characters; gives whether it went in.
     bool pasteText(const QString& text);

@@ -356,7 +356,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::followRun(TextBox box) {
     auto* edit = static_cast<ExactTextEdit*>(boxes_[indexOf(box)]);
-    const QString& shown = edit->shownText();
+    const QString shown = edit->shownText();
     qsizetype at = -1;
     if (box == TextBox::txtSolution) {
         at = shown.indexOf(QString(2, QChar::ParagraphSeparator)); // the split's empty line
