@@ -97,23 +97,40 @@ bool fits(const LibraryLevel& level, const Walk& walk) {
 }
 } // namespace
 
-void LevelLibrary::add(const QString& path, QStringList& problems) {
+bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step) {
+    LibraryProgress progress;
+    const auto goOn = [&] { return !step || step(progress); };
     const QFileInfo info(path);
+    QStringList paths;
     if (!info.isDir()) {
-        addFile(path, false, problems);
+        paths << path;
     } else {
         // Symbolic links to folders are not followed, so a link loop cannot trap the walk;
         // hidden files and folders (.git, .DS_Store) and devices are left out; the files are
         // read in the order of their paths.
-        QStringList paths;
         QDirIterator it(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
+        while (it.hasNext()) {
             paths << it.next();
+            progress.filesFound = paths.size();
+            if (!goOn())
+                return false;
+        }
         paths.sort();
-        for (const QString& file : std::as_const(paths))
-            addFile(file, true, problems);
+    }
+    progress.listed = true;
+    progress.filesFound = paths.size();
+    bool whole = true;
+    for (const QString& file : std::as_const(paths)) {
+        addFile(file, info.isDir(), problems);
+        ++progress.filesRead;
+        progress.levels = size();
+        if (!goOn()) {
+            whole = false;
+            break;
+        }
     }
     sortIndex();
+    return whole;
 }
 
 void LevelLibrary::addCollection(const QString& file, const SokCollection& collection) {

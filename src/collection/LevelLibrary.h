@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 // One playable level of a library: where it is stored, its title and its board, kept as one
@@ -45,6 +46,17 @@ struct LevelFind {
     int symmetry = 0;
 };
 
+// How far the reading of a library is: files found while a folder is listed (`listed` false),
+// then files read of files found, and the levels kept so far.
+struct LibraryProgress {
+    bool listed = false;
+    qsizetype filesFound = 0;
+    qsizetype filesRead = 0;
+    qsizetype levels = 0;
+};
+// Told the progress after each file found and each file read; answers whether to go on.
+using LibraryStep = std::function<bool(const LibraryProgress&)>;
+
 // Levels read from collection files and folders, indexed by where their boxes stand relative
 // to the man's start. A solution whose push letters are in upper case fixes the cell of the
 // first box it pushes (the man's walk up to its first upper-case letter, one step on), so a
@@ -56,8 +68,9 @@ class LevelLibrary {
     // Adds the levels of a collection file, or of every file of a folder and its subfolders
     // (symbolic links to folders not followed, hidden ones left out) with a collection's extension
     // (.sok .xsb .txt .sol) or that reads as a collection. Each file that cannot be read adds one
-    // line "PATH: reason" to `problems`; the rest is read.
-    void add(const QString& path, QStringList& problems);
+    // line "PATH: reason" to `problems`; the rest is read. When `step` says stop, the levels
+    // read so far stay and add() gives false.
+    bool add(const QString& path, QStringList& problems, const LibraryStep& step = {});
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);
 
