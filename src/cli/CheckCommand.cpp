@@ -130,7 +130,7 @@ int checkCommand(const QStringList& arguments) {
         }
         const SokCollection collection = readSok(*text);
         if (collection.snapshotCount() == 0) {
-            Progress::aside();
+            Progress::aside(stdout);
             std::printf("%s: no level with a solution\n", qPrintable(path));
             allGood = false;
             continue;
@@ -144,10 +144,10 @@ int checkCommand(const QStringList& arguments) {
                 const Verdict v = judge(board, snapshot);
                 ++solutions;
                 progress.tell([&] {
-                    return QStringLiteral("file %1 of %2, %3 solutions")
+                    return QStringLiteral("file %1 of %2, %3")
                         .arg(file)
                         .arg(files.size())
-                        .arg(solutions);
+                        .arg(counted(solutions, QStringLiteral("solution")));
                 });
                 allGood = allGood && v.good;
                 if (v.good && parser.isSet(quiet))
@@ -168,7 +168,7 @@ int checkCommand(const QStringList& arguments) {
                 }
             }
         }
-        Progress::aside();
+        Progress::aside(stdout);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fflush(stdout);
     }

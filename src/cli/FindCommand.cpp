@@ -119,11 +119,12 @@ int findCommand(const QStringList& arguments) {
     LevelLibrary library;
     const LibraryStep reading = [&progress](const LibraryProgress& p) {
         progress.tell([&p] {
-            return p.listed ? QStringLiteral("reading the library: %1 of %2 files, %3 levels")
+            return p.listed ? QStringLiteral("reading the library: %1 of %2, %3")
                                   .arg(p.filesRead)
-                                  .arg(p.filesFound)
-                                  .arg(p.levels)
-                            : QStringLiteral("listing the library: %1 files").arg(p.filesFound);
+                                  .arg(counted(p.filesFound, QStringLiteral("file")),
+                                       counted(p.levels, QStringLiteral("level")))
+                            : QStringLiteral("listing the library: %1")
+                                  .arg(counted(p.filesFound, QStringLiteral("file")));
         });
         return true;
     };
@@ -155,7 +156,7 @@ int findCommand(const QStringList& arguments) {
         if (looksLikeCollection(*text)) {
             queries = collectionQueries(readSok(*text));
             if (queries.isEmpty()) {
-                Progress::aside();
+                Progress::aside(stdout);
                 std::printf("%s: no solution to look up\n", qPrintable(path));
                 allFound = false;
             }
@@ -168,10 +169,10 @@ int findCommand(const QStringList& arguments) {
                 query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
             ++solutions;
             progress.tell([&] {
-                return QStringLiteral("file %1 of %2, %3 solutions looked up")
+                return QStringLiteral("file %1 of %2, %3 looked up")
                     .arg(file)
                     .arg(files.size())
-                    .arg(solutions);
+                    .arg(counted(solutions, QStringLiteral("solution")));
             });
             allFound = allFound && !finds.isEmpty();
             if (!finds.isEmpty() && parser.isSet(quiet))
@@ -210,7 +211,7 @@ int findCommand(const QStringList& arguments) {
                     line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
                 out += (line + u'\n').toUtf8();
             }
-            Progress::aside();
+            Progress::aside(stdout);
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         }
         std::fflush(stdout);

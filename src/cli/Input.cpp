@@ -25,7 +25,7 @@ std::optional<QString> readInput(const QString& path, QString& error) {
 }
 
 void printError(const QString& message) {
-    Progress::aside();
+    Progress::aside(stderr);
     std::fprintf(stderr, "morvalen-cli: %s\n", message.toLocal8Bit().constData());
 }
 

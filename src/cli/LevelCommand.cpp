@@ -78,7 +78,7 @@ class Batch {
 
     // A line on standard error that does not make the batch fail.
     void note(const QString& where, const QString& what) {
-        Progress::aside();
+        Progress::aside(stderr);
         std::fprintf(stderr, "%s: %s\n", qPrintable(where), what.toUtf8().constData());
     }
 
@@ -99,7 +99,7 @@ class Batch {
             out += u'\n';
         }
         const QByteArray bytes = out.toUtf8();
-        Progress::aside();
+        Progress::aside(stdout);
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     }
 
@@ -192,13 +192,13 @@ int levelCommand(const QStringList& arguments) {
                 pictures);
     Progress progress;
     qsizetype file = 0, solutions = 0;
-    auto counted = [&] {
+    auto countOne = [&] {
         ++solutions;
         progress.tell([&] {
-            return QStringLiteral("file %1 of %2, %3 solutions")
+            return QStringLiteral("file %1 of %2, %3")
                 .arg(file)
                 .arg(files.size())
-                .arg(solutions);
+                .arg(counted(solutions, QStringLiteral("solution")));
         });
     };
     bool unreadable = false;
@@ -216,7 +216,7 @@ int levelCommand(const QStringList& arguments) {
             for (const SokLevel& level : collection.levels) {
                 const Board board = Board::fromRows(level.board);
                 for (const SokSnapshot& snapshot : level.snapshots) {
-                    counted();
+                    countOne();
                     const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
                     const SnapshotJudgement j = judgeSnapshot(board, snapshot);
                     if (j.kind == SnapshotJudgement::Fails) {
@@ -240,7 +240,7 @@ int levelCommand(const QStringList& arguments) {
             }
         } else {
             for (const SolutionLine& line : solutionLines(*text)) {
-                counted();
+                countOne();
                 batch.solve(path, line);
             }
         }

@@ -43,7 +43,12 @@ void Progress::clear() {
     shownWidth_ = 0;
 }
 
-void Progress::aside() {
-    if (current_)
+void Progress::aside(std::FILE* stream) {
+    if (current_ && current_->shownWidth_ > 0 &&
+        (stream == current_->out_ || isatty(fileno(stream)) == 1))
         current_->clear();
+}
+
+QString counted(qsizetype count, const QString& noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? "" : "s");
 }

@@ -21,9 +21,9 @@ class Progress {
     }
     void clear();
 
-    // Clears the line of the progress under way, if any, before other output on the terminal;
-    // the next tell() shows it again.
-    static void aside();
+    // Clears the line of the progress under way before other output on `stream`, when that
+    // goes to the terminal too; the next tell() that is due shows it again.
+    static void aside(std::FILE* stream);
 
   private:
     bool due() const;
@@ -37,3 +37,6 @@ class Progress {
     qsizetype shownWidth_ = 0;
     static Progress* current_;
 };
+
+// "1 solution", "2 solutions": a count and its noun, plural but for one.
+QString counted(qsizetype count, const QString& noun);

@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +63,9 @@ class TstCli : public QObject {
         QTest::newRow("run-length after spaces") << QStringList{"--rle"} << " 2rR \r\n" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
         QTest::newRow("byte order mark before a section title") << QStringList{} << "\uFEFFSolution\nR\n" << "; -:1\n#####\n#@$.#\n#####\n\n" << "" << 0;
         QTest::newRow("a board row after a MiB of solutions makes a collection") << QStringList{} << QString("R\n").repeated(600000) + "#####\n#@$.#\n#####\nSolution\nR\n" << "; -:600004\n#####\n#@$.#\n#####\n\n" << "" << 0;
+        for (const char* cell : {"0", "129", "-1", "x", ""})
+            QTest::addRow("--cell %s", cell) << QStringList{"--cell", cell} << "R" << "" << QStringLiteral("morvalen-cli: --cell: '%1' is not a whole number from 1 to 128\n").arg(cell) << 2;
+        QTest::newRow("--cell alone draws nothing") << QStringList{"--cell", "8"} << "R" << r << "" << 0;
         QTest::newRow("collection with CR line breaks") << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
     }
     // clang-format on
@@ -105,6 +111,124 @@ class TstCli : public QObject {
         QCOMPARE(result.err,
                  path + QStringLiteral(":1: too long: 62914561 letters (at most 32767)\n"));
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
+    }
+
+    // One PNG and one SVG per level retrieved, named after it, read back at the size of its
+    // cells; the levels printed as without pictures.
+    // clang-format off
+    void levelPictures_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("names"); // and the board's width and height in cells
+        QTest::addColumn<int>("cell");
+        const QString one = QStringLiteral("#####\n#@$.#\n#####\n\nSolution\nR\n\n");
+        QTest::newRow("solutions named by source and line") << QStringList{} << "R\n\nRRurDD\n" << QStringList{"stdin_1 5 3", "stdin_3 6 6"} << 32;
+        QTest::newRow("cell size") << QStringList{"--cell", "7"} << "R" << QStringList{"stdin_1 5 3"} << 7;
+        QTest::newRow("titles, alike ones numbered") << QStringList{} << "T\n" + one + "T\n" + one + "U\n" + one << QStringList{"T 5 3", "T (2) 5 3", "U 5 3"} << 32;
+        QTest::newRow("alike in any case") << QStringList{} << "Level\n" + one + "level\n" + one << QStringList{"Level 5 3", "level (2) 5 3"} << 32;
+        QTest::newRow("a title like a numbered name") << QStringList{} << "T\n" + one + "T\n" + one + "T (2)\n" + one << QStringList{"T 5 3", "T (2) 5 3", "T (2) (2) 5 3"} << 32;
+        QTest::newRow("titles made safe") << QStringList{} << "a/b:c*\n" + one + ".hidden\n" + one << QStringList{"a_b_c_ 5 3", "_.hidden 5 3"} << 32;
+        QTest::newRow("untitled level: source and line") << QStringList{} << one << QStringList{"stdin_5 5 3"} << 32;
+        QTest::newRow("only valid solutions") << QStringList{"--correct"} << "r\nRrR\n" << QStringList{"stdin_2 7 3"} << 32;
+    }
+    // clang-format on
+    void levelPictures() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, input);
+        QFETCH(QStringList, names);
+        QFETCH(int, cell);
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("made/png"));
+        const QString svg = dir.filePath(QStringLiteral("svg"));
+        const CliResult plain = runCli(QStringList{"level"} + options, input.toUtf8());
+        const CliResult result =
+            runCli(QStringList{"level", "--png", png, "--svg", svg} + options, input.toUtf8());
+        QCOMPARE(result.out, plain.out);
+        QCOMPARE(result.err, plain.err);
+        QCOMPARE(result.status, plain.status);
+        QStringList pngs, svgs;
+        for (const QString& entry : names) {
+            const QStringList fields = entry.split(u' ');
+            const QString name = fields.mid(0, fields.size() - 2).join(u' ');
+            const QSize size(fields.at(fields.size() - 2).toInt() * cell,
+                             fields.last().toInt() * cell);
+            pngs << name + QStringLiteral(".png");
+            svgs << name + QStringLiteral(".svg");
+            const QImage image(QDir(png).filePath(pngs.last()));
+            QCOMPARE(image.size(), size);
+            QSvgRenderer renderer(QDir(svg).filePath(svgs.last()));
+            QVERIFY(renderer.isValid());
+            QCOMPARE(renderer.defaultSize(), size);
+        }
+        // Each name once: any other file there would be a picture too many.
+        const auto listed = [](const QString& folder) {
+            QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            files.sort();
+            return files;
+        };
+        pngs.sort();
+        svgs.sort();
+        QCOMPARE(listed(png), pngs);
+        QCOMPARE(listed(svg), svgs);
+    }
+
+    // A picture that cannot be written is said, the batch goes on and the status is 2.
+    void levelPictureFailures() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file"));
+        QFile(file).open(QIODevice::WriteOnly);
+        CliResult result = runCli({"level", "--png", file}, "R\n");
+        QCOMPARE(result.err, QStringLiteral("morvalen-cli: %1: not a folder\n").arg(file));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.status, 2);
+
+        // A folder where the first picture would go.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("pictures/stdin_1.png")));
+        const QString folder = dir.filePath(QStringLiteral("pictures"));
+        result = runCli({"level", "--png", folder}, "R\nRRurDD\n");
+        QVERIFY(
+            result.err.startsWith(QStringLiteral("morvalen-cli: %1/stdin_1.png: ").arg(folder)));
+        QCOMPARE(result.err.count(u'\n'), 1);
+        QCOMPARE(result.out, runCli({"level"}, "R\nRRurDD\n").out);
+        QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("stdin_2.png"))).isFile());
+        QCOMPARE(result.status, 2);
+    }
+
+    // Work of more than a second (here, waiting for its input) tells its progress on a
+    // terminal in one line, rewritten in place and cleared before an error and at the end;
+    // nothing on a pipe.
+    // clang-format off
+    void progress_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("err"); // a pattern
+        const QString line = QStringLiteral("(\\rfile 1 of 1, \\d+ solutions?%1)+\\r +\\r");
+        const QByteArray collection("T\n#####\n#@$.#\n#####\nSolution\nR\n");
+        QTest::newRow("level") << QStringList{"level"} << QByteArray("R\nR\nr\n") << true << line.arg("") + "-:3: does not end with a push\\r\\n";
+        QTest::newRow("check") << QStringList{"check", "-"} << collection << true << line.arg("");
+        QTest::newRow("find") << QStringList{"find", "--in", "LIB"} << QByteArray("R\n") << true << line.arg(" looked up");
+        QTest::newRow("level on a pipe") << QStringList{"level"} << QByteArray("R\nR\nr\n") << false << "-:3: does not end with a push\\n";
+        QTest::newRow("find on a pipe") << QStringList{"find", "--in", "LIB"} << QByteArray("R\n") << false << "";
+    }
+    // clang-format on
+    void progress() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, terminal);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const QString library = dir.filePath(QStringLiteral("lib.sok"));
+        QFile file(library);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("T\n#####\n#@$.#\n#####\n");
+        file.close();
+        arguments.replaceInStrings(QStringLiteral("LIB"), library);
+        const CliResult result =
+            terminal ? runCliOnATerminal(arguments, input, 1200) : runCli(arguments, input, 1200);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(err));
+        QVERIFY2(pattern.match(result.err).hasMatch(), qPrintable(result.err));
+        QVERIFY(!result.out.isEmpty());
     }
 
     // Every command refuses what the window refuses, from a file and from standard input.
