@@ -227,7 +227,10 @@ class TstCli : public QObject {
         const CliResult result =
             terminal ? runCliOnATerminal(arguments, input, 1200) : runCli(arguments, input, 1200);
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(err));
-        QVERIFY2(pattern.match(result.err).hasMatch(), qPrintable(result.err));
+        QVERIFY2(pattern.match(result.err).hasMatch(),
+                 qPrintable(QStringLiteral("status %1 out [%2] err [%3]")
+                                .arg(result.status)
+                                .arg(result.out, result.err)));
         QVERIFY(!result.out.isEmpty());
     }
 
