@@ -93,7 +93,9 @@ int checkCommand(const QStringList& arguments) {
         "the man steps on and every cell a box is pushed to; plain moves after the last push "
         "are left out). A snapshot that does not solve is a saved game when its title says so "
         "(Save, SaveGame, Saved, Snapshot), else it fails. One line per snapshot: FILE:LINE: "
-        "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. Exit status: "
+        "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. When the work "
+        "has taken more than a second, a line on standard error tells how far it is (file N "
+        "of M, solutions so far), if standard error is a terminal. Exit status: "
         "0 every solution good, 1 some section fails, 2 bad option or unreadable file."));
     parser.addHelpOption();
     const QCommandLineOption quiet(QStringLiteral("quiet"),

@@ -83,7 +83,10 @@ int findCommand(const QStringList& arguments) {
         "per find: FILE:LINE: LIBRARYFILE:LINE: TITLE, followed by (turned 90°), (mirrored), "
         "(mirrored and turned 90°) etc. when the stored level is the solution's level turned "
         "(mirrored left to right first, then turned clockwise); each level once, in the "
-        "library's order; or FILE:LINE: no level in the library. Exit status: 0 every solution "
+        "library's order; or FILE:LINE: no level in the library. When the work has taken more "
+        "than a second, a line on standard error tells how far it is (the library's files "
+        "read, then the solutions looked up), if standard error is a terminal. Exit status: 0 "
+        "every solution "
         "found, 1 some "
         "solution not found, 2 bad option or unreadable file."));
     parser.addHelpOption();

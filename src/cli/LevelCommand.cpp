@@ -128,14 +128,16 @@ int levelCommand(const QStringList& arguments) {
         "unless its title says it is a saved game (Save, SaveGame, Saved, Snapshot). Where "
         "the board cannot tell (no man, two men), a saved game's title skips the section and "
         "any other takes it as a solution. Errors go to standard error as FILE:LINE: reason. "
-        "With --png or --svg, a picture of each level retrieved is written into DIR, named "
-        "after the level's title in a collection, else after the file's name and the line "
-        "(FILE:LINE), with / \\ : * ? \" < > | and control characters made _, at most 100 "
-        "characters, numbered when two are alike (name.png, name (2).png); a picture of the "
-        "same name is replaced. While many files take more than a second, a line on "
-        "standard error tells how far the work is, when standard error is a terminal. Exit "
-        "status: 0 all valid, 1 some invalid, 2 bad option, unreadable file or a picture "
-        "that could not be written."));
+        "With --png or --svg, a picture of each level retrieved (its start: walls, floor, "
+        "goals, boxes and the man) is written into DIR, named after the level's title in a "
+        "collection, else after the file's name without its folder and the line "
+        "(microban.txt:3 as microban.txt_3, standard input as stdin): / \\ : * ? \" < > | and "
+        "control characters made _, at most 100 characters (and 200 bytes), _ put before an "
+        "empty name or one starting with a dot, and numbered when two are alike, in any case "
+        "(name.png, name (2).png); a file of the same name is replaced. When the work has "
+        "taken more than a second, a line on standard error tells how far it is (file N of "
+        "M, solutions so far), if standard error is a terminal. Exit status: 0 all valid, 1 "
+        "some invalid, 2 bad option, unreadable file or a picture that could not be written."));
     parser.addHelpOption();
     const QCommandLineOption rle(QStringLiteral("rle"),
                                  QStringLiteral("Expand run-length encoding first."));

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
@@ -81,6 +82,38 @@ QString xmlText(const QString& text) {
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n')
             c = u' ';
     return escaped;
+}
+
+// The image with a palette when it has at most 256 colours, as a board's picture has (a few
+// dozen): its PNG is smaller and written about three times as fast.
+QImage withPalette(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage indexed(argb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    QHash<QRgb, uchar> index;
+    QRgb last = 0;
+    uchar lastIndex = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* to = indexed.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            if (table.isEmpty() || from[x] != last) {
+                last = from[x];
+                auto found = index.constFind(last);
+                if (found == index.constEnd()) {
+                    if (table.size() == 256)
+                        return image;
+                    found = index.insert(last, uchar(table.size()));
+                    table << last;
+                }
+                lastIndex = *found;
+            }
+            to[x] = lastIndex;
+        }
+    }
+    indexed.setColorTable(table);
+    indexed.setDevicePixelRatio(image.devicePixelRatio());
+    return indexed;
 }
 
 void addDiamond(QPainterPath& path, QPointF c, qreal half) {
@@ -269,7 +302,7 @@ QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
         return file.errorString();
     bool written = false;
     if (suffix == u"png") {
-        QImage image = boardImage(grid, cell);
+        QImage image = withPalette(boardImage(grid, cell));
         image.setText(QStringLiteral("Title"), title);
         written = !image.isNull() && image.save(&file, "PNG");
     } else {

@@ -247,7 +247,11 @@ class TstPicture : public QObject {
         if (format == "png") {
             QImageReader reader(path, "png");
             QCOMPARE(reader.text(QStringLiteral("Title")), QStringLiteral("Every kind"));
-            QCOMPARE(reader.read().size(), QSize(96, 64));
+            const QImage image = reader.read();
+            QCOMPARE(image.size(), QSize(96, 64));
+            for (const KindAt& kind : Kinds)
+                QCOMPARE(image.pixelColor(kind.col * 16 + 8, kind.row * 16 + 8).rgba(),
+                         cellColour(kind.code).rgba());
         } else {
             QSvgRenderer renderer(path);
             QVERIFY(renderer.isValid());
