@@ -4,6 +4,7 @@
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
 #include "window/ExactTextEdit.h"
+#include "window/FileRules.h"
 #include "window/JudgedSnapshots.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
@@ -14,34 +15,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
-const QString LastFolderKey = QStringLiteral("lastFolder");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
-}
-
-QString lastFolder() {
-    return settings().value(LastFolderKey, QDir::homePath()).toString();
-}
-
-// Called once a file was opened or saved: a failed attempt leaves the folder as it was.
-void rememberFolder(const QString& path) {
-    settings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
-}
-
 // The first local file among dropped data, or an empty text.
 QString droppedFile(const QMimeData* data) {
     if (data && data->hasUrls())
@@ -51,29 +33,6 @@ QString droppedFile(const QMimeData* data) {
     return {};
 }
 
-// Writes through a temporary file that replaces the target only when complete; a device or
-// pipe in the target's place is written into, never replaced. Gives why it failed.
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-            return file.errorString();
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
-}
-
-// A file name made of a level's title.
-QString fileNameFor(const QString& title) {
-    QString name = title;
-    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
-                 QStringLiteral("_"));
-    return name.left(100) + QStringLiteral(".sok");
-}
 } // namespace
 
 FileActions::FileActions(MainWindow& window)
@@ -210,10 +169,10 @@ bool FileActions::save() {
     }
     const QString suggested =
         QDir(lastFolder())
-            .filePath(fileNameFor(!openedTitle_.isEmpty() ? openedTitle_
-                                  : !openedName_.isEmpty()
-                                      ? QFileInfo(openedName_).completeBaseName()
-                                      : QStringLiteral("level")));
+            .filePath(sokFileNameFor(!openedTitle_.isEmpty() ? openedTitle_
+                                     : !openedName_.isEmpty()
+                                         ? QFileInfo(openedName_).completeBaseName()
+                                         : QStringLiteral("level")));
     const QString path =
         chooseSavePath ? chooseSavePath(suggested)
                        : QFileDialog::getSaveFileName(&window_, title, suggested,
@@ -247,6 +206,7 @@ void FileActions::help() {
          {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
           {"Ctrl+S", "Save the retrieved level as a SOK file"},
           {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
+          {"Ctrl+F", "Find the retrieved solution's level in a library folder of collections"},
           {"F1", "This help"},
           {"Tab, Shift+Tab", "Move between the boxes and buttons"},
           {"Enter, Space", "Press the focused button"},

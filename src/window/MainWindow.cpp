@@ -3,6 +3,7 @@
 #include "window/AppIcon.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
+#include "window/FindLevel.h"
 #include "window/Twips.h"
 #include "window/ValueLabel.h"
 #include "window/WrappingButton.h"
@@ -169,10 +170,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
 
     // The ways in and out have keys and context menus, no control of their own.
     files_ = new FileActions(*this);
+    finder_ = new FindLevel(*this);
     files_->acceptDrops(this);
     for (QWidget* box : boxes_) {
         if (auto* edit = dynamic_cast<ExactTextEdit*>(box)) {
             edit->contextActions = files_->actions();
+            edit->contextActions.insert(edit->contextActions.size() - 1, finder_->action());
             files_->acceptDrops(edit->viewport());
         } else {
             files_->acceptDrops(box);

@@ -8,6 +8,7 @@
 #include <array>
 
 class FileActions;
+class FindLevel;
 class QLabel;
 class QPushButton;
 
@@ -20,6 +21,7 @@ class MainWindow : public QWidget, public WindowOps {
     MorvalenForm& form() { return form_; }
     QWidget* control(const QString& name) const;
     FileActions& files() { return *files_; }
+    FindLevel& finder() { return *finder_; }
     // Opens a solution or collection file as Ctrl+O does after its dialog.
     bool openFile(const QString& path);
     // Opens it once the window stands on the screen, so that the solution picker is centred
@@ -54,6 +56,7 @@ class MainWindow : public QWidget, public WindowOps {
 
     MorvalenForm form_;
     FileActions* files_ = nullptr;
+    FindLevel* finder_ = nullptr;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};

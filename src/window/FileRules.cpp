@@ -1,0 +1,44 @@
+#include "window/FileRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+const QString LastFolderKey = QStringLiteral("lastFolder");
+} // namespace
+
+QSettings windowSettings() {
+    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
+}
+
+QString lastFolder() {
+    return windowSettings().value(LastFolderKey, QDir::homePath()).toString();
+}
+
+void rememberFolder(const QString& path) {
+    windowSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return file.errorString();
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString sokFileNameFor(const QString& title) {
+    QString name = title;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
+                 QStringLiteral("_"));
+    return name.left(100) + QStringLiteral(".sok");
+}

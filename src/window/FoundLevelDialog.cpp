@@ -1,0 +1,82 @@
+#include "window/FoundLevelDialog.h"
+#include "collection/SokWriter.h"
+#include "window/FileRules.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
+    : QDialog(parent), level_(level) {
+    setWindowTitle(QStringLiteral("Morvalen - ") + level.title);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2, %3")
+            .arg(level.title.toHtmlEscaped(), level.where.toHtmlEscaped(), level.symmetry),
+        this);
+    heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(heading);
+
+    auto* board = new QPlainTextEdit(level.rows.join(u'\n'), this);
+    board->setObjectName(QStringLiteral("board"));
+    board->setReadOnly(true);
+    board->setLineWrapMode(QPlainTextEdit::NoWrap);
+    board->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(board->font());
+    qsizetype widest = 0;
+    for (const QString& row : level.rows)
+        widest = std::max(widest, row.size());
+    // Large enough for most levels; a large one scrolls.
+    board->setMinimumSize(std::min(int(widest + 4) * metrics.horizontalAdvance(u'#'), 800),
+                          std::min(int(level.rows.size() + 2) * metrics.lineSpacing(), 600));
+    layout->addWidget(board, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* save =
+        buttons->addButton(QStringLiteral("&Save..."), QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    save->setToolTip(QStringLiteral("Save the level with your solution as a SOK file"));
+    copy->setToolTip(QStringLiteral("Copy the level with your solution as SOK text"));
+    connect(save, &QPushButton::clicked, this, &FoundLevelDialog::save);
+    connect(copy, &QPushButton::clicked, this, &FoundLevelDialog::copy);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString FoundLevelDialog::levelText() const {
+    return writeSok(sokLevel(level_.title, level_.rows, level_.solution));
+}
+
+bool FoundLevelDialog::save() {
+    const QString title = QStringLiteral("Save Level");
+    const QString suggested = QDir(lastFolder()).filePath(sokFileNameFor(level_.title));
+    const QString path =
+        chooseSavePath ? chooseSavePath(suggested)
+                       : QFileDialog::getSaveFileName(this, title, suggested,
+                                                      QStringLiteral("Sokoban levels (*.sok);;"
+                                                                     "All files (*)"));
+    if (path.isEmpty())
+        return false;
+    if (const QString why = writeFile(path, levelText().toUtf8()); !why.isEmpty()) {
+        QMessageBox::warning(
+            this, title,
+            QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
+                .arg(QFileInfo(path).fileName(), why));
+        return false;
+    }
+    rememberFolder(path);
+    return true;
+}
+
+void FoundLevelDialog::copy() {
+    QGuiApplication::clipboard()->setText(levelText());
+}
