@@ -78,7 +78,7 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     layout->addWidget(buttons);
     if (list_->topLevelItemCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0));
-    resize(640, outcome.finds.isEmpty() ? 120 : 320);
+    resize(760, outcome.finds.isEmpty() ? 120 : 320);
 }
 
 FoundLevelDialog* FindResultsDialog::showLevel(int row) {

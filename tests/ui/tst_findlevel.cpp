@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -169,6 +170,30 @@ class TstFindLevel : public QObject {
         QCOMPARE(w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text(),
                  QStringLiteral("No level of %1 (4 levels) is solved by your solution.")
                      .arg(QDir::toNativeSeparators(library.path())));
+    }
+
+    // Real solutions found in the folder of the real levels, each in its own file.
+    void realSolutions() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const QStringList names =
+            real.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        MainWindow w;
+        w.show();
+        w.finder().chooseLibraryFolder = [&] { return real.path(); };
+        for (qsizetype i = 0; i < names.size(); i += 40) {
+            QFile file(real.filePath(names[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            retrieveSolution(w, QString::fromUtf8(file.readAll()).trimmed());
+            QVERIFY2(w.form().result().valid, qPrintable(names[i]));
+            if (FindResultsDialog* old = w.finder().results())
+                old->close();
+            w.finder().action()->trigger();
+            QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+            auto* list = w.finder().results()->findChild<QTreeWidget*>();
+            const QString own = QFileInfo(names[i]).completeBaseName() + QStringLiteral(".xsb:1");
+            QVERIFY2(!list->findItems(own, Qt::MatchExactly, 0).isEmpty(), qPrintable(own));
+        }
     }
 
     // A cancelled search ends without finds, and the window can search again.
