@@ -206,7 +206,7 @@ void FileActions::help() {
          {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
           {"Ctrl+S", "Save the retrieved level as a SOK file"},
           {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
-          {"Ctrl+F", "Find the retrieved solution's level in a library folder of collections"},
+          {"Ctrl+F", "Find the retrieved solution's level in a library folder"},
           {"F1", "This help"},
           {"Tab, Shift+Tab", "Move between the boxes and buttons"},
           {"Enter, Space", "Press the focused button"},
