@@ -42,6 +42,8 @@ class DeferredDisplays {
     void drawUsedMap();
     void drawStatistics();
     void drawSplitSolution();
+    // The cells of the grid's rows top..bottom and columns left..right, to the window's board.
+    void drawBoard(MapCells::Kind kind, int top, int bottom, int left, int right);
 
     struct CellWrite {
         int16_t row, col, before, after;
