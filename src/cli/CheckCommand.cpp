@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/Progress.h"
 #include "cli/Retrieve.h"
 #include "collection/ForwardPlay.h"
 #include "collection/LevelMatch.h"
@@ -116,7 +117,10 @@ int checkCommand(const QStringList& arguments) {
 
     bool unreadable = false;
     bool allGood = true;
+    Progress progress;
+    qsizetype file = 0, solutions = 0;
     for (const QString& path : files) {
+        ++file;
         QString error;
         const std::optional<QString> text = readInput(path, error);
         if (!text) {
@@ -126,6 +130,7 @@ int checkCommand(const QStringList& arguments) {
         }
         const SokCollection collection = readSok(*text);
         if (collection.snapshotCount() == 0) {
+            Progress::aside();
             std::printf("%s: no level with a solution\n", qPrintable(path));
             allGood = false;
             continue;
@@ -137,6 +142,13 @@ int checkCommand(const QStringList& arguments) {
             const Board board = Board::fromRows(level.board);
             for (const SokSnapshot& snapshot : level.snapshots) {
                 const Verdict v = judge(board, snapshot);
+                ++solutions;
+                progress.tell([&] {
+                    return QStringLiteral("file %1 of %2, %3 solutions")
+                        .arg(file)
+                        .arg(files.size())
+                        .arg(solutions);
+                });
                 allGood = allGood && v.good;
                 if (v.good && parser.isSet(quiet))
                     continue;
@@ -156,9 +168,11 @@ int checkCommand(const QStringList& arguments) {
                 }
             }
         }
+        Progress::aside();
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fflush(stdout);
     }
+    progress.clear();
     if (unreadable)
         return 2;
     return allGood ? 0 : 1;

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/Progress.h"
 #include "collection/LevelLibrary.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
@@ -114,7 +115,18 @@ int findCommand(const QStringList& arguments) {
         files << QStringLiteral("-");
 
     bool unreadable = false;
+    Progress progress;
     LevelLibrary library;
+    const LibraryStep reading = [&progress](const LibraryProgress& p) {
+        progress.tell([&p] {
+            return p.listed ? QStringLiteral("reading the library: %1 of %2 files, %3 levels")
+                                  .arg(p.filesRead)
+                                  .arg(p.filesFound)
+                                  .arg(p.levels)
+                            : QStringLiteral("listing the library: %1 files").arg(p.filesFound);
+        });
+        return true;
+    };
     for (const QString& path : libraries) {
         if (!QFileInfo::exists(path)) {
             printError(QStringLiteral("%1: no such file or folder").arg(path));
@@ -122,14 +134,16 @@ int findCommand(const QStringList& arguments) {
             continue;
         }
         QStringList problems;
-        library.add(path, problems);
+        library.add(path, problems, reading);
         for (const QString& problem : std::as_const(problems))
             printError(problem);
         unreadable = unreadable || (!QFileInfo(path).isDir() && !problems.isEmpty());
     }
 
     bool allFound = true;
+    qsizetype file = 0, solutions = 0;
     for (const QString& path : files) {
+        ++file;
         QString error;
         const std::optional<QString> text = readInput(path, error);
         if (!text) {
@@ -141,6 +155,7 @@ int findCommand(const QStringList& arguments) {
         if (looksLikeCollection(*text)) {
             queries = collectionQueries(readSok(*text));
             if (queries.isEmpty()) {
+                Progress::aside();
                 std::printf("%s: no solution to look up\n", qPrintable(path));
                 allFound = false;
             }
@@ -151,6 +166,13 @@ int findCommand(const QStringList& arguments) {
         for (const Query& query : std::as_const(queries)) {
             const QList<LevelFind> finds =
                 query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
+            ++solutions;
+            progress.tell([&] {
+                return QStringLiteral("file %1 of %2, %3 solutions looked up")
+                    .arg(file)
+                    .arg(files.size())
+                    .arg(solutions);
+            });
             allFound = allFound && !finds.isEmpty();
             if (!finds.isEmpty() && parser.isSet(quiet))
                 continue;
@@ -188,10 +210,12 @@ int findCommand(const QStringList& arguments) {
                     line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
                 out += (line + u'\n').toUtf8();
             }
+            Progress::aside();
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         }
         std::fflush(stdout);
     }
+    progress.clear();
     if (unreadable)
         return 2;
     return allFound ? 0 : 1;

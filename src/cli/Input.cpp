@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/Progress.h"
 #include "collection/TextFile.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@ std::optional<QString> readInput(const QString& path, QString& error) {
 }
 
 void printError(const QString& message) {
+    Progress::aside();
     std::fprintf(stderr, "morvalen-cli: %s\n", message.toLocal8Bit().constData());
 }
 

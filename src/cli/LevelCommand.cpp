@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "cli/Pictures.h"
+#include "cli/Progress.h"
 #include "cli/Retrieve.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
@@ -7,8 +9,10 @@
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "notation/RunLength.h"
+#include "picture/BoardPainter.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -19,10 +23,19 @@ struct Options {
     bool sok = false;
 };
 
+// How a picture names the levels of a file of solutions one per line: "FILE:LINE" by the
+// file's name, without its folder.
+QString sourceName(const QString& path, int line) {
+    return QStringLiteral("%1:%2")
+        .arg(path == u"-" ? QStringLiteral("stdin") : QFileInfo(path).fileName())
+        .arg(line);
+}
+
 class Batch {
   public:
-    explicit Batch(Options options) : options_(options) {}
+    Batch(Options options, Pictures& pictures) : options_(options), pictures_(pictures) {}
     bool allValid() const { return allValid_; }
+    bool picturesWritten() const { return picturesWritten_; }
 
     // A line of a file of solutions one per line, judged as the solution box judges it.
     void solve(const QString& source, const SolutionLine& line) {
@@ -37,11 +50,13 @@ class Batch {
             }
             solution = expanded.expanded;
         }
-        solveMoves(where, QString(), solution);
+        solveMoves(where, QString(), solution, sourceName(source, line.number));
     }
 
     // A solution of a collection, named by its level's title; its moves are already expanded.
-    void solveMoves(const QString& where, const QString& title, const QString& solution) {
+    // Its pictures are named `name`.
+    void solveMoves(const QString& where, const QString& title, const QString& solution,
+                    const QString& name) {
         const Retrieval level = retrieveLevel(solution, options_.correct, options_.stats);
         if (!level.valid)
             return fail(where,
@@ -49,6 +64,11 @@ class Batch {
                             ? level.failure + QStringLiteral(" (--correct replays it as a move)")
                             : level.failure);
         print(where, title, level);
+        if (pictures_.wanted())
+            for (const QString& problem : pictures_.write(name, level.board)) {
+                printError(problem);
+                picturesWritten_ = false;
+            }
     }
 
     void fail(const QString& where, const QString& why) {
@@ -58,6 +78,7 @@ class Batch {
 
     // A line on standard error that does not make the batch fail.
     void note(const QString& where, const QString& what) {
+        Progress::aside();
         std::fprintf(stderr, "%s: %s\n", qPrintable(where), what.toUtf8().constData());
     }
 
@@ -78,11 +99,14 @@ class Batch {
             out += u'\n';
         }
         const QByteArray bytes = out.toUtf8();
+        Progress::aside();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     }
 
     const Options options_;
+    Pictures& pictures_;
     bool allValid_ = true;
+    bool picturesWritten_ = true;
 };
 } // namespace
 
@@ -104,8 +128,14 @@ int levelCommand(const QStringList& arguments) {
         "unless its title says it is a saved game (Save, SaveGame, Saved, Snapshot). Where "
         "the board cannot tell (no man, two men), a saved game's title skips the section and "
         "any other takes it as a solution. Errors go to standard error as FILE:LINE: reason. "
-        "Exit status: 0 all valid, 1 some invalid, 2 bad option or "
-        "unreadable file."));
+        "With --png or --svg, a picture of each level retrieved is written into DIR, named "
+        "after the level's title in a collection, else after the file's name and the line "
+        "(FILE:LINE), with / \\ : * ? \" < > | and control characters made _, at most 100 "
+        "characters, numbered when two are alike (name.png, name (2).png); a picture of the "
+        "same name is replaced. While many files take more than a second, a line on "
+        "standard error tells how far the work is, when standard error is a terminal. Exit "
+        "status: 0 all valid, 1 some invalid, 2 bad option, unreadable file or a picture "
+        "that could not be written."));
     parser.addHelpOption();
     const QCommandLineOption rle(QStringLiteral("rle"),
                                  QStringLiteral("Expand run-length encoding first."));
@@ -119,7 +149,21 @@ int levelCommand(const QStringList& arguments) {
         QStringLiteral("Write SOK levels: a title line (the level's title in a collection, "
                        "else FILE:LINE), the board and a Solution (moves M, pushes P) section "
                        "with the solution as retrieved."));
-    parser.addOptions({rle, correct, stats, sok});
+    const QCommandLineOption png(
+        QStringLiteral("png"),
+        QStringLiteral("Write a PNG picture of each level into DIR (made when missing)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption svg(
+        QStringLiteral("svg"),
+        QStringLiteral("Write an SVG picture of each level into DIR (made when missing)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption cell(
+        QStringLiteral("cell"),
+        QStringLiteral("The side of a cell in the pictures, %1 to %2 pixels (default 32).")
+            .arg(SmallestCell)
+            .arg(LargestCell),
+        QStringLiteral("N"), QStringLiteral("32"));
+    parser.addOptions({rle, correct, stats, sok, png, svg, cell});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -129,9 +173,37 @@ int levelCommand(const QStringList& arguments) {
     if (files.isEmpty())
         files << QStringLiteral("-");
 
-    Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)});
+    bool number = false;
+    const int cellSize = parser.value(cell).toInt(&number);
+    if (!number || cellSize < SmallestCell || cellSize > LargestCell) {
+        printError(QStringLiteral("--cell: '%1' is not a whole number from %2 to %3")
+                       .arg(parser.value(cell))
+                       .arg(SmallestCell)
+                       .arg(LargestCell));
+        return 2;
+    }
+    Pictures pictures(parser.value(png), parser.value(svg), cellSize);
+    if (const QString why = pictures.makeFolders(); !why.isEmpty()) {
+        printError(why);
+        return 2;
+    }
+
+    Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)},
+                pictures);
+    Progress progress;
+    qsizetype file = 0, solutions = 0;
+    auto counted = [&] {
+        ++solutions;
+        progress.tell([&] {
+            return QStringLiteral("file %1 of %2, %3 solutions")
+                .arg(file)
+                .arg(files.size())
+                .arg(solutions);
+        });
+    };
     bool unreadable = false;
     for (const QString& path : files) {
+        ++file;
         QString error;
         const std::optional<QString> text = readInput(path, error);
         if (!text) {
@@ -144,6 +216,7 @@ int levelCommand(const QStringList& arguments) {
             for (const SokLevel& level : collection.levels) {
                 const Board board = Board::fromRows(level.board);
                 for (const SokSnapshot& snapshot : level.snapshots) {
+                    counted();
                     const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
                     const SnapshotJudgement j = judgeSnapshot(board, snapshot);
                     if (j.kind == SnapshotJudgement::Fails) {
@@ -160,16 +233,21 @@ int levelCommand(const QStringList& arguments) {
                                               : QStringLiteral("%1 moves after the last push "
                                                                "dropped")
                                                     .arg(j.trailingMoves));
-                    batch.solveMoves(where, level.title, j.retrievable());
+                    batch.solveMoves(where, level.title, j.retrievable(),
+                                     level.title.isEmpty() ? sourceName(path, snapshot.line)
+                                                           : level.title);
                 }
             }
         } else {
-            for (const SolutionLine& line : solutionLines(*text))
+            for (const SolutionLine& line : solutionLines(*text)) {
+                counted();
                 batch.solve(path, line);
+            }
         }
         std::fflush(stdout);
     }
-    if (unreadable)
+    progress.clear();
+    if (unreadable || !batch.picturesWritten())
         return 2;
     return batch.allValid() ? 0 : 1;
 }

@@ -1,0 +1,49 @@
+#include "cli/Pictures.h"
+#include "collection/FileName.h"
+#include "picture/BoardPainter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Pictures::Pictures(const QString& pngFolder, const QString& svgFolder, int cell)
+    : png_(pngFolder), svg_(svgFolder), cell_(cell) {}
+
+QString Pictures::makeFolders() const {
+    for (const QString& folder : {png_, svg_}) {
+        if (folder.isEmpty())
+            continue;
+        if (!QDir().mkpath(folder))
+            return QFileInfo::exists(folder)
+                       ? QStringLiteral("%1: not a folder").arg(folder)
+                       : QStringLiteral("%1: the folder cannot be made").arg(folder);
+        if (!QFileInfo(folder).isWritable())
+            return QStringLiteral("%1: the folder cannot be written to").arg(folder);
+    }
+    return {};
+}
+
+QStringList Pictures::write(const QString& name, const QStringList& board) {
+    const QString file = freeName(fileNameFor(name));
+    const CellGrid grid = CellGrid::fromRows(board);
+    QStringList problems;
+    for (const auto& [folder, suffix] :
+         {std::pair{png_, QStringLiteral(".png")}, std::pair{svg_, QStringLiteral(".svg")}}) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(file + suffix);
+        if (const QString why = writeBoardPicture(path, grid, cell_, name); !why.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(path, why);
+    }
+    return problems;
+}
+
+QString Pictures::freeName(const QString& name) {
+    const QString key = name.toCaseFolded();
+    int n = number_.value(key, 2);
+    QString free = name;
+    while (taken_.contains(free.toCaseFolded()))
+        free = QStringLiteral("%1 (%2)").arg(name).arg(n++);
+    number_.insert(key, n);
+    taken_.insert(free.toCaseFolded());
+    return free;
+}

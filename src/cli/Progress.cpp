@@ -1,0 +1,49 @@
+#include "cli/Progress.h"
+
+#include <unistd.h>
+
+Progress* Progress::current_ = nullptr;
+
+Progress::Progress(std::FILE* out, int afterMs, int everyMs)
+    : out_(out), terminal_(isatty(fileno(out)) == 1), afterMs_(afterMs), everyMs_(everyMs) {
+    clock_.start();
+    if (terminal_)
+        current_ = this;
+}
+
+Progress::~Progress() {
+    clear();
+    if (current_ == this)
+        current_ = nullptr;
+}
+
+bool Progress::due() const {
+    if (!terminal_)
+        return false;
+    const qint64 now = clock_.elapsed();
+    return now >= afterMs_ && (shownAt_ < 0 || now - shownAt_ >= everyMs_);
+}
+
+void Progress::show(const QString& text) {
+    shownAt_ = clock_.elapsed();
+    // Blanks over what is left of a longer line before.
+    const QString blanks(std::max<qsizetype>(shownWidth_ - text.size(), 0), u' ');
+    std::fprintf(out_, "\r%s%s", qPrintable(text), qPrintable(blanks));
+    if (!blanks.isEmpty())
+        std::fprintf(out_, "\r%s", qPrintable(text));
+    std::fflush(out_);
+    shownWidth_ = text.size();
+}
+
+void Progress::clear() {
+    if (shownWidth_ == 0)
+        return;
+    std::fprintf(out_, "\r%s\r", qPrintable(QString(shownWidth_, u' ')));
+    std::fflush(out_);
+    shownWidth_ = 0;
+}
+
+void Progress::aside() {
+    if (current_)
+        current_->clear();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+
+// One line of progress on a terminal, for work that may take a while: nothing until the work
+// has taken a second, then rewritten in place at most ten times a second, and cleared at the
+// end. Nothing at all when the stream is not a terminal, so scripts and pipes stay clean.
+class Progress {
+  public:
+    explicit Progress(std::FILE* out = stderr, int afterMs = 1000, int everyMs = 100);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // Shows the text that `text()` gives, when the line is due; cheap when it is not.
+    template <typename Text> void tell(Text text) {
+        if (due())
+            show(text());
+    }
+    void clear();
+
+    // Clears the line of the progress under way, if any, before other output on the terminal;
+    // the next tell() shows it again.
+    static void aside();
+
+  private:
+    bool due() const;
+    void show(const QString& text);
+
+    std::FILE* out_;
+    bool terminal_;
+    int afterMs_, everyMs_;
+    QElapsedTimer clock_;
+    qint64 shownAt_ = -1;
+    qsizetype shownWidth_ = 0;
+    static Progress* current_;
+};

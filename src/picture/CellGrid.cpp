@@ -1,0 +1,124 @@
+#include "picture/CellGrid.h"
+
+#include <algorithm>
+#include <cassert>
+
+int16_t CellGrid::at(int row, int col) const {
+    if (row < 0 || row >= height || col < 0 || col >= width)
+        return Outside;
+    return cells[size_t(row) * size_t(width) + size_t(col)];
+}
+
+void CellGrid::set(int row, int col, int16_t code) {
+    assert(row >= 0 && row < height && col >= 0 && col < width);
+    cells[size_t(row) * size_t(width) + size_t(col)] = code;
+}
+
+void CellGrid::markOutside() {
+    const size_t count = cells.size();
+    std::vector<size_t> todo;
+    std::vector<bool> seen(count, false);
+    // Collects the cells that `joins` connects to those already in `todo`, from `first` on.
+    auto spread = [&](size_t first, auto joins) {
+        for (size_t next = first; next < todo.size(); ++next) {
+            const int row = int(todo[next] / size_t(width));
+            const int col = int(todo[next] % size_t(width));
+            const int around[4][2] = {
+                {row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
+            for (const auto& [r, c] : around) {
+                if (r < 0 || r >= height || c < 0 || c >= width)
+                    continue;
+                const size_t i = size_t(r) * size_t(width) + size_t(c);
+                if (!seen[i] && joins(cells[i])) {
+                    seen[i] = true;
+                    todo.push_back(i);
+                }
+            }
+        }
+    };
+
+    // Floor reached from the edge through floor.
+    auto isFloor = [](int16_t code) { return code == Floor; };
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const size_t i = size_t(row) * size_t(width) + size_t(col);
+            const bool edge = row == 0 || col == 0 || row == height - 1 || col == width - 1;
+            if (edge && isFloor(cells[i]) && !seen[i]) {
+                seen[i] = true;
+                todo.push_back(i);
+            }
+        }
+    }
+    spread(0, isFloor);
+    for (size_t i : todo)
+        cells[i] = Outside;
+
+    // Pockets: the cells of the level that walls close in, taken one pocket at a time.
+    auto inLevel = [](int16_t code) { return code != Wall && code != Outside; };
+    for (size_t start = 0; start < count; ++start) {
+        if (seen[start] || !inLevel(cells[start]))
+            continue;
+        todo.assign(1, start);
+        seen[start] = true;
+        spread(0, inLevel);
+        const bool empty =
+            std::all_of(todo.begin(), todo.end(), [this](size_t i) { return cells[i] == Floor; });
+        if (empty)
+            for (size_t i : todo)
+                cells[i] = Outside;
+    }
+}
+
+CellGrid CellGrid::filled(int width, int height, int16_t code) {
+    CellGrid grid;
+    grid.width = std::max(width, 0);
+    grid.height = std::max(height, 0);
+    grid.cells.assign(size_t(grid.width) * size_t(grid.height), code);
+    return grid;
+}
+
+CellGrid CellGrid::fromCodes(int width, int height,
+                             const std::function<int16_t(int row, int col)>& codeAt) {
+    CellGrid grid = filled(width, height);
+    for (int row = 0; row < grid.height; ++row)
+        for (int col = 0; col < grid.width; ++col)
+            grid.set(row, col, codeAt(row, col));
+    return grid;
+}
+
+namespace {
+int16_t codeOfBoardChar(QChar c) {
+    switch (c.unicode()) {
+    case u'#':
+        return Wall;
+    case u'.':
+        return Goal;
+    case u'$':
+    case u'b':
+        return Box;
+    case u'*':
+    case u'B':
+        return BoxOnGoal;
+    case u'@':
+    case u'p':
+        return Man;
+    case u'+':
+    case u'P':
+        return ManOnGoal;
+    default: // " ", "-", "_"
+        return Floor;
+    }
+}
+} // namespace
+
+CellGrid CellGrid::fromRows(const QStringList& rows) {
+    qsizetype width = 0;
+    for (const QString& row : rows)
+        width = std::max(width, row.size());
+    CellGrid grid = filled(int(width), int(rows.size()), Floor);
+    for (int row = 0; row < grid.height; ++row)
+        for (int col = 0; col < rows[row].size(); ++col)
+            grid.set(row, col, codeOfBoardChar(rows[row][col]));
+    grid.markOutside();
+    return grid;
+}
