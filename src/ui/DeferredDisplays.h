@@ -37,6 +37,8 @@ class DeferredDisplays {
 
     // Carries out every pending drawing.
     void flush();
+    // The frame of the last used map drawn, from the grid as it stands, to the window's board.
+    void redrawUsedBoard() { drawBoard(MapCells::UsedMap, top_, bottom_, left_, right_); }
 
   private:
     void drawUsedMap();

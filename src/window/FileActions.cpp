@@ -1,8 +1,10 @@
 #include "window/FileActions.h"
+#include "collection/FileName.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
+#include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileRules.h"
 #include "window/JudgedSnapshots.h"
@@ -24,6 +26,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int PictureCell = 32; // pixels
+
 // The first local file among dropped data, or an empty text.
 QString droppedFile(const QMimeData* data) {
     if (data && data->hasUrls())
@@ -39,10 +43,12 @@ FileActions::FileActions(MainWindow& window)
     : QObject(&window), window_(window), open_(new QAction(QStringLiteral("&Open..."), this)),
       save_(new QAction(QStringLiteral("&Save Level..."), this)),
       copy_(new QAction(QStringLiteral("Copy &Level"), this)),
+      picture_(new QAction(QStringLiteral("Save &Picture..."), this)),
       help_(new QAction(QStringLiteral("&Help"), this)) {
     open_->setShortcut(QKeySequence::Open);
     save_->setShortcut(QKeySequence::Save);
     copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    picture_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     help_->setShortcut(QKeySequence::HelpContents);
     for (QAction* action : actions()) {
         action->setShortcutContext(Qt::WindowShortcut);
@@ -51,11 +57,12 @@ FileActions::FileActions(MainWindow& window)
     connect(open_, &QAction::triggered, this, &FileActions::openChosen);
     connect(save_, &QAction::triggered, this, &FileActions::save);
     connect(copy_, &QAction::triggered, this, &FileActions::copy);
+    connect(picture_, &QAction::triggered, this, &FileActions::savePicture);
     connect(help_, &QAction::triggered, this, &FileActions::help);
 }
 
 QList<QAction*> FileActions::actions() const {
-    return {open_, save_, copy_, help_};
+    return {open_, save_, picture_, copy_, help_};
 }
 
 void FileActions::refuse(const QString& title, const QString& text) {
@@ -153,10 +160,7 @@ QString FileActions::levelText() const {
     const RunResult& result = window_.form().result();
     if (window_.running() || !result.valid)
         return {};
-    const QString title = !openedTitle_.isEmpty()  ? openedTitle_
-                          : !openedName_.isEmpty() ? openedName_
-                                                   : QStringLiteral("Retrieved level");
-    return writeSok(sokLevel(title, levelRows(result.cleanMap), result.solution));
+    return writeSok(sokLevel(levelTitle(), levelRows(result.cleanMap), result.solution));
 }
 
 bool FileActions::save() {
@@ -167,12 +171,7 @@ bool FileActions::save() {
                QStringLiteral("There is no level to save: retrieve a valid solution first."));
         return false;
     }
-    const QString suggested =
-        QDir(lastFolder())
-            .filePath(sokFileNameFor(!openedTitle_.isEmpty() ? openedTitle_
-                                     : !openedName_.isEmpty()
-                                         ? QFileInfo(openedName_).completeBaseName()
-                                         : QStringLiteral("level")));
+    const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".sok"));
     const QString path =
         chooseSavePath ? chooseSavePath(suggested)
                        : QFileDialog::getSaveFileName(&window_, title, suggested,
@@ -181,6 +180,50 @@ bool FileActions::save() {
     if (path.isEmpty())
         return false;
     if (const QString why = writeFile(path, text.toUtf8()); !why.isEmpty()) {
+        refuse(title,
+               QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
+                   .arg(QFileInfo(path).fileName(), why));
+        return false;
+    }
+    rememberFolder(path);
+    return true;
+}
+
+QString FileActions::levelTitle() const {
+    return !openedTitle_.isEmpty()  ? openedTitle_
+           : !openedName_.isEmpty() ? openedName_
+                                    : QStringLiteral("Retrieved level");
+}
+
+QString FileActions::suggestedName() const {
+    return fileNameFor(!openedTitle_.isEmpty()  ? openedTitle_
+                       : !openedName_.isEmpty() ? QFileInfo(openedName_).completeBaseName()
+                                                : QStringLiteral("level"));
+}
+
+bool FileActions::savePicture() {
+    const QString title = QStringLiteral("Save Picture");
+    const RunResult& result = window_.form().result();
+    if (window_.running() || !result.valid) {
+        refuse(title,
+               QStringLiteral("There is no level to draw: retrieve a valid solution first."));
+        return false;
+    }
+    const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".png"));
+    QString filter;
+    QString path = choosePicturePath
+                       ? choosePicturePath(suggested)
+                       : QFileDialog::getSaveFileName(
+                             &window_, title, suggested,
+                             QStringLiteral("PNG pictures (*.png);;SVG pictures (*.svg)"), &filter);
+    if (path.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"png" && suffix != u"svg")
+        path += filter.startsWith(u"SVG") ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const CellGrid grid = CellGrid::fromRows(levelRows(result.cleanMap));
+    if (const QString why = writeBoardPicture(path, grid, PictureCell, levelTitle());
+        !why.isEmpty()) {
         refuse(title,
                QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
                    .arg(QFileInfo(path).fileName(), why));
@@ -205,8 +248,10 @@ void FileActions::help() {
     for (const auto& [key, what] :
          {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
           {"Ctrl+S", "Save the retrieved level as a SOK file"},
+          {"Ctrl+Shift+S", "Save a picture of the retrieved level (PNG or SVG)"},
           {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
           {"Ctrl+F", "Find the retrieved solution's level in a library folder"},
+          {"F3", "Show or hide the board, drawn as the run goes"},
           {"F1", "This help"},
           {"Tab, Shift+Tab", "Move between the boxes and buttons"},
           {"Enter, Space", "Press the focused button"},

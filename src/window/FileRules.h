@@ -15,6 +15,3 @@ void rememberFolder(const QString& path);
 // Writes through a temporary file that replaces the target only when complete; a device or
 // pipe in the target's place is written into, never replaced. Gives why it failed.
 QString writeFile(const QString& path, const QByteArray& bytes);
-
-// The name of a SOK file for a level of that title.
-QString sokFileNameFor(const QString& title);

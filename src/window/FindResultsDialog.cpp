@@ -1,5 +1,6 @@
 #include "window/FindResultsDialog.h"
 #include "collection/Symmetry.h"
+#include "window/BoardView.h"
 #include "window/FoundLevelDialog.h"
 
 #include <QDialogButtonBox>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,7 +34,8 @@ QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) 
 
 FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch::Outcome& outcome,
                                      const QString& solution, QWidget* parent)
-    : QDialog(parent), outcome_(outcome), solution_(solution), list_(new QTreeWidget(this)) {
+    : QDialog(parent), outcome_(outcome), solution_(solution), list_(new QTreeWidget),
+      preview_(new BoardView) {
     setWindowTitle(QStringLiteral("Find Level"));
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(headingOf(folder, outcome), this);
@@ -57,8 +60,20 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
                                  level.title, symmetryName(find.symmetry)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->setVisible(!outcome.finds.isEmpty());
-    layout->addWidget(list_, 1);
+    auto* split = new QSplitter(this);
+    split->addWidget(list_);
+    split->addWidget(preview_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setVisible(!outcome.finds.isEmpty());
+    layout->addWidget(split, 1);
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        const int row = item ? list_->indexOfTopLevelItem(item) : -1;
+        preview_->setGrid(
+            row < 0 ? CellGrid{}
+                    : CellGrid::fromRows(
+                          outcome_.library->level(outcome_.finds[row].level).rows.split(u'\n')));
+    });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* show =
@@ -78,7 +93,7 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     layout->addWidget(buttons);
     if (list_->topLevelItemCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0));
-    resize(760, outcome.finds.isEmpty() ? 120 : 320);
+    resize(outcome.finds.isEmpty() ? 640 : 960, outcome.finds.isEmpty() ? 120 : 400);
 }
 
 FoundLevelDialog* FindResultsDialog::showLevel(int row) {

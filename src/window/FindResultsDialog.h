@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class BoardView;
 class QTreeWidget;
 
 // The levels of a library that a solution solves: collection file, title and symmetry, one
@@ -27,5 +28,6 @@ class FindResultsDialog : public QDialog {
     LibrarySearch::Outcome outcome_;
     QString solution_;
     QTreeWidget* list_;
+    BoardView* preview_; // the level of the current row, drawn
     QPointer<FoundLevelDialog> levelDialog_;
 };

@@ -1,5 +1,7 @@
 #include "window/FoundLevelDialog.h"
+#include "collection/FileName.h"
 #include "collection/SokWriter.h"
+#include "window/BoardView.h"
 #include "window/FileRules.h"
 
 #include <QClipboard>
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -38,7 +41,12 @@ FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     // Large enough for most levels; a large one scrolls.
     board->setMinimumSize(std::min(int(widest + 4) * metrics.horizontalAdvance(u'#'), 800),
                           std::min(int(level.rows.size() + 2) * metrics.lineSpacing(), 600));
-    layout->addWidget(board, 1);
+    auto* drawn = new BoardView(this);
+    drawn->setGrid(CellGrid::fromRows(level.rows));
+    auto* both = new QHBoxLayout;
+    both->addWidget(board, 1);
+    both->addWidget(drawn, 1);
+    layout->addLayout(both, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* save =
@@ -58,7 +66,8 @@ QString FoundLevelDialog::levelText() const {
 
 bool FoundLevelDialog::save() {
     const QString title = QStringLiteral("Save Level");
-    const QString suggested = QDir(lastFolder()).filePath(sokFileNameFor(level_.title));
+    const QString suggested =
+        QDir(lastFolder()).filePath(fileNameFor(level_.title) + QStringLiteral(".sok"));
     const QString path =
         chooseSavePath ? chooseSavePath(suggested)
                        : QFileDialog::getSaveFileName(this, title, suggested,
