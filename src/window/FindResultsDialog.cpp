@@ -65,6 +65,7 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     split->addWidget(preview_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({620, 320});
     split->setVisible(!outcome.finds.isEmpty());
     layout->addWidget(split, 1);
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {

@@ -42,6 +42,7 @@ FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     board->setMinimumSize(std::min(int(widest + 4) * metrics.horizontalAdvance(u'#'), 800),
                           std::min(int(level.rows.size() + 2) * metrics.lineSpacing(), 600));
     auto* drawn = new BoardView(this);
+    drawn->setMinimumSize(320, 320);
     drawn->setGrid(CellGrid::fromRows(level.rows));
     auto* both = new QHBoxLayout;
     both->addWidget(board, 1);
