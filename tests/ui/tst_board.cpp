@@ -82,6 +82,27 @@ class TstBoard : public QObject {
         QCOMPARE(shown.height, w.form().result().used.height);
     }
 
+    // Zoomed in, the view keeps the man in sight and shows no more than the board's edge.
+    void zoomFollowsMan() {
+        QStringList rows(40, QString(40, u'#'));
+        rows[35][36] = u'@';
+        BoardView view;
+        view.resize(200, 200);
+        view.setGrid(CellGrid::fromRows(rows));
+        QCOMPARE(view.boardRect(), QRectF(0, 0, 200, 200));
+        for (int i = 0; i < 8; ++i)
+            view.zoomIn();
+        QVERIFY(view.zoom() > 5);
+        const QRectF board = view.boardRect();
+        const double cell = board.width() / 40;
+        const QRectF man(board.left() + 36 * cell, board.top() + 35 * cell, cell, cell);
+        QVERIFY(QRectF(view.rect()).contains(man));
+        QVERIFY(board.contains(QRectF(view.rect()))); // no background beside the board
+        for (int i = 0; i < 20; ++i)
+            view.zoomOut();
+        QCOMPARE(view.zoom(), 1.0);
+    }
+
     // clang-format off
     void savePicture_data() {
         QTest::addColumn<QString>("name");
