@@ -173,20 +173,9 @@ bool FileActions::save() {
     }
     const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".sok"));
     const QString path =
-        chooseSavePath ? chooseSavePath(suggested)
-                       : QFileDialog::getSaveFileName(&window_, title, suggested,
-                                                      QStringLiteral("Sokoban levels (*.sok);;"
-                                                                     "All files (*)"));
-    if (path.isEmpty())
-        return false;
-    if (const QString why = writeFile(path, text.toUtf8()); !why.isEmpty()) {
-        refuse(title,
-               QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
-                   .arg(QFileInfo(path).fileName(), why));
-        return false;
-    }
-    rememberFolder(path);
-    return true;
+        askSavePath(&window_, title, suggested,
+                    QStringLiteral("Sokoban levels (*.sok);;All files (*)"), chooseSavePath);
+    return !path.isEmpty() && saved(&window_, title, path, writeFile(path, text.toUtf8()));
 }
 
 QString FileActions::levelTitle() const {
@@ -211,26 +200,16 @@ bool FileActions::savePicture() {
     }
     const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".png"));
     QString filter;
-    QString path = choosePicturePath
-                       ? choosePicturePath(suggested)
-                       : QFileDialog::getSaveFileName(
-                             &window_, title, suggested,
-                             QStringLiteral("PNG pictures (*.png);;SVG pictures (*.svg)"), &filter);
+    QString path = askSavePath(&window_, title, suggested,
+                               QStringLiteral("PNG pictures (*.png);;SVG pictures (*.svg)"),
+                               choosePicturePath, &filter);
     if (path.isEmpty())
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != u"png" && suffix != u"svg")
         path += filter.startsWith(u"SVG") ? QStringLiteral(".svg") : QStringLiteral(".png");
     const CellGrid grid = CellGrid::fromRows(levelRows(result.cleanMap));
-    if (const QString why = writeBoardPicture(path, grid, PictureCell, levelTitle());
-        !why.isEmpty()) {
-        refuse(title,
-               QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
-                   .arg(QFileInfo(path).fileName(), why));
-        return false;
-    }
-    rememberFolder(path);
-    return true;
+    return saved(&window_, title, path, writeBoardPicture(path, grid, PictureCell, levelTitle()));
 }
 
 void FileActions::copy() {

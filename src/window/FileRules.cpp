@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSaveFile>
 
 namespace {
@@ -33,4 +35,25 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();
     return {};
+}
+
+QString askSavePath(QWidget* parent, const QString& title, const QString& suggested,
+                    const QString& filters,
+                    const std::function<QString(const QString& suggested)>& choose,
+                    QString* filter) {
+    if (choose)
+        return choose(suggested);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filters, filter);
+}
+
+bool saved(QWidget* parent, const QString& title, const QString& path, const QString& why) {
+    if (!why.isEmpty()) {
+        QMessageBox::warning(
+            parent, title,
+            QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
+                .arg(QFileInfo(path).fileName(), why));
+        return false;
+    }
+    rememberFolder(path);
+    return true;
 }

@@ -7,13 +7,11 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,21 +68,9 @@ bool FoundLevelDialog::save() {
     const QString suggested =
         QDir(lastFolder()).filePath(fileNameFor(level_.title) + QStringLiteral(".sok"));
     const QString path =
-        chooseSavePath ? chooseSavePath(suggested)
-                       : QFileDialog::getSaveFileName(this, title, suggested,
-                                                      QStringLiteral("Sokoban levels (*.sok);;"
-                                                                     "All files (*)"));
-    if (path.isEmpty())
-        return false;
-    if (const QString why = writeFile(path, levelText().toUtf8()); !why.isEmpty()) {
-        QMessageBox::warning(
-            this, title,
-            QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
-                .arg(QFileInfo(path).fileName(), why));
-        return false;
-    }
-    rememberFolder(path);
-    return true;
+        askSavePath(this, title, suggested, QStringLiteral("Sokoban levels (*.sok);;All files (*)"),
+                    chooseSavePath);
+    return !path.isEmpty() && saved(this, title, path, writeFile(path, levelText().toUtf8()));
 }
 
 void FoundLevelDialog::copy() {
