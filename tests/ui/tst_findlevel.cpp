@@ -21,40 +21,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "FindFixture.h"
+
 namespace {
-// The man at the top left pushes the box down, then left onto the goal.
-const QString HookSolution = QStringLiteral("rDrdL");
-
-// The hook as stored, turned, mirrored, and with a wall on a cell its solution walks.
-const char* const Library = R"(Hook
-#####
-#@  #
-# $ #
-#.  #
-#####
-
-Hook turned
-#####
-#. @#
-# $ #
-#   #
-#####
-
-Hook mirrored
-#####
-#  @#
-# $ #
-#  .#
-#####
-
-Hook walled
-#####
-#@  #
-# $##
-#.  #
-#####
-)";
-
 void write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -86,7 +55,7 @@ class TstFindLevel : public QObject {
     void findPickSave() {
         QTemporaryDir library, out;
         QDir(library.path()).mkpath(QStringLiteral("sub"));
-        write(library.filePath(QStringLiteral("sub/hooks.sok")), Library);
+        write(library.filePath(QStringLiteral("sub/hooks.sok")), fixture);
         write(library.filePath(QStringLiteral("broken.sok")), QByteArray("#\0#", 3));
         MainWindow w;
         w.show();
@@ -95,7 +64,7 @@ class TstFindLevel : public QObject {
             ++asked;
             return library.path();
         };
-        retrieveSolution(w, HookSolution);
+        retrieveSolution(w, hookSolution);
         QCOMPARE(w.form().result().valid, true);
 
         // The first search asks for the folder; the next ones use the one remembered.
@@ -114,11 +83,14 @@ class TstFindLevel : public QObject {
             rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1),
                                 list->topLevelItem(i)->text(2)}
                         .join(u'|');
-        QCOMPARE(rows, (QStringList{QStringLiteral("sub/hooks.sok:2|Hook|as stored"),
-                                    QStringLiteral("sub/hooks.sok:9|Hook turned|turned 90°"),
-                                    QStringLiteral("sub/hooks.sok:16|Hook mirrored|mirrored")}));
+        QCOMPARE(
+            rows,
+            (QStringList{QStringLiteral("sub/hooks.sok:2|Hook|as stored"),
+                         QStringLiteral("sub/hooks.sok:9|Hook turned|turned 90°"),
+                         QStringLiteral("sub/hooks.sok:16|Hook mirrored|mirrored"),
+                         QStringLiteral("sub/hooks.sok:23|Hook with a box on a goal|as stored")}));
         const QString heading = results->findChild<QLabel*>(QStringLiteral("heading"))->text();
-        QVERIFY2(heading.contains(QStringLiteral("3 levels")), qPrintable(heading));
+        QVERIFY2(heading.contains(QStringLiteral("4 levels")), qPrintable(heading));
         QVERIFY2(heading.contains(QStringLiteral("1 file could not be read")), qPrintable(heading));
 
         // The turned level, shown whole, saved with the solution turned to match it.
@@ -146,7 +118,7 @@ class TstFindLevel : public QObject {
     // Without a valid run there is nothing to look up; a library without the level says so.
     void nothingFound() {
         QTemporaryDir library;
-        write(library.filePath(QStringLiteral("hooks.sok")), Library);
+        write(library.filePath(QStringLiteral("hooks.sok")), fixture);
         MainWindow w;
         w.show();
         w.finder().chooseLibraryFolder = [&] { return library.path(); };
@@ -168,7 +140,7 @@ class TstFindLevel : public QObject {
         QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
         QVERIFY(!w.finder().results()->findChild<QTreeWidget*>()->isVisible());
         QCOMPARE(w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text(),
-                 QStringLiteral("No level of %1 (4 levels) is solved by your solution.")
+                 QStringLiteral("No level of %1 (6 levels) is solved by your solution.")
                      .arg(QDir::toNativeSeparators(library.path())));
     }
 
@@ -200,18 +172,18 @@ class TstFindLevel : public QObject {
     void cancelled() {
         QTemporaryDir library;
         for (int i = 0; i < 500; ++i)
-            write(library.filePath(QStringLiteral("%1.sok").arg(i)), Library);
+            write(library.filePath(QStringLiteral("%1.sok").arg(i)), fixture);
         LibrarySearch search;
         QSignalSpy done(&search, &LibrarySearch::finished);
-        search.start(library.path(), HookSolution);
+        search.start(library.path(), hookSolution);
         search.cancel();
         QVERIFY(done.wait());
         QVERIFY(search.outcome().cancelled);
         QVERIFY(search.outcome().finds.isEmpty());
-        search.start(library.path(), HookSolution);
+        search.start(library.path(), hookSolution);
         QVERIFY(done.wait());
         QVERIFY(!search.outcome().cancelled);
-        QCOMPARE(search.outcome().finds.size(), 1500);
+        QCOMPARE(search.outcome().finds.size(), 2000);
     }
 };
 
