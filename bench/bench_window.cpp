@@ -13,16 +13,19 @@
 
 // The window on a solution at factor 0, side by side with its floor: one pending-events
 // call per step on the idle window plus one copy of every final text into its widget.
-// Usage: bench_window FILE [REPEATS]; prints the medians in seconds.
+// Usage: bench_window FILE [REPEATS]; prints the medians in seconds, and the run with the
+// board window open against the run without it.
 namespace {
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-double timedRun(const QString& solution, MainWindow*& finished) {
+double timedRun(const QString& solution, MainWindow*& finished, bool board) {
     auto* w = new MainWindow;
     w->show();
+    if (board)
+        w->toggleBoard();
     QApplication::processEvents();
     w->setText(TextBox::txtSolution, solution);
     QElapsedTimer clock;
@@ -72,15 +75,18 @@ int main(int argc, char* argv[]) {
         return 2;
     const QString solution = QString::fromUtf8(file.readAll()).trimmed();
     const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    std::vector<double> runs, floors;
+    std::vector<double> runs, floors, boards;
     for (int i = 0; i < repeats; ++i) {
         MainWindow* finished = nullptr;
-        runs.push_back(timedRun(solution, finished));
+        runs.push_back(timedRun(solution, finished, false));
         const int steps = finished->form().state().SolutionLength * 2;
         floors.push_back(timedFloor(*finished, steps));
         delete finished;
+        boards.push_back(timedRun(solution, finished, true));
+        delete finished;
     }
-    std::printf("window %.3f floor %.3f ratio %.2f\n", median(runs), median(floors),
-                median(runs) / median(floors));
+    std::printf("window %.3f floor %.3f ratio %.2f board %.3f board-ratio %.2f\n", median(runs),
+                median(floors), median(runs) / median(floors), median(boards),
+                median(boards) / median(runs));
     return 0;
 }

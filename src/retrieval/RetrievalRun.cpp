@@ -1,3 +1,4 @@
+#include "core/CellCode.h"
 #include "core/TextRoutines.h"
 #include "ui/MorvalenForm.h"
 
@@ -46,9 +47,28 @@ void MorvalenForm::cmdRetrieve_Click() {
         }
     }
     displays_.flush();
+    if (w_.drawsBoard() && !w_.closing())
+        DrawIdleBoard();
     w_.setButtonVisible(Button::cmdSlowDown, false);
     w_.setButtonVisible(Button::cmdRetrieve, true);
     s_.Idle = True;
+}
+
+void MorvalenForm::DrawIdleBoard() {
+    if (result_.valid) {
+        MapCells map{MapCells::CleanMap,
+                     int(result_.cleanMap.value(0).size()),
+                     int(result_.cleanMap.size()),
+                     {}};
+        for (const QString& row : std::as_const(result_.cleanMap))
+            for (const QChar c : row)
+                map.codes.push_back(std::max<int16_t>(codeOfMapChar(c), Floor));
+        w_.drawBoard(map);
+    } else if (result_.used.height != 0) {
+        displays_.redrawUsedBoard();
+    } else {
+        w_.drawBoard(MapCells{});
+    }
 }
 
 void MorvalenForm::ReadSolution() {

@@ -3,6 +3,8 @@
 #include "core/MapText.h"
 #include "core/TextRoutines.h"
 
+#include <algorithm>
+
 namespace {
 // What one cell of the used map adds to its four counts.
 struct CellTally {
@@ -53,6 +55,8 @@ void DeferredDisplays::flush() {
     }
     if (solvedMap_) {
         w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
+        if (w_.drawsBoard())
+            drawBoard(MapCells::SolvedMap, 1, s_.MapHeight, 1, s_.MapWidth);
         solvedMap_ = false;
     }
     if (splitAt_ >= 0) {
@@ -90,6 +94,17 @@ void DeferredDisplays::drawUsedMap() {
     w_.setCaption(Label::lblUsedMann, intToText(s_.ManCount));
     w_.setCaption(Label::lblUsedFields, intToText(s_.UsedFieldCount));
     w_.setText(TextBox::txtUsedMap, mapText(s_, 1, drawn));
+    if (w_.drawsBoard())
+        drawBoard(MapCells::UsedMap, top_, bottom_, left_, right_);
+}
+
+void DeferredDisplays::drawBoard(MapCells::Kind kind, int top, int bottom, int left, int right) {
+    MapCells map{kind, std::max(right - left + 1, 0), std::max(bottom - top + 1, 0), {}};
+    map.codes.reserve(size_t(map.width) * size_t(map.height));
+    for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col)
+            map.codes.push_back(s_.FieldValue(int16_t(row), int16_t(col)));
+    w_.drawBoard(map);
 }
 
 void DeferredDisplays::drawStatistics() {

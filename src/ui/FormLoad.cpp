@@ -32,6 +32,8 @@ void MorvalenForm::ClearRetrieval() {
         w_.setCaption(label, QString());
     w_.setText(TextBox::txtCleanMap, QString());
     w_.setText(TextBox::txtSolvedMap, QString());
+    if (w_.drawsBoard())
+        w_.drawBoard(MapCells{});
     result_ = {};
     s_.RetrievalCleared = True;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MapCells.h"
 #include "ui/Controls.h"
 
 #include <QString>
@@ -32,6 +33,11 @@ class WindowOps {
     virtual bool closing() const = 0;
     // Whether a step pause really waits; a window for batch checks may say no.
     virtual bool pausesWait() const { return true; }
+    // Whether the window draws the maps as a board; only then are their cells handed over.
+    virtual bool drawsBoard() const { return false; }
+    // The used map or the solved map as the text maps are drawn from it, at the same moments;
+    // a map of kind None when the maps are cleared.
+    virtual void drawBoard(const MapCells& map) { (void)map; }
 };
 
 // The window events that the logic handles.

@@ -1,9 +1,12 @@
 #include "window/FileActions.h"
+#include "collection/FileName.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
+#include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
+#include "window/FileRules.h"
 #include "window/JudgedSnapshots.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
@@ -14,33 +17,16 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
-const QString LastFolderKey = QStringLiteral("lastFolder");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
-}
-
-QString lastFolder() {
-    return settings().value(LastFolderKey, QDir::homePath()).toString();
-}
-
-// Called once a file was opened or saved: a failed attempt leaves the folder as it was.
-void rememberFolder(const QString& path) {
-    settings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
-}
+constexpr int PictureCell = 32; // pixels
 
 // The first local file among dropped data, or an empty text.
 QString droppedFile(const QMimeData* data) {
@@ -51,39 +37,18 @@ QString droppedFile(const QMimeData* data) {
     return {};
 }
 
-// Writes through a temporary file that replaces the target only when complete; a device or
-// pipe in the target's place is written into, never replaced. Gives why it failed.
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-            return file.errorString();
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
-}
-
-// A file name made of a level's title.
-QString fileNameFor(const QString& title) {
-    QString name = title;
-    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
-                 QStringLiteral("_"));
-    return name.left(100) + QStringLiteral(".sok");
-}
 } // namespace
 
 FileActions::FileActions(MainWindow& window)
     : QObject(&window), window_(window), open_(new QAction(QStringLiteral("&Open..."), this)),
       save_(new QAction(QStringLiteral("&Save Level..."), this)),
       copy_(new QAction(QStringLiteral("Copy &Level"), this)),
+      picture_(new QAction(QStringLiteral("Save &Picture..."), this)),
       help_(new QAction(QStringLiteral("&Help"), this)) {
     open_->setShortcut(QKeySequence::Open);
     save_->setShortcut(QKeySequence::Save);
     copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    picture_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     help_->setShortcut(QKeySequence::HelpContents);
     for (QAction* action : actions()) {
         action->setShortcutContext(Qt::WindowShortcut);
@@ -92,11 +57,12 @@ FileActions::FileActions(MainWindow& window)
     connect(open_, &QAction::triggered, this, &FileActions::openChosen);
     connect(save_, &QAction::triggered, this, &FileActions::save);
     connect(copy_, &QAction::triggered, this, &FileActions::copy);
+    connect(picture_, &QAction::triggered, this, &FileActions::savePicture);
     connect(help_, &QAction::triggered, this, &FileActions::help);
 }
 
 QList<QAction*> FileActions::actions() const {
-    return {open_, save_, copy_, help_};
+    return {open_, save_, picture_, copy_, help_};
 }
 
 void FileActions::refuse(const QString& title, const QString& text) {
@@ -194,10 +160,7 @@ QString FileActions::levelText() const {
     const RunResult& result = window_.form().result();
     if (window_.running() || !result.valid)
         return {};
-    const QString title = !openedTitle_.isEmpty()  ? openedTitle_
-                          : !openedName_.isEmpty() ? openedName_
-                                                   : QStringLiteral("Retrieved level");
-    return writeSok(sokLevel(title, levelRows(result.cleanMap), result.solution));
+    return writeSok(sokLevel(levelTitle(), levelRows(result.cleanMap), result.solution));
 }
 
 bool FileActions::save() {
@@ -208,27 +171,45 @@ bool FileActions::save() {
                QStringLiteral("There is no level to save: retrieve a valid solution first."));
         return false;
     }
-    const QString suggested =
-        QDir(lastFolder())
-            .filePath(fileNameFor(!openedTitle_.isEmpty() ? openedTitle_
-                                  : !openedName_.isEmpty()
-                                      ? QFileInfo(openedName_).completeBaseName()
-                                      : QStringLiteral("level")));
+    const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".sok"));
     const QString path =
-        chooseSavePath ? chooseSavePath(suggested)
-                       : QFileDialog::getSaveFileName(&window_, title, suggested,
-                                                      QStringLiteral("Sokoban levels (*.sok);;"
-                                                                     "All files (*)"));
-    if (path.isEmpty())
-        return false;
-    if (const QString why = writeFile(path, text.toUtf8()); !why.isEmpty()) {
+        askSavePath(&window_, title, suggested,
+                    QStringLiteral("Sokoban levels (*.sok);;All files (*)"), chooseSavePath);
+    return !path.isEmpty() && saved(&window_, title, path, writeFile(path, text.toUtf8()));
+}
+
+QString FileActions::levelTitle() const {
+    return !openedTitle_.isEmpty()  ? openedTitle_
+           : !openedName_.isEmpty() ? openedName_
+                                    : QStringLiteral("Retrieved level");
+}
+
+QString FileActions::suggestedName() const {
+    return fileNameFor(!openedTitle_.isEmpty()  ? openedTitle_
+                       : !openedName_.isEmpty() ? QFileInfo(openedName_).completeBaseName()
+                                                : QStringLiteral("level"));
+}
+
+bool FileActions::savePicture() {
+    const QString title = QStringLiteral("Save Picture");
+    const RunResult& result = window_.form().result();
+    if (window_.running() || !result.valid) {
         refuse(title,
-               QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
-                   .arg(QFileInfo(path).fileName(), why));
+               QStringLiteral("There is no level to draw: retrieve a valid solution first."));
         return false;
     }
-    rememberFolder(path);
-    return true;
+    const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".png"));
+    QString filter;
+    QString path = askSavePath(&window_, title, suggested,
+                               QStringLiteral("PNG pictures (*.png);;SVG pictures (*.svg)"),
+                               choosePicturePath, &filter);
+    if (path.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"png" && suffix != u"svg")
+        path += filter.startsWith(u"SVG") ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const CellGrid grid = CellGrid::fromRows(levelRows(result.cleanMap));
+    return saved(&window_, title, path, writeBoardPicture(path, grid, PictureCell, levelTitle()));
 }
 
 void FileActions::copy() {
@@ -246,7 +227,10 @@ void FileActions::help() {
     for (const auto& [key, what] :
          {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
           {"Ctrl+S", "Save the retrieved level as a SOK file"},
+          {"Ctrl+Shift+S", "Save a picture of the retrieved level (PNG or SVG)"},
           {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
+          {"Ctrl+F", "Find the retrieved solution's level in a library folder"},
+          {"F3", "Show or hide the board, drawn as the run goes"},
           {"F1", "This help"},
           {"Tab, Shift+Tab", "Move between the boxes and buttons"},
           {"Enter, Space", "Press the focused button"},

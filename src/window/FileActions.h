@@ -21,6 +21,8 @@ class FileActions : public QObject {
     void openChosen();
     // Writes the level on the window to a file the user chooses; gives whether it was written.
     bool save();
+    // Writes a picture of the level on the window, PNG or SVG by the name's suffix.
+    bool savePicture();
     void copy();
     void help();
 
@@ -36,17 +38,21 @@ class FileActions : public QObject {
     // The file dialogs; tests put a path in their place.
     std::function<QString()> chooseOpenPath;
     std::function<QString(const QString& suggested)> chooseSavePath;
+    std::function<QString(const QString& suggested)> choosePicturePath;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void refuse(const QString& title, const QString& text);
+    QString levelTitle() const;    // of the level on the window
+    QString suggestedName() const; // for a saved level, without a suffix
 
     MainWindow& window_;
     QAction* open_;
     QAction* save_;
     QAction* copy_;
+    QAction* picture_;
     QAction* help_;
     QString openedName_;  // the file name of the last open, until the box is edited by hand
     QString openedTitle_; // the title of the opened solution's level

@@ -1,14 +1,17 @@
 #include "window/MainWindow.h"
 #include "core/RunFailure.h"
 #include "window/AppIcon.h"
+#include "window/BoardWindow.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
+#include "window/FindLevel.h"
 #include "window/Twips.h"
 #include "window/ValueLabel.h"
 #include "window/WrappingButton.h"
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -169,10 +172,19 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
 
     // The ways in and out have keys and context menus, no control of their own.
     files_ = new FileActions(*this);
+    finder_ = new FindLevel(*this);
+    board_ = new BoardWindow(this);
+    auto* boardAction = new QAction(QStringLiteral("&Board"), this);
+    boardAction->setShortcut(Qt::Key_F3);
+    boardAction->setShortcutContext(Qt::WindowShortcut);
+    connect(boardAction, &QAction::triggered, this, &MainWindow::toggleBoard);
+    addAction(boardAction);
     files_->acceptDrops(this);
     for (QWidget* box : boxes_) {
         if (auto* edit = dynamic_cast<ExactTextEdit*>(box)) {
             edit->contextActions = files_->actions();
+            edit->contextActions.insert(edit->contextActions.size() - 1, finder_->action());
+            edit->contextActions.insert(edit->contextActions.size() - 1, boardAction);
             files_->acceptDrops(edit->viewport());
         } else {
             files_->acceptDrops(box);
@@ -443,6 +455,22 @@ void MainWindow::syncWidgets() {
         }
     }
     sinceSync_.start();
+}
+
+void MainWindow::toggleBoard() {
+    const bool opening = !board_->isVisible();
+    board_->toggle();
+    // During a run the next drawing of the maps draws it.
+    if (opening && !running())
+        form_.DrawIdleBoard();
+}
+
+bool MainWindow::drawsBoard() const {
+    return board_ && board_->isVisible();
+}
+
+void MainWindow::drawBoard(const MapCells& map) {
+    board_->showMap(map);
 }
 
 bool MainWindow::readyToShow() const {

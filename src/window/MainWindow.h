@@ -8,6 +8,8 @@
 #include <array>
 
 class FileActions;
+class BoardWindow;
+class FindLevel;
 class QLabel;
 class QPushButton;
 
@@ -20,6 +22,10 @@ class MainWindow : public QWidget, public WindowOps {
     MorvalenForm& form() { return form_; }
     QWidget* control(const QString& name) const;
     FileActions& files() { return *files_; }
+    FindLevel& finder() { return *finder_; }
+    BoardWindow& board() { return *board_; }
+    // F3: shows the board window, drawn as the run stands, or hides it.
+    void toggleBoard();
     // Opens a solution or collection file as Ctrl+O does after its dialog.
     bool openFile(const QString& path);
     // Opens it once the window stands on the screen, so that the solution picker is centred
@@ -36,6 +42,8 @@ class MainWindow : public QWidget, public WindowOps {
     void processEvents(bool show) override;
     bool closing() const override { return closing_; }
     bool readyToShow() const override;
+    bool drawsBoard() const override;
+    void drawBoard(const MapCells& map) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +62,8 @@ class MainWindow : public QWidget, public WindowOps {
 
     MorvalenForm form_;
     FileActions* files_ = nullptr;
+    FindLevel* finder_ = nullptr;
+    BoardWindow* board_ = nullptr;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};

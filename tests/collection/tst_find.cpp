@@ -3,64 +3,14 @@
 #include "collection/SokReader.h"
 #include "collection/Symmetry.h"
 
+#include "FindFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// An uneven level: the man at the top left, the box pushed down then left onto the goal.
-const QStringList hook{"#####", "#@  #", "# $ #", "#.  #", "#####"};
-const QString hookSolution = QStringLiteral("rDrdL");
-
-// The library of the table: the hook as stored, turned, mirrored, with a box on a goal where
-// its solution never goes, and with a wall on a cell its solution walks; and a corridor.
-const char* const fixture = R"(Hook
-#####
-#@  #
-# $ #
-#.  #
-#####
-
-Hook turned
-#####
-#. @#
-# $ #
-#   #
-#####
-
-Hook mirrored
-#####
-#  @#
-# $ #
-#  .#
-#####
-
-Hook with a box on a goal
-#####
-#@ *#
-# $ #
-#.  #
-#####
-
-Hook walled
-#####
-#@  #
-# $##
-#.  #
-#####
-
-Corridor
-#######
-#@ $ .#
-#######
-
-No man
-#####
-# $.#
-#####
-)";
-
 // The finds of a lookup as "TITLE (symmetry)", joined by "; ".
 QString findsText(const LevelLibrary& library, const QString& moves) {
     QStringList finds;

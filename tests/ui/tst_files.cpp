@@ -592,8 +592,8 @@ class TstFiles : public QObject {
             press(w, widget, key, modifiers);
             QCOMPARE(message.title, QString::fromLatin1(title));
             if (key == Qt::Key_F1)
-                for (const char* listed : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "F1", "Tab",
-                                           "Enter, Space", "Ctrl+Z", "Drop a file"})
+                for (const char* listed : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "Ctrl+F", "F1",
+                                           "Tab", "Enter, Space", "Ctrl+Z", "Drop a file"})
                     QVERIFY2(message.prompt.contains(QLatin1String(listed)), listed);
         }
         QCOMPARE(static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")))->text(),
@@ -620,8 +620,9 @@ class TstFiles : public QObject {
         QStringList names;
         for (QAction* action : menu->actions())
             names << (action->objectName().isEmpty() ? action->text() : action->objectName());
-        for (const char* expected : {"edit-undo", "edit-copy", "edit-paste", "select-all",
-                                     "&Open...", "&Save Level...", "Copy &Level", "&Help"})
+        for (const char* expected :
+             {"edit-undo", "edit-copy", "edit-paste", "select-all", "&Open...", "&Save Level...",
+              "Copy &Level", "&Find Level...", "&Help"})
             QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(u", ")));
         menu->close();
     }

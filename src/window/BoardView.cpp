@@ -1,0 +1,94 @@
+#include "window/BoardView.h"
+#include "picture/BoardPainter.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double ZoomStep = 1.25;
+constexpr double MostZoom = 16;
+
+// Where a board of `length` pixels starts in a view of `view` pixels: centred when it fits,
+// else around `focus` without showing beyond the board's edges.
+double startFor(double length, double view, double focus) {
+    if (length <= view)
+        return (view - length) / 2;
+    return std::clamp(view / 2 - focus, view - length, 0.0);
+}
+} // namespace
+
+BoardView::BoardView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(120, 120);
+}
+
+void BoardView::setGrid(CellGrid grid) {
+    grid_ = std::move(grid);
+    man_ = {-1, -1};
+    for (int row = 0; row < grid_.height; ++row)
+        for (int col = 0; col < grid_.width; ++col)
+            if (const int16_t code = grid_.at(row, col); code == Man || code == ManOnGoal)
+                man_ = {col, row};
+    update();
+}
+
+void BoardView::zoomIn() {
+    setZoom(zoom_ * ZoomStep);
+}
+
+void BoardView::zoomOut() {
+    setZoom(zoom_ / ZoomStep);
+}
+
+void BoardView::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, 1.0, MostZoom);
+    if (std::abs(zoom_ - 1) < 0.01)
+        zoom_ = 1;
+    update();
+}
+
+QRectF BoardView::boardRect() const {
+    if (grid_.width == 0 || grid_.height == 0)
+        return {};
+    const double fit = std::min(double(width()) / grid_.width, double(height()) / grid_.height);
+    const double cell = fit * zoom_;
+    const double w = cell * grid_.width, h = cell * grid_.height;
+    const QPointF focus = man_.x() >= 0 ? QPointF((man_.x() + 0.5) * cell, (man_.y() + 0.5) * cell)
+                                        : QPointF(w / 2, h / 2);
+    return {startFor(w, width(), focus.x()), startFor(h, height(), focus.y()), w, h};
+}
+
+void BoardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
+    if (grid_.width > 0 && grid_.height > 0)
+        paintBoard(painter, grid_, boardRect());
+}
+
+void BoardView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return QWidget::wheelEvent(event);
+    if (event->angleDelta().y() > 0)
+        zoomIn();
+    else if (event->angleDelta().y() < 0)
+        zoomOut();
+    event->accept();
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomIn();
+        break;
+    case Qt::Key_Minus:
+        zoomOut();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

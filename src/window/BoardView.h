@@ -1,0 +1,34 @@
+#pragma once
+
+#include "picture/CellGrid.h"
+
+#include <QWidget>
+
+// A board drawn in square cells, filling the view; zoomed in, it follows the man.
+class BoardView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit BoardView(QWidget* parent = nullptr);
+
+    void setGrid(CellGrid grid);
+    const CellGrid& grid() const { return grid_; }
+
+    // 1 shows the whole board; each step in or out is a quarter larger or smaller.
+    double zoom() const { return zoom_; }
+    void zoomIn();
+    void zoomOut();
+    // Where the board is drawn in the view, the cells square; larger than the view when zoomed.
+    QRectF boardRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void setZoom(double zoom);
+
+    CellGrid grid_;
+    QPoint man_{-1, -1}; // column and row of the man, if any
+    double zoom_ = 1;
+};

@@ -1,0 +1,59 @@
+#include "window/FileRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+const QString LastFolderKey = QStringLiteral("lastFolder");
+} // namespace
+
+QSettings windowSettings() {
+    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
+}
+
+QString lastFolder() {
+    return windowSettings().value(LastFolderKey, QDir::homePath()).toString();
+}
+
+void rememberFolder(const QString& path) {
+    windowSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return file.errorString();
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString askSavePath(QWidget* parent, const QString& title, const QString& suggested,
+                    const QString& filters,
+                    const std::function<QString(const QString& suggested)>& choose,
+                    QString* filter) {
+    if (choose)
+        return choose(suggested);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filters, filter);
+}
+
+bool saved(QWidget* parent, const QString& title, const QString& path, const QString& why) {
+    if (!why.isEmpty()) {
+        QMessageBox::warning(
+            parent, title,
+            QStringLiteral("Cannot save %1: %2.\nAny file of that name is left as it was.")
+                .arg(QFileInfo(path).fileName(), why));
+        return false;
+    }
+    rememberFolder(path);
+    return true;
+}

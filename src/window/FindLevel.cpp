@@ -1,0 +1,125 @@
+#include "window/FindLevel.h"
+#include "window/FileRules.h"
+#include "window/FindResultsDialog.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace {
+const QString LibraryFolderKey = QStringLiteral("libraryFolder");
+constexpr int PollMs = 50;
+constexpr int ProgressAfterMs = 300; // a quick search shows no progress at all
+} // namespace
+
+FindLevel::FindLevel(MainWindow& window)
+    : QObject(&window), window_(window),
+      action_(new QAction(QStringLiteral("&Find Level..."), this)) {
+    action_->setShortcut(QKeySequence::Find);
+    action_->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action_);
+    connect(action_, &QAction::triggered, this, &FindLevel::find);
+    connect(&search_, &LibrarySearch::finished, this, &FindLevel::searchDone);
+    poll_.setInterval(PollMs);
+    connect(&poll_, &QTimer::timeout, this, &FindLevel::showProgress);
+}
+
+QString FindLevel::libraryFolder() {
+    return windowSettings().value(LibraryFolderKey).toString();
+}
+
+void FindLevel::find() {
+    if (window_.running() || search_.running()) {
+        QApplication::beep();
+        return;
+    }
+    const RunResult& result = window_.form().result();
+    if (!result.valid) {
+        QMessageBox::warning(
+            &window_, QStringLiteral("Find Level"),
+            QStringLiteral("There is no solution to look up: retrieve a valid solution first."));
+        return;
+    }
+    solution_ = result.solution;
+    const QString folder = libraryFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        changeLibrary();
+    else
+        searchIn(folder);
+}
+
+bool FindLevel::changeLibrary() {
+    QWidget* parent = results_ ? static_cast<QWidget*>(results_) : &window_;
+    const QString start = libraryFolder().isEmpty() ? lastFolder() : libraryFolder();
+    const QString folder = chooseLibraryFolder
+                               ? chooseLibraryFolder()
+                               : QFileDialog::getExistingDirectory(
+                                     parent, QStringLiteral("Choose the Library Folder"), start);
+    if (folder.isEmpty())
+        return false;
+    windowSettings().setValue(LibraryFolderKey, QFileInfo(folder).absoluteFilePath());
+    if (results_)
+        results_->close();
+    searchIn(folder);
+    return true;
+}
+
+void FindLevel::searchIn(const QString& folder) {
+    folder_ = folder;
+    search_.start(folder, solution_);
+    poll_.start();
+}
+
+void FindLevel::showProgress() {
+    const LibraryProgress p = search_.progress();
+    if (!progress_) {
+        if (!search_.running())
+            return;
+        progress_ = new QProgressDialog(&window_);
+        progress_->setWindowTitle(QStringLiteral("Find Level"));
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(ProgressAfterMs);
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        connect(progress_, &QProgressDialog::canceled, &search_, &LibrarySearch::cancel);
+    }
+    if (!p.listed) {
+        progress_->setLabelText(QStringLiteral("Listing %1: %2 files found")
+                                    .arg(QDir::toNativeSeparators(folder_))
+                                    .arg(p.filesFound));
+        progress_->setRange(0, 0);
+    } else {
+        progress_->setLabelText(
+            p.filesRead < p.filesFound
+                ? QStringLiteral("Reading the library: %1 of %2 files, %3 levels")
+                      .arg(p.filesRead)
+                      .arg(p.filesFound)
+                      .arg(p.levels)
+                : QStringLiteral("Looking the solution up in %1 levels").arg(p.levels));
+        progress_->setRange(0, int(std::min<qsizetype>(p.filesFound, INT_MAX)));
+        progress_->setValue(int(std::min<qsizetype>(p.filesRead, INT_MAX)));
+        return;
+    }
+    progress_->setValue(0);
+}
+
+void FindLevel::searchDone() {
+    poll_.stop();
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
+    const LibrarySearch::Outcome& outcome = search_.outcome();
+    if (outcome.cancelled)
+        return;
+    delete results_;
+    results_ = new FindResultsDialog(folder_, outcome, solution_, &window_);
+    results_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(results_, &FindResultsDialog::changeLibrary, this, &FindLevel::changeLibrary);
+    results_->open();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "window/FindResultsDialog.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class MainWindow;
+class QAction;
+class QProgressDialog;
+
+// "Find Level..." (Ctrl+F): looks the solution of the last valid run up in the library folder
+// (asked for the first time, then remembered) and lists the levels it solves.
+class FindLevel : public QObject {
+    Q_OBJECT
+  public:
+    explicit FindLevel(MainWindow& window);
+
+    QAction* action() const { return action_; }
+    void find();
+    // Asks for another library folder and searches it; gives whether one was chosen.
+    bool changeLibrary();
+    static QString libraryFolder(); // the remembered one, empty at first
+    bool searching() const { return search_.running(); }
+    FindResultsDialog* results() const { return results_; }
+
+    // The folder dialog; tests put a path in its place.
+    std::function<QString()> chooseLibraryFolder;
+
+  private:
+    void searchIn(const QString& folder);
+    void showProgress();
+    void searchDone();
+
+    MainWindow& window_;
+    QAction* action_;
+    LibrarySearch search_;
+    QTimer poll_;
+    QPointer<QProgressDialog> progress_;
+    QPointer<FindResultsDialog> results_;
+    QString folder_, solution_; // of the search under way or last done
+};

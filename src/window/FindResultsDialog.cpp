@@ -1,0 +1,116 @@
+#include "window/FindResultsDialog.h"
+#include "collection/Symmetry.h"
+#include "window/BoardView.h"
+#include "window/FoundLevelDialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) {
+    const QString library = QDir::toNativeSeparators(folder).toHtmlEscaped();
+    const qsizetype n = outcome.finds.size();
+    QString text =
+        n == 0 ? QStringLiteral("No level of %1 (%2 levels) is solved by your solution.")
+                     .arg(library)
+                     .arg(outcome.library->size())
+        : n == 1 ? QStringLiteral("Your solution solves 1 level of %1:").arg(library)
+                 : QStringLiteral("Your solution solves %1 levels of %2:").arg(n).arg(library);
+    if (!outcome.problems.isEmpty())
+        text += QStringLiteral("<br>%1 could not be read (%2).")
+                    .arg(outcome.problems.size() == 1
+                             ? QStringLiteral("1 file")
+                             : QStringLiteral("%1 files").arg(outcome.problems.size()),
+                         outcome.problems.first().toHtmlEscaped());
+    return text;
+}
+} // namespace
+
+FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch::Outcome& outcome,
+                                     const QString& solution, QWidget* parent)
+    : QDialog(parent), outcome_(outcome), solution_(solution), list_(new QTreeWidget),
+      preview_(new BoardView) {
+    setWindowTitle(QStringLiteral("Find Level"));
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(headingOf(folder, outcome), this);
+    heading->setObjectName(QStringLiteral("heading"));
+    heading->setWordWrap(true);
+    if (!outcome.problems.isEmpty())
+        heading->setToolTip(outcome.problems.join(u'\n'));
+    layout->addWidget(heading);
+
+    list_->setHeaderLabels(
+        {QStringLiteral("Collection"), QStringLiteral("Title"), QStringLiteral("Symmetry")});
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    const QDir library(folder);
+    for (const LevelFind& find : outcome.finds) {
+        const LibraryLevel& level = outcome.library->level(find.level);
+        list_->addTopLevelItem(
+            new QTreeWidgetItem({QStringLiteral("%1:%2")
+                                     .arg(QDir::toNativeSeparators(
+                                         library.relativeFilePath(outcome.library->file(level))))
+                                     .arg(level.line),
+                                 level.title, symmetryName(find.symmetry)}));
+    }
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* split = new QSplitter(this);
+    split->addWidget(list_);
+    split->addWidget(preview_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setSizes({620, 320});
+    split->setVisible(!outcome.finds.isEmpty());
+    layout->addWidget(split, 1);
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        const int row = item ? list_->indexOfTopLevelItem(item) : -1;
+        preview_->setGrid(
+            row < 0 ? CellGrid{}
+                    : CellGrid::fromRows(
+                          outcome_.library->level(outcome_.finds[row].level).rows.split(u'\n')));
+    });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* show =
+        buttons->addButton(QStringLiteral("&Show Level..."), QDialogButtonBox::ActionRole);
+    QPushButton* change =
+        buttons->addButton(QStringLiteral("Change &Library..."), QDialogButtonBox::ActionRole);
+    show->setVisible(!outcome.finds.isEmpty());
+    show->setDefault(true);
+    connect(show, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = list_->currentItem())
+            showLevel(list_->indexOfTopLevelItem(item));
+    });
+    connect(list_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { showLevel(list_->indexOfTopLevelItem(item)); });
+    connect(change, &QPushButton::clicked, this, &FindResultsDialog::changeLibrary);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (list_->topLevelItemCount() > 0)
+        list_->setCurrentItem(list_->topLevelItem(0));
+    resize(outcome.finds.isEmpty() ? 640 : 960, outcome.finds.isEmpty() ? 120 : 400);
+}
+
+FoundLevelDialog* FindResultsDialog::showLevel(int row) {
+    if (row < 0 || row >= outcome_.finds.size())
+        return nullptr;
+    const LevelFind& find = outcome_.finds[row];
+    const LibraryLevel& level = outcome_.library->level(find.level);
+    FoundLevelDialog::Level shown{level.title,
+                                  QStringLiteral("%1:%2")
+                                      .arg(QDir::toNativeSeparators(outcome_.library->file(level)))
+                                      .arg(level.line),
+                                  symmetryName(find.symmetry), level.rows.split(u'\n'),
+                                  turnLetters(solution_, find.symmetry)};
+    delete levelDialog_;
+    levelDialog_ = new FoundLevelDialog(shown, this);
+    levelDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    levelDialog_->open();
+    return levelDialog_;
+}

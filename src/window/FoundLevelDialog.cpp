@@ -1,0 +1,78 @@
+#include "window/FoundLevelDialog.h"
+#include "collection/FileName.h"
+#include "collection/SokWriter.h"
+#include "window/BoardView.h"
+#include "window/FileRules.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
+    : QDialog(parent), level_(level) {
+    setWindowTitle(QStringLiteral("Morvalen - ") + level.title);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2, %3")
+            .arg(level.title.toHtmlEscaped(), level.where.toHtmlEscaped(), level.symmetry),
+        this);
+    heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(heading);
+
+    auto* board = new QPlainTextEdit(level.rows.join(u'\n'), this);
+    board->setObjectName(QStringLiteral("board"));
+    board->setReadOnly(true);
+    board->setLineWrapMode(QPlainTextEdit::NoWrap);
+    board->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(board->font());
+    qsizetype widest = 0;
+    for (const QString& row : level.rows)
+        widest = std::max(widest, row.size());
+    // Large enough for most levels; a large one scrolls.
+    board->setMinimumSize(std::min(int(widest + 4) * metrics.horizontalAdvance(u'#'), 800),
+                          std::min(int(level.rows.size() + 2) * metrics.lineSpacing(), 600));
+    auto* drawn = new BoardView(this);
+    drawn->setMinimumSize(320, 320);
+    drawn->setGrid(CellGrid::fromRows(level.rows));
+    auto* both = new QHBoxLayout;
+    both->addWidget(board, 1);
+    both->addWidget(drawn, 1);
+    layout->addLayout(both, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* save =
+        buttons->addButton(QStringLiteral("&Save..."), QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    save->setToolTip(QStringLiteral("Save the level with your solution as a SOK file"));
+    copy->setToolTip(QStringLiteral("Copy the level with your solution as SOK text"));
+    connect(save, &QPushButton::clicked, this, &FoundLevelDialog::save);
+    connect(copy, &QPushButton::clicked, this, &FoundLevelDialog::copy);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString FoundLevelDialog::levelText() const {
+    return writeSok(sokLevel(level_.title, level_.rows, level_.solution));
+}
+
+bool FoundLevelDialog::save() {
+    const QString title = QStringLiteral("Save Level");
+    const QString suggested =
+        QDir(lastFolder()).filePath(fileNameFor(level_.title) + QStringLiteral(".sok"));
+    const QString path =
+        askSavePath(this, title, suggested, QStringLiteral("Sokoban levels (*.sok);;All files (*)"),
+                    chooseSavePath);
+    return !path.isEmpty() && saved(this, title, path, writeFile(path, levelText().toUtf8()));
+}
+
+void FoundLevelDialog::copy() {
+    QGuiApplication::clipboard()->setText(levelText());
+}

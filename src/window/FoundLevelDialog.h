@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPlainTextEdit;
+
+// A level of the library that the user's solution solves, shown whole and read-only, with
+// the user's solution turned to match it; "Save..." and "Copy" give both as SOK text.
+class FoundLevelDialog : public QDialog {
+    Q_OBJECT
+  public:
+    struct Level {
+        QString title;
+        QString where; // "file:line" in the library
+        QString symmetry;
+        QStringList rows;
+        QString solution; // turned to match the stored level
+    };
+    FoundLevelDialog(const Level& level, QWidget* parent);
+
+    // The level and its solution as SOK text.
+    QString levelText() const;
+    bool save();
+    void copy();
+
+    // The save dialog; tests put a path in its place.
+    std::function<QString(const QString& suggested)> chooseSavePath;
+
+  private:
+    Level level_;
+};

@@ -1,0 +1,48 @@
+#include "window/LibrarySearch.h"
+
+#include <QThread>
+
+LibrarySearch::LibrarySearch(QObject* parent) : QObject(parent) {}
+
+LibrarySearch::~LibrarySearch() {
+    if (thread_) {
+        cancel();
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void LibrarySearch::start(const QString& folder, const QString& moves) {
+    if (thread_)
+        return;
+    cancelled_ = false;
+    progress_ = {};
+    outcome_ = {};
+    thread_ = QThread::create([this, folder, moves] {
+        auto library = std::make_shared<LevelLibrary>();
+        Outcome outcome;
+        const bool whole = library->add(folder, outcome.problems, [this](const LibraryProgress& p) {
+            QMutexLocker lock(&mutex_);
+            progress_ = p;
+            return !cancelled_;
+        });
+        outcome.cancelled = !whole || cancelled_;
+        if (!outcome.cancelled)
+            outcome.finds = library->find(moves);
+        outcome.library = std::move(library);
+        outcome_ = std::move(outcome);
+    });
+    connect(thread_, &QThread::finished, this, &LibrarySearch::threadDone);
+    thread_->start(QThread::LowPriority);
+}
+
+LibraryProgress LibrarySearch::progress() const {
+    QMutexLocker lock(&mutex_);
+    return progress_;
+}
+
+void LibrarySearch::threadDone() {
+    thread_->deleteLater();
+    thread_ = nullptr;
+    emit finished();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "collection/LevelLibrary.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+// Reads a library folder and looks a solution up in it on a thread of its own, so that the
+// window goes on taking its events; the window polls progress() and hears finished().
+class LibrarySearch : public QObject {
+    Q_OBJECT
+  public:
+    struct Outcome {
+        std::shared_ptr<const LevelLibrary> library;
+        QList<LevelFind> finds;
+        QStringList problems; // "PATH: reason" for each file that could not be read
+        bool cancelled = false;
+    };
+
+    explicit LibrarySearch(QObject* parent = nullptr);
+    ~LibrarySearch() override; // cancels a search still running and waits for its thread
+
+    // Starts a search; one at a time.
+    void start(const QString& folder, const QString& moves);
+    void cancel() { cancelled_ = true; }
+    bool running() const { return thread_ != nullptr; }
+    LibraryProgress progress() const;
+    // The outcome of the last search, once finished() was emitted.
+    const Outcome& outcome() const { return outcome_; }
+
+  signals:
+    void finished();
+
+  private:
+    void threadDone();
+
+    QThread* thread_ = nullptr;
+    std::atomic<bool> cancelled_ = false;
+    mutable QMutex mutex_; // guards progress_
+    LibraryProgress progress_;
+    Outcome outcome_; // written by the thread, read once it is done
+};

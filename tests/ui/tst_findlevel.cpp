@@ -1,0 +1,191 @@
+#include "window/MainWindow.h"
+
+#include "collection/ForwardPlay.h"
+#include "collection/SokReader.h"
+#include "window/ExactTextEdit.h"
+#include "window/FileRules.h"
+#include "window/FindLevel.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "FindFixture.h"
+
+namespace {
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void retrieveSolution(MainWindow& w, const QString& solution) {
+    auto* box = static_cast<ExactTextEdit*>(w.control(QStringLiteral("txtSolution")));
+    box->selectAll();
+    box->pasteText(solution);
+    static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+}
+
+QPushButton* button(QWidget* dialog, const QString& text) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    qFatal("no button %s", qPrintable(text));
+}
+} // namespace
+
+// Ctrl+F: the retrieved solution looked up in a library folder, a find shown and saved.
+class TstFindLevel : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { windowSettings().clear(); }
+
+    void findPickSave() {
+        QTemporaryDir library, out;
+        QDir(library.path()).mkpath(QStringLiteral("sub"));
+        write(library.filePath(QStringLiteral("sub/hooks.sok")), fixture);
+        write(library.filePath(QStringLiteral("broken.sok")), QByteArray("#\0#", 3));
+        MainWindow w;
+        w.show();
+        int asked = 0;
+        w.finder().chooseLibraryFolder = [&] {
+            ++asked;
+            return library.path();
+        };
+        retrieveSolution(w, hookSolution);
+        QCOMPARE(w.form().result().valid, true);
+
+        // The first search asks for the folder; the next ones use the one remembered.
+        for (int search = 1; search <= 2; ++search) {
+            if (FindResultsDialog* old = w.finder().results())
+                old->close();
+            w.finder().action()->trigger();
+            QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+            QCOMPARE(asked, 1);
+        }
+        QCOMPARE(FindLevel::libraryFolder(), library.path());
+        FindResultsDialog* results = w.finder().results();
+        auto* list = results->findChild<QTreeWidget*>();
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1),
+                                list->topLevelItem(i)->text(2)}
+                        .join(u'|');
+        QCOMPARE(
+            rows,
+            (QStringList{QStringLiteral("sub/hooks.sok:2|Hook|as stored"),
+                         QStringLiteral("sub/hooks.sok:9|Hook turned|turned 90°"),
+                         QStringLiteral("sub/hooks.sok:16|Hook mirrored|mirrored"),
+                         QStringLiteral("sub/hooks.sok:23|Hook with a box on a goal|as stored")}));
+        const QString heading = results->findChild<QLabel*>(QStringLiteral("heading"))->text();
+        QVERIFY2(heading.contains(QStringLiteral("4 levels")), qPrintable(heading));
+        QVERIFY2(heading.contains(QStringLiteral("1 file could not be read")), qPrintable(heading));
+
+        // The turned level, shown whole, saved with the solution turned to match it.
+        list->setCurrentItem(list->topLevelItem(1));
+        button(results, QStringLiteral("&Show Level..."))->click();
+        FoundLevelDialog* shown = results->levelDialog();
+        QVERIFY(shown && shown->isVisible());
+        const QString saved = out.filePath(QStringLiteral("found.sok"));
+        shown->chooseSavePath = [&](const QString&) { return saved; };
+        button(shown, QStringLiteral("&Save..."))->click();
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const SokCollection back = readSok(QString::fromUtf8(bytes));
+        QCOMPARE(back.levels.size(), 1);
+        const SokLevel& level = back.levels[0];
+        QCOMPARE(level.title, QStringLiteral("Hook turned"));
+        QCOMPARE(level.board, (QStringList{"#####", "#. @#", "# $ #", "#   #", "#####"}));
+        QCOMPARE(level.snapshots.size(), 1);
+        QVERIFY(playForward(Board::fromRows(level.board), level.snapshots[0].moves).solves);
+        button(shown, QStringLiteral("&Copy"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), bytes);
+    }
+
+    // Without a valid run there is nothing to look up; a library without the level says so.
+    void nothingFound() {
+        QTemporaryDir library;
+        write(library.filePath(QStringLiteral("hooks.sok")), fixture);
+        MainWindow w;
+        w.show();
+        w.finder().chooseLibraryFolder = [&] { return library.path(); };
+        QString told;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        w.finder().action()->trigger();
+        QCOMPARE(told, QStringLiteral(
+                           "There is no solution to look up: retrieve a valid solution first."));
+        QVERIFY(!w.finder().searching() && !w.finder().results());
+
+        retrieveSolution(w, QStringLiteral("rrDrdL"));
+        QCOMPARE(w.form().result().valid, true);
+        w.finder().action()->trigger();
+        QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+        QVERIFY(!w.finder().results()->findChild<QTreeWidget*>()->isVisible());
+        QCOMPARE(w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text(),
+                 QStringLiteral("No level of %1 (6 levels) is solved by your solution.")
+                     .arg(QDir::toNativeSeparators(library.path())));
+    }
+
+    // Real solutions found in the folder of the real levels, each in its own file.
+    void realSolutions() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const QStringList names =
+            real.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        MainWindow w;
+        w.show();
+        w.finder().chooseLibraryFolder = [&] { return real.path(); };
+        for (qsizetype i = 0; i < names.size(); i += 40) {
+            QFile file(real.filePath(names[i]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            retrieveSolution(w, QString::fromUtf8(file.readAll()).trimmed());
+            QVERIFY2(w.form().result().valid, qPrintable(names[i]));
+            if (FindResultsDialog* old = w.finder().results())
+                old->close();
+            w.finder().action()->trigger();
+            QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+            auto* list = w.finder().results()->findChild<QTreeWidget*>();
+            const QString own = QFileInfo(names[i]).completeBaseName() + QStringLiteral(".xsb:1");
+            QVERIFY2(!list->findItems(own, Qt::MatchExactly, 0).isEmpty(), qPrintable(own));
+        }
+    }
+
+    // A cancelled search ends without finds, and the window can search again.
+    void cancelled() {
+        QTemporaryDir library;
+        for (int i = 0; i < 500; ++i)
+            write(library.filePath(QStringLiteral("%1.sok").arg(i)), fixture);
+        LibrarySearch search;
+        QSignalSpy done(&search, &LibrarySearch::finished);
+        search.start(library.path(), hookSolution);
+        search.cancel();
+        QVERIFY(done.wait());
+        QVERIFY(search.outcome().cancelled);
+        QVERIFY(search.outcome().finds.isEmpty());
+        search.start(library.path(), hookSolution);
+        QVERIFY(done.wait());
+        QVERIFY(!search.outcome().cancelled);
+        QCOMPARE(search.outcome().finds.size(), 2000);
+    }
+};
+
+QTEST_MAIN(TstFindLevel)
+#include "tst_findlevel.moc"
