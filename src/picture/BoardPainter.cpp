@@ -87,7 +87,7 @@ QString xmlText(const QString& text) {
 // The image with a palette when it has at most 256 colours, as a board's picture has (a few
 // dozen): its PNG is smaller and written about three times as fast.
 QImage withPalette(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage indexed(argb.size(), QImage::Format_Indexed8);
     QList<QRgb> table;
     QHash<QRgb, uchar> index;
@@ -111,6 +111,8 @@ QImage withPalette(const QImage& image) {
             to[x] = lastIndex;
         }
     }
+    for (QRgb& colour : table)
+        colour = qUnpremultiply(colour);
     indexed.setColorTable(table);
     indexed.setDevicePixelRatio(image.devicePixelRatio());
     return indexed;
