@@ -23,7 +23,7 @@ const QColor BoxOnGoalEdgeColour(0x23, 0x62, 0x2a);
 const QColor ManColour(0x2d, 0x5f, 0xc8);
 const QColor ManEdgeColour(0x16, 0x31, 0x6e);
 
-// Below this many device pixels a cell is a flat square of its colour: shapes would blur.
+// Below this many device pixels a cell is drawn in squares: round shapes would blur.
 constexpr qreal SmallestShapedCell = 10;
 // No picture gets more device pixels than this on a side.
 constexpr qint64 LargestSide = 16384;
@@ -126,9 +126,35 @@ void addDiamond(QPainterPath& path, QPointF c, qreal half) {
     path.closeSubpath();
 }
 
+// Cells under a pixel: each a square of its colour.
 void paintFlat(QPainter& painter, const Cells& cells) {
     for (int16_t code = Floor; code < Outside; ++code)
         painter.fillPath(cells.runs([code](int16_t c) { return c == code; }), cellColour(code));
+}
+
+// Small cells: squares on whole pixels, centred on the cell's centre pixel; a goal is marked by
+// a small one, which shows as a rim around the man on a goal.
+void paintSmall(QPainter& painter, const Cells& cells) {
+    const qreal s = cells.side;
+    painter.fillPath(cells.runs(hasGround), FloorColour);
+    painter.fillPath(cells.runs([](int16_t c) { return c == Wall; }), WallColour);
+    // The side of a square as near `size` as leaves the same margin on every side.
+    auto fit = [s](qreal size) {
+        size = std::clamp<qreal>(std::round(size), 1, s);
+        return std::fmod(s - size, 2) == 0 ? size : size > 1 ? size - 1 : size + 1;
+    };
+    auto square = [](qreal size) {
+        return [size](QPainterPath& p, QPointF c) {
+            p.addRect(QRectF(c.x() - size / 2, c.y() - size / 2, size, size));
+        };
+    };
+    const qreal box = s >= 5 ? s - 2 : s;
+    const qreal man = fit(s * 0.6);
+    painter.fillPath(cells.shapes({Goal}, square(fit(s / 3))), GoalColour);
+    painter.fillPath(cells.shapes({ManOnGoal}, square(std::min(man + 2, s))), GoalColour);
+    painter.fillPath(cells.shapes({Box}, square(box)), BoxColour);
+    painter.fillPath(cells.shapes({BoxOnGoal}, square(box)), BoxOnGoalColour);
+    painter.fillPath(cells.shapes({Man, ManOnGoal}, square(man)), ManColour);
 }
 
 void paintShaped(QPainter& painter, const Cells& cells) {
@@ -216,8 +242,10 @@ void paintBoard(QPainter& painter, const CellGrid& grid, const QRectF& target) {
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const Cells cells{grid, origin, side};
-    if (side < SmallestShapedCell)
+    if (side < 1)
         paintFlat(painter, cells);
+    else if (side < SmallestShapedCell)
+        paintSmall(painter, cells);
     else
         paintShaped(painter, cells);
     painter.restore();

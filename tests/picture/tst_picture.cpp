@@ -81,14 +81,16 @@ class TstPicture : public QObject {
     }
 
     // The centre of every kind of cell has its colour, at every cell size and device pixel
-    // ratio: shapes while they fit, flat squares below.
+    // ratio: round shapes while they fit, squares on whole pixels below.
     // clang-format off
     void colours_data() {
         QTest::addColumn<int>("cell");
         QTest::addColumn<qreal>("ratio");
         QTest::newRow("1 px") << 1 << 1.0;
         QTest::newRow("5 px") << 5 << 1.0;
-        QTest::newRow("9 px, flat") << 9 << 1.0;
+        QTest::newRow("2 px") << 2 << 1.0;
+        QTest::newRow("8 px, squares") << 8 << 1.0;
+        QTest::newRow("9 px, squares") << 9 << 1.0;
         QTest::newRow("10 px, shaped") << 10 << 1.0;
         QTest::newRow("5 px at 2x, shaped") << 5 << 2.0;
         QTest::newRow("31 px") << 31 << 1.0;
@@ -126,14 +128,27 @@ class TstPicture : public QObject {
         QCOMPARE(cellColour(Outside).alpha(), 0);
     }
 
-    // The man on a goal stands on the goal's mark, which shows beside him.
+    // The man on a goal stands on the goal's mark, which shows beside him, `beside` pixels
+    // right of the centre.
+    // clang-format off
+    void manOnGoalShowsTheGoal_data() {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<int>("beside");
+        QTest::newRow("32 px") << 32 << 12;
+        QTest::newRow("9 px, squares") << 9 << 3;
+        QTest::newRow("8 px, squares") << 8 << 2;
+    }
+    // clang-format on
     void manOnGoalShowsTheGoal() {
-        const QImage image = boardImage(CellGrid::fromRows({"+"}), 32);
-        QCOMPARE(image.pixelColor(16, 16), cellColour(ManOnGoal));
-        QCOMPARE(image.pixelColor(16 + 12, 16), cellColour(Goal));
-        QCOMPARE(image.pixelColor(16, 16 - 12), cellColour(Goal));
-        const QImage man = boardImage(CellGrid::fromRows({"@"}), 32);
-        QCOMPARE(man.pixelColor(16 + 12, 16), cellColour(Floor));
+        QFETCH(int, cell);
+        QFETCH(int, beside);
+        const QImage onGoal = boardImage(CellGrid::fromRows({"+"}), cell);
+        const QImage onFloor = boardImage(CellGrid::fromRows({"@"}), cell);
+        const int centre = cell / 2;
+        QCOMPARE(onGoal.pixelColor(centre, centre), cellColour(ManOnGoal));
+        QCOMPARE(onGoal.pixelColor(centre + beside, centre), cellColour(Goal));
+        QCOMPARE(onFloor.pixelColor(centre, centre), cellColour(Man));
+        QCOMPARE(onFloor.pixelColor(centre + beside, centre), cellColour(Floor));
     }
 
     // paintBoard fits square cells into any target, centred, on whole device pixels.
