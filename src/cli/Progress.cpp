@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+namespace {
+constexpr qint64 QuietMs = 1000; // nothing shown before
+constexpr qint64 EveryMs = 100;  // between two lines shown
+} // namespace
+
 Progress* Progress::current_ = nullptr;
 
-Progress::Progress(std::FILE* out, int afterMs, int everyMs)
-    : out_(out), terminal_(isatty(fileno(out)) == 1), afterMs_(afterMs), everyMs_(everyMs) {
+Progress::Progress(std::FILE* out) : out_(out), terminal_(isatty(fileno(out)) == 1) {
     clock_.start();
     if (terminal_)
         current_ = this;
@@ -21,7 +25,7 @@ bool Progress::due() const {
     if (!terminal_)
         return false;
     const qint64 now = clock_.elapsed();
-    return now >= afterMs_ && (shownAt_ < 0 || now - shownAt_ >= everyMs_);
+    return now >= QuietMs && (shownAt_ < 0 || now - shownAt_ >= EveryMs);
 }
 
 void Progress::show(const QString& text) {

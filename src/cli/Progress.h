@@ -9,7 +9,7 @@
 // end. Nothing at all when the stream is not a terminal, so scripts and pipes stay clean.
 class Progress {
   public:
-    explicit Progress(std::FILE* out = stderr, int afterMs = 1000, int everyMs = 100);
+    explicit Progress(std::FILE* out = stderr);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -31,7 +31,6 @@ class Progress {
 
     std::FILE* out_;
     bool terminal_;
-    int afterMs_, everyMs_;
     QElapsedTimer clock_;
     qint64 shownAt_ = -1;
     qsizetype shownWidth_ = 0;
