@@ -145,12 +145,7 @@ int checkCommand(const QStringList& arguments) {
             for (const SokSnapshot& snapshot : level.snapshots) {
                 const Verdict v = judge(board, snapshot);
                 ++solutions;
-                progress.tell([&] {
-                    return QStringLiteral("file %1 of %2, %3")
-                        .arg(file)
-                        .arg(files.size())
-                        .arg(counted(solutions, QStringLiteral("solution")));
-                });
+                progress.tellSolutions(file, files.size(), solutions);
                 allGood = allGood && v.good;
                 if (v.good && parser.isSet(quiet))
                     continue;

@@ -171,12 +171,7 @@ int findCommand(const QStringList& arguments) {
             const QList<LevelFind> finds =
                 query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
             ++solutions;
-            progress.tell([&] {
-                return QStringLiteral("file %1 of %2, %3 looked up")
-                    .arg(file)
-                    .arg(files.size())
-                    .arg(counted(solutions, QStringLiteral("solution")));
-            });
+            progress.tellSolutions(file, files.size(), solutions, QStringLiteral(" looked up"));
             allFound = allFound && !finds.isEmpty();
             if (!finds.isEmpty() && parser.isSet(quiet))
                 continue;

@@ -196,12 +196,7 @@ int levelCommand(const QStringList& arguments) {
     qsizetype file = 0, solutions = 0;
     auto countOne = [&] {
         ++solutions;
-        progress.tell([&] {
-            return QStringLiteral("file %1 of %2, %3")
-                .arg(file)
-                .arg(files.size())
-                .arg(counted(solutions, QStringLiteral("solution")));
-        });
+        progress.tellSolutions(file, files.size(), solutions);
     };
     bool unreadable = false;
     for (const QString& path : files) {

@@ -7,6 +7,9 @@
 // One line of progress on a terminal, for work that may take a while: nothing until the work
 // has taken a second, then rewritten in place at most ten times a second, and cleared at the
 // end. Nothing at all when the stream is not a terminal, so scripts and pipes stay clean.
+// "1 solution", "2 solutions": a count and its noun, plural but for one.
+QString counted(qsizetype count, const QString& noun);
+
 class Progress {
   public:
     explicit Progress(std::FILE* out = stderr);
@@ -18,6 +21,17 @@ class Progress {
     template <typename Text> void tell(Text text) {
         if (due())
             show(text());
+    }
+    // "file 3 of 889, 412 solutions", then `more` (" looked up").
+    void tellSolutions(qsizetype file, qsizetype files, qsizetype solutions,
+                       const QString& more = {}) {
+        tell([&] {
+            return QStringLiteral("file %1 of %2, %3")
+                       .arg(file)
+                       .arg(files)
+                       .arg(counted(solutions, QStringLiteral("solution"))) +
+                   more;
+        });
     }
     void clear();
 
@@ -36,6 +50,3 @@ class Progress {
     qsizetype shownWidth_ = 0;
     static Progress* current_;
 };
-
-// "1 solution", "2 solutions": a count and its noun, plural but for one.
-QString counted(qsizetype count, const QString& noun);
