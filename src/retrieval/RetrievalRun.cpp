@@ -56,10 +56,7 @@ void MorvalenForm::cmdRetrieve_Click() {
 
 void MorvalenForm::DrawIdleBoard() {
     if (result_.valid) {
-        MapCells map{MapCells::CleanMap,
-                     int(result_.cleanMap.value(0).size()),
-                     int(result_.cleanMap.size()),
-                     {}};
+        MapCells map{int(result_.cleanMap.value(0).size()), int(result_.cleanMap.size()), {}};
         for (const QString& row : std::as_const(result_.cleanMap))
             for (const QChar c : row)
                 map.codes.push_back(std::max<int16_t>(codeOfMapChar(c), Floor));

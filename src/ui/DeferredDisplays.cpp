@@ -56,7 +56,7 @@ void DeferredDisplays::flush() {
     if (solvedMap_) {
         w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
         if (w_.drawsBoard())
-            drawBoard(MapCells::SolvedMap, 1, s_.MapHeight, 1, s_.MapWidth);
+            drawBoard(1, s_.MapHeight, 1, s_.MapWidth);
         solvedMap_ = false;
     }
     if (splitAt_ >= 0) {
@@ -95,11 +95,11 @@ void DeferredDisplays::drawUsedMap() {
     w_.setCaption(Label::lblUsedFields, intToText(s_.UsedFieldCount));
     w_.setText(TextBox::txtUsedMap, mapText(s_, 1, drawn));
     if (w_.drawsBoard())
-        drawBoard(MapCells::UsedMap, top_, bottom_, left_, right_);
+        drawBoard(top_, bottom_, left_, right_);
 }
 
-void DeferredDisplays::drawBoard(MapCells::Kind kind, int top, int bottom, int left, int right) {
-    MapCells map{kind, std::max(right - left + 1, 0), std::max(bottom - top + 1, 0), {}};
+void DeferredDisplays::drawBoard(int top, int bottom, int left, int right) {
+    MapCells map{std::max(right - left + 1, 0), std::max(bottom - top + 1, 0), {}};
     map.codes.reserve(size_t(map.width) * size_t(map.height));
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col)

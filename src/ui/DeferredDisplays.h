@@ -38,14 +38,14 @@ class DeferredDisplays {
     // Carries out every pending drawing.
     void flush();
     // The frame of the last used map drawn, from the grid as it stands, to the window's board.
-    void redrawUsedBoard() { drawBoard(MapCells::UsedMap, top_, bottom_, left_, right_); }
+    void redrawUsedBoard() { drawBoard(top_, bottom_, left_, right_); }
 
   private:
     void drawUsedMap();
     void drawStatistics();
     void drawSplitSolution();
     // The cells of the grid's rows top..bottom and columns left..right, to the window's board.
-    void drawBoard(MapCells::Kind kind, int top, int bottom, int left, int right);
+    void drawBoard(int top, int bottom, int left, int right);
 
     struct CellWrite {
         int16_t row, col, before, after;

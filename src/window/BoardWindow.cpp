@@ -11,7 +11,7 @@ const QString GeometryKey = QStringLiteral("boardGeometry");
 
 // The cells of a map; floor that no wall encloses is outside.
 CellGrid gridOf(const MapCells& map) {
-    if (map.kind == MapCells::None || map.width <= 0 || map.height <= 0)
+    if (map.width <= 0 || map.height <= 0)
         return {};
     CellGrid grid = CellGrid::fromCodes(map.width, map.height, [&](int row, int col) {
         return map.codes[size_t(row) * size_t(map.width) + size_t(col)];
