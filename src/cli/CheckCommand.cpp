@@ -123,13 +123,9 @@ int checkCommand(const QStringList& arguments) {
     qsizetype file = 0, solutions = 0;
     for (const QString& path : files) {
         ++file;
-        QString error;
-        const std::optional<QString> text = readInput(path, error);
-        if (!text) {
-            printError(error);
-            unreadable = true;
+        const std::optional<QString> text = readBatchInput(path, unreadable);
+        if (!text)
             continue;
-        }
         const SokCollection collection = readSok(*text);
         if (collection.snapshotCount() == 0) {
             Progress::aside(stdout);

@@ -13,6 +13,8 @@ int findCommand(const QStringList& arguments);
 // The text of a file, or of standard input for "-", read as every text file is read
 // (collection/TextFile.h); nothing when it is refused, with "PATH: reason" in `error`.
 std::optional<QString> readInput(const QString& path, QString& error);
+// The same for a batch: a refused input is said on standard error and marks `unreadable`.
+std::optional<QString> readBatchInput(const QString& path, bool& unreadable);
 
 void printError(const QString& message);
 

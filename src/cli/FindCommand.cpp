@@ -148,13 +148,9 @@ int findCommand(const QStringList& arguments) {
     qsizetype file = 0, solutions = 0;
     for (const QString& path : files) {
         ++file;
-        QString error;
-        const std::optional<QString> text = readInput(path, error);
-        if (!text) {
-            printError(error);
-            unreadable = true;
+        const std::optional<QString> text = readBatchInput(path, unreadable);
+        if (!text)
             continue;
-        }
         QList<Query> queries;
         if (looksLikeCollection(*text)) {
             queries = collectionQueries(readSok(*text));

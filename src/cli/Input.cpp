@@ -24,6 +24,16 @@ std::optional<QString> readInput(const QString& path, QString& error) {
     return std::nullopt;
 }
 
+std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
+    QString error;
+    std::optional<QString> text = readInput(path, error);
+    if (!text) {
+        printError(error);
+        unreadable = true;
+    }
+    return text;
+}
+
 void printError(const QString& message) {
     Progress::aside(stderr);
     std::fprintf(stderr, "morvalen-cli: %s\n", message.toLocal8Bit().constData());

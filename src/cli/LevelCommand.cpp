@@ -201,13 +201,9 @@ int levelCommand(const QStringList& arguments) {
     bool unreadable = false;
     for (const QString& path : files) {
         ++file;
-        QString error;
-        const std::optional<QString> text = readInput(path, error);
-        if (!text) {
-            printError(error);
-            unreadable = true;
+        const std::optional<QString> text = readBatchInput(path, unreadable);
+        if (!text)
             continue;
-        }
         if (looksLikeCollection(*text)) {
             const SokCollection collection = readSok(*text);
             for (const SokLevel& level : collection.levels) {
