@@ -28,15 +28,12 @@ BoardWindow::BoardWindow(QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    // F3 in this window too hides it again.
+    // F3 in this window too hides it again, as the platform's Close key does.
     auto* hide = new QAction(this);
-    hide->setShortcut(Qt::Key_F3);
+    hide->setShortcuts(QList<QKeySequence>{Qt::Key_F3} +
+                       QKeySequence::keyBindings(QKeySequence::Close));
     connect(hide, &QAction::triggered, this, &QWidget::hide);
     addAction(hide);
-    auto* close = new QAction(this);
-    close->setShortcut(QKeySequence::Close);
-    connect(close, &QAction::triggered, this, &QWidget::hide);
-    addAction(close);
     resize(480, 480);
 }
 
