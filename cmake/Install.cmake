@@ -19,6 +19,9 @@ foreach(page morvalen morvalen-cli)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# Debian keeps each package's licence in /usr/share/doc/PACKAGE/copyright.
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvalen)
+
 set(CPACK_PACKAGE_NAME morvalen)
 set(CPACK_PACKAGE_VENDOR "Morvalen developers")
 set(CPACK_PACKAGE_CONTACT "Morvalen developers <morvalen@localhost>")
