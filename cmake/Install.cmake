@@ -21,6 +21,7 @@ endforeach()
 
 # Debian keeps each package's licence in /usr/share/doc/PACKAGE/copyright.
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvalen)
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvalen/examples)
 
 set(CPACK_PACKAGE_NAME morvalen)
 set(CPACK_PACKAGE_VENDOR "Morvalen developers")
