@@ -20,6 +20,7 @@ void MorvalenForm::SolveMap() {
     ShowSolvedMap();
     // The grid is written directly: no used map may be waiting to be drawn from it.
     assert(!displays_.usedMapPending());
+    record_.start(true, 1, 1, s_.MapHeight, s_.MapWidth);
     const int length = int(s_.Solution.size());
     // An int counts the steps: a 16-bit MovePos could not count past 32767.
     for (int pos = 1; pos <= length && !w_.closing(); ++pos) {
@@ -37,6 +38,7 @@ void MorvalenForm::SolveMap() {
         const bool aheadInGrid = CellGrid::contains(s_.ManRowAfter + dRow, s_.ManColAfter + dCol);
         const int16_t target =
             inGrid ? s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) : int16_t(Wall);
+        bool pushed = false;
         if (isGround(target)) {
             if (s_.PushRun != 0) {
                 ++s_.InLineCount;
@@ -48,9 +50,12 @@ void MorvalenForm::SolveMap() {
             s_.BoxColBefore = s_.ManColAfter;
             s_.BoxRowAfter = int16_t(s_.ManRowAfter + dRow);
             s_.BoxColAfter = int16_t(s_.ManColAfter + dCol);
-            s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter) += BoxWeight;
+            pushed = true;
+            WriteField(s_.BoxRowAfter, s_.BoxColAfter,
+                       int16_t(s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter) + BoxWeight));
             ChangeLine(s_.BoxRowAfter, s_.BoxColAfter);
-            s_.FieldValue(s_.BoxRowBefore, s_.BoxColBefore) -= BoxWeight;
+            WriteField(s_.BoxRowBefore, s_.BoxColBefore,
+                       int16_t(s_.FieldValue(s_.BoxRowBefore, s_.BoxColBefore) - BoxWeight));
             ++s_.PushCount;
             if (s_.BoxRowBefore == s_.LastBoxRow && s_.BoxColBefore == s_.LastBoxCol) {
                 ++s_.PushRun;
@@ -66,11 +71,14 @@ void MorvalenForm::SolveMap() {
         if (pos == length && s_.PushRun != 0)
             ++s_.InLineCount;
         if (inGrid) {
-            s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) += ManWeight;
+            WriteField(s_.ManRowAfter, s_.ManColAfter,
+                       int16_t(s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) + ManWeight));
             ChangeLine(s_.ManRowAfter, s_.ManColAfter);
-            s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) -= ManWeight;
+            WriteField(s_.ManRowBefore, s_.ManColBefore,
+                       int16_t(s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) - ManWeight));
             ChangeLine(s_.ManRowBefore, s_.ManColBefore);
         }
+        record_.endStep(pushed, 1, 1, s_.MapHeight, s_.MapWidth);
         ShowSolvedMap();
         if (inGrid) {
             s_.ManRowBefore = s_.ManRowAfter;
@@ -80,11 +88,19 @@ void MorvalenForm::SolveMap() {
         displays_.requestSplitSolution(pos);
         StepPause();
     }
+    result_.timeline =
+        record_.take([this](int r, int c) { return s_.FieldValue(int16_t(r), int16_t(c)); });
     result_.moves = s_.MovePos;
     result_.pushes = s_.PushCount;
     result_.pushesInLine = s_.InLineCount;
     result_.boxChanges = s_.BoxChangeCount;
     ShowWholeSolution();
+}
+
+void MorvalenForm::WriteField(int16_t row, int16_t col, int16_t code) {
+    int16_t& cell = s_.FieldValue(row, col);
+    record_.write(row, col, cell, code);
+    cell = code;
 }
 
 void MorvalenForm::ChangeLine(int16_t row, int16_t col) {

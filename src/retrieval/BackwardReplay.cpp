@@ -79,6 +79,7 @@ void MorvalenForm::RetrieveMap() {
     ReadSlowDownFactor();
     s_.BadSymbolCount = 0;
     s_.MovePos = s_.SolutionLength;
+    record_.start(false, s_.MinRow - 1, s_.MinCol - 1, 3, 3);
     while (s_.MovePos >= 1 && !w_.closing()) {
         s_.MoveChar = s_.Solution[s_.MovePos - 1];
         s_.MoveCharUpper = asciiUpper(s_.MoveChar);
@@ -107,6 +108,9 @@ void MorvalenForm::RetrieveMap() {
             widen(s_.BoxColAfter, s_.MinCol, s_.MaxCol);
             widen(s_.BoxRowAfter, s_.MinRow, s_.MaxRow);
             ShowUsedMap();
+            if (s_.SolutionValid != False)
+                record_.endStep(isPushLetter(s_.MoveChar), s_.TopRow, s_.LeftCol, s_.MapHeight,
+                                s_.MapWidth);
             s_.ManRowAfter = s_.ManRowBefore;
             s_.ManColAfter = s_.ManColBefore;
             displays_.requestSplitSolution(s_.MovePos - 1);
@@ -127,4 +131,25 @@ void MorvalenForm::RetrieveMap() {
             s_.Answer = AnswerNo;
         }
     }
+}
+
+std::shared_ptr<const Timeline> MorvalenForm::BackwardTimeline() {
+    // The cell of the failing step: where the man would have come from, where no box stood,
+    // else where the man stood.
+    int row = s_.ManRowAfter, col = s_.ManColAfter;
+    switch (result_.failure.kind) {
+    case FailureKind::ManFromBox:
+    case FailureKind::TooLarge:
+        row = s_.ManRowBefore;
+        col = s_.ManColBefore;
+        break;
+    case FailureKind::NoBoxAhead:
+        row = s_.BoxRowAfter;
+        col = s_.BoxColAfter;
+        break;
+    default:
+        break;
+    }
+    return record_.take([this](int r, int c) { return s_.FieldValue(int16_t(r), int16_t(c)); }, row,
+                        col);
 }

@@ -20,6 +20,8 @@ void MorvalenForm::cmdRetrieve_Click() {
         s_.SolutionLength = int16_t(s_.Solution.size());
         RetrieveMap();
         displays_.flush(); // the used map of the last step, before the grid is cleaned
+        if (s_.SolutionValid == False)
+            result_.timeline = BackwardTimeline();
     } else {
         ++s_.ErrorCount;
         w_.setCaption(Label::lblSolErrors, intToText(s_.ErrorCount));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/RunFailure.h"
+#include "core/Timeline.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The used map's size and counts, as last drawn.
 struct UsedMapCounts {
@@ -31,4 +33,8 @@ struct RunResult {
     int pushes = 0;
     int pushesInLine = 0;
     int boxChanges = 0;
+
+    // The replay to step through: forwards from the clean level after a valid run, backwards
+    // up to the step that failed after an invalid one; none when nothing was replayed.
+    std::shared_ptr<const Timeline> timeline;
 };

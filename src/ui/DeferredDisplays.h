@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MorvalenState.h"
+#include "core/Timeline.h"
 #include "retrieval/RunResult.h"
 #include "ui/WindowOps.h"
 
@@ -13,8 +14,9 @@
 class DeferredDisplays {
   public:
     // Every used map drawn leaves its size and counts in `drawn`.
-    DeferredDisplays(MorvalenState& state, WindowOps& window, UsedMapCounts& drawn)
-        : s_(state), w_(window), drawn_(drawn) {}
+    DeferredDisplays(MorvalenState& state, WindowOps& window, UsedMapCounts& drawn,
+                     TimelineRecorder& recorder)
+        : s_(state), w_(window), drawn_(drawn), recorder_(recorder) {}
 
     // The used map of the frame TopRow..BottomRow, LeftCol..RightCol as the grid stands now.
     void requestUsedMap();
@@ -23,6 +25,8 @@ class DeferredDisplays {
         int16_t& cell = s_.FieldValue(row, col);
         if (usedMap_)
             writesSince_.push_back({row, col, cell, code});
+        if (recorder_.recording())
+            recorder_.write(row, col, cell, code);
         cell = code;
     }
     bool usedMapPending() const { return usedMap_; }
@@ -54,6 +58,7 @@ class DeferredDisplays {
     MorvalenState& s_;
     WindowOps& w_;
     UsedMapCounts& drawn_;
+    TimelineRecorder& recorder_;
     bool usedMap_ = false;
     int16_t top_ = 0, bottom_ = 0, left_ = 0, right_ = 0; // the frame of the pending used map
     std::vector<CellWrite> writesSince_;                  // grid writes after its request

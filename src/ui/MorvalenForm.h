@@ -57,9 +57,14 @@ class MorvalenForm : public WindowEvents {
     // Clears SolutionValid; the run keeps its first failure that was not corrected.
     void Fail(FailureKind kind, int position);
     void ShowWholeSolution();
+    // The backward replay as recorded, the failing step's cell marked.
+    std::shared_ptr<const Timeline> BackwardTimeline();
+    // Writes a grid cell in the forward replay, recorded for its timeline.
+    void WriteField(int16_t row, int16_t col, int16_t code);
 
     WindowOps& w_;
     MorvalenState s_;
     RunResult result_;
-    DeferredDisplays displays_{s_, w_, result_.used};
+    TimelineRecorder record_;
+    DeferredDisplays displays_{s_, w_, result_.used, record_};
 };
