@@ -1,4 +1,5 @@
 #include "Workloads.h"
+#include "core/Timeline.h"
 #include "ui/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -67,6 +68,21 @@ void BM_WholeRun(benchmark::State& state) {
         p.window.clickRetrieve();
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+// The board window's player: from the start of W1's forward replay to its end and back, each
+// jump with the board it shows.
+void BM_TimelineJump(benchmark::State& state) {
+    HeadlessWindow window;
+    window.load();
+    window.typeSolution(workloadW1());
+    window.clickRetrieve();
+    TimelineCursor cursor(window.form().result().timeline);
+    const int end = cursor.timeline()->steps();
+    for (auto _ : state) {
+        cursor.seek(cursor.step() == 0 ? end : 0);
+        benchmark::DoNotOptimize(cursor.cells());
+    }
+}
+BENCHMARK(BM_TimelineJump)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
