@@ -57,6 +57,10 @@ void MorvalenForm::cmdRetrieve_Click() {
 }
 
 void MorvalenForm::DrawIdleBoard() {
+    if (result_.timeline) {
+        w_.drawTimeline(result_.timeline, failureMessage(result_.failure));
+        return;
+    }
     if (result_.valid) {
         MapCells map{int(result_.cleanMap.value(0).size()), int(result_.cleanMap.size()), {}};
         for (const QString& row : std::as_const(result_.cleanMap))

@@ -47,8 +47,8 @@ class MorvalenForm : public WindowEvents {
 
     // Brings every drawing that is still pending onto the window.
     void FlushDisplays() { displays_.flush(); }
-    // Hands the window's board what an idle window shows: the clean level of a valid run, the
-    // used map of an invalid one as the run left it, or no map.
+    // Hands the window's board what an idle window shows: the replay of the last run to step
+    // through, the used map of an invalid one as the run left it, or no map.
     void DrawIdleBoard();
 
   private:

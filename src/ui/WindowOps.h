@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/MapCells.h"
+#include "core/Timeline.h"
 #include "ui/Controls.h"
 
 #include <QString>
+#include <memory>
 
 // The answers of the Yes/No question.
 constexpr int16_t AnswerYes = 6;
@@ -38,6 +40,12 @@ class WindowOps {
     // The used map or the solved map as the text maps are drawn from it, at the same moments;
     // a map of kind None when the maps are cleared.
     virtual void drawBoard(const MapCells& map) { (void)map; }
+    // The replay of the run that ended, to step through; `failure` says why an invalid run
+    // stopped at its last step. It holds until the next drawBoard().
+    virtual void drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure) {
+        (void)timeline;
+        (void)failure;
+    }
 };
 
 // The window events that the logic handles.

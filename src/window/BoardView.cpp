@@ -2,6 +2,7 @@
 #include "picture/BoardPainter.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -21,7 +22,7 @@ double startFor(double length, double view, double focus) {
 } // namespace
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 120);
 }
@@ -34,6 +35,20 @@ void BoardView::setGrid(CellGrid grid) {
             if (const int16_t code = grid_.at(row, col); code == Man || code == ManOnGoal)
                 man_ = {col, row};
     update();
+}
+
+void BoardView::setMarked(QPoint cell) {
+    if (cell == marked_)
+        return;
+    marked_ = cell;
+    update();
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event) {
+    // A click on the board gives its window the keys.
+    window()->activateWindow();
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
 }
 
 void BoardView::zoomIn() {
@@ -67,6 +82,16 @@ void BoardView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (grid_.width > 0 && grid_.height > 0)
         paintBoard(painter, grid_, boardRect());
+    if (marked_.x() >= 0 && marked_.x() < grid_.width && marked_.y() >= 0 &&
+        marked_.y() < grid_.height) {
+        const QRectF board = boardRect();
+        const double cell = board.width() / grid_.width;
+        const QRectF mark(board.left() + marked_.x() * cell, board.top() + marked_.y() * cell, cell,
+                          cell);
+        painter.setPen(QPen(QColor(0xd0, 0x00, 0x30), std::max(2.0, cell / 8)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(mark.adjusted(cell / 16, cell / 16, -cell / 16, -cell / 16));
+    }
 }
 
 void BoardView::wheelEvent(QWheelEvent* event) {

@@ -11,6 +11,9 @@ class BoardView : public QWidget {
     explicit BoardView(QWidget* parent = nullptr);
 
     void setGrid(CellGrid grid);
+    // A cell drawn outlined, column and row; (-1, -1) for none.
+    void setMarked(QPoint cell);
+    QPoint marked() const { return marked_; }
     const CellGrid& grid() const { return grid_; }
 
     // 1 shows the whole board; each step in or out is a quarter larger or smaller.
@@ -24,11 +27,13 @@ class BoardView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     void setZoom(double zoom);
 
     CellGrid grid_;
     QPoint man_{-1, -1}; // column and row of the man, if any
+    QPoint marked_{-1, -1};
     double zoom_ = 1;
 };

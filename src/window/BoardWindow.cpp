@@ -3,11 +3,18 @@
 #include "window/FileRules.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 const QString GeometryKey = QStringLiteral("boardGeometry");
+constexpr int Gap = 8;
 
 // The cells of a map; floor that no wall encloses is outside.
 CellGrid gridOf(const MapCells& map) {
@@ -19,22 +26,98 @@ CellGrid gridOf(const MapCells& map) {
     grid.markOutside();
     return grid;
 }
+
+// `place` moved, and shrunk if need be, to lie wholly in `room`.
+QRect onto(QRect place, const QRect& room) {
+    place.setWidth(std::min(place.width(), room.width()));
+    place.setHeight(std::min(place.height(), room.height()));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
+    return place;
+}
 } // namespace
 
 BoardWindow::BoardWindow(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), main_(mainWindow), view_(new BoardView(this)) {
+    : QWidget(mainWindow, Qt::Window), main_(mainWindow), view_(new BoardView(this)),
+      player_(new QWidget(this)), play_(new QToolButton(player_)),
+      slider_(new QSlider(Qt::Horizontal, player_)), where_(new QLabel(player_)),
+      speed_(new QComboBox(player_)), why_(new QLabel(this)) {
     setObjectName(QStringLiteral("Board"));
     setWindowTitle(QStringLiteral("Morvalen - Board"));
+    // Opening it leaves the keyboard where the user was typing.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(view_, 1);
+    why_->setObjectName(QStringLiteral("failure"));
+    why_->setWordWrap(true);
+    why_->setContentsMargins(6, 2, 6, 0);
+    why_->setStyleSheet(QStringLiteral("color: #b00020"));
+    layout->addWidget(why_);
+    layout->addWidget(player_);
+
+    auto* bar = new QHBoxLayout(player_);
+    bar->setContentsMargins(6, 0, 6, 0);
+    play_->setObjectName(QStringLiteral("play"));
+    play_->setToolTip(QStringLiteral("Play or pause (Space)"));
+    slider_->setObjectName(QStringLiteral("position"));
+    slider_->setToolTip(QStringLiteral(
+        "Left, Right: one move; Ctrl+Left, Ctrl+Right: one push; Home, End: start, end"));
+    where_->setObjectName(QStringLiteral("where"));
+    speed_->setObjectName(QStringLiteral("speed"));
+    speed_->setToolTip(QStringLiteral("Time for each move when playing and in animations"));
+    for (int ms : {25, 50, 100, 200, 500, 1000})
+        speed_->addItem(QStringLiteral("%1 ms a move").arg(ms), ms);
+    speed_->setCurrentIndex(speed_->findData(100));
+    // The keys belong to the board: the player's controls take no focus from it.
+    for (QWidget* control : {static_cast<QWidget*>(play_), static_cast<QWidget*>(slider_),
+                             static_cast<QWidget*>(speed_)})
+        control->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(play_);
+    bar->addWidget(slider_, 1);
+    bar->addWidget(where_);
+    bar->addWidget(speed_);
+    connect(play_, &QToolButton::clicked, this, [this] { setPlaying(!playing()); });
+    connect(slider_, &QSlider::valueChanged, this, [this](int step) {
+        if (step != cursor_.step())
+            seek(step);
+    });
+    connect(speed_, &QComboBox::currentIndexChanged, this,
+            [this] { playing_.setInterval(delayMs()); });
+    playing_.setInterval(delayMs());
+    connect(&playing_, &QTimer::timeout, this, [this] {
+        if (timeline() && position() < timeline()->steps())
+            seek(position() + 1);
+        if (!timeline() || position() >= timeline()->steps())
+            setPlaying(false);
+    });
+
     // F3 in this window too hides it again, as the platform's Close key does.
     auto* hide = new QAction(this);
     hide->setShortcuts(QList<QKeySequence>{Qt::Key_F3} +
                        QKeySequence::keyBindings(QKeySequence::Close));
     connect(hide, &QAction::triggered, this, &QWidget::hide);
     addAction(hide);
-    resize(480, 480);
+    addKey(Qt::Key_Right, [this] { seek(position() + 1); });
+    addKey(Qt::Key_Left, [this] { seek(position() - 1); });
+    addKey(Qt::CTRL | Qt::Key_Right, [this] { nextPush(); });
+    addKey(Qt::CTRL | Qt::Key_Left, [this] { previousPush(); });
+    addKey(Qt::Key_Home, [this] { seek(0); });
+    addKey(Qt::Key_End, [this] { seek(timeline() ? timeline()->steps() : 0); });
+    addKey(Qt::Key_Space, [this] { setPlaying(!playing()); });
+    resize(480, 520);
+    showPosition();
+}
+
+void BoardWindow::addKey(const QKeySequence& key, const std::function<void()>& what) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, what] {
+        if (timeline())
+            what();
+    });
+    addAction(action);
 }
 
 void BoardWindow::toggle() {
@@ -42,34 +125,144 @@ void BoardWindow::toggle() {
         hide();
         return;
     }
-    if (!placed_) {
-        placed_ = true;
-        if (!restoreGeometry(windowSettings().value(GeometryKey).toByteArray()))
-            placeBesideMain();
-    }
+    const QScreen* screen = main_->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    // The frame around this window as the main window's frame has it.
+    const QMargins frame(main_->geometry().left() - main_->frameGeometry().left(),
+                         main_->geometry().top() - main_->frameGeometry().top(),
+                         main_->frameGeometry().right() - main_->geometry().right(),
+                         main_->frameGeometry().bottom() - main_->geometry().bottom());
+    QRect place;
+    if (!placed_ && restoreGeometry(windowSettings().value(GeometryKey).toByteArray()))
+        place = geometry() + frame;
+    placed_ = true;
+    // A place that would cover the main window gives way to one beside it.
+    if (place.isNull() || place.intersects(main_->frameGeometry()))
+        place = placeBeside(main_->frameGeometry(), size().grownBy(frame), room);
+    if (!room.isEmpty())
+        place = onto(place, room);
+    setGeometry(place - frame);
     show();
-    raise();
-    activateWindow();
 }
 
-void BoardWindow::placeBesideMain() {
-    const QRect main = main_->frameGeometry();
-    QRect place(main.topRight() + QPoint(8, 0), size());
-    if (const QScreen* screen = main_->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (place.right() > room.right())
-            place.moveRight(room.right());
-        place.moveTop(std::clamp(place.top(), room.top(),
-                                 std::max(room.top(), room.bottom() - place.height())));
+QRect BoardWindow::placeBeside(const QRect& main, QSize size, const QRect& room) {
+    const QRect candidates[] = {
+        {main.right() + 1 + Gap, main.top(), size.width(), size.height()},
+        {main.left() - Gap - size.width(), main.top(), size.width(), size.height()},
+        {main.left(), main.bottom() + 1 + Gap, size.width(), size.height()},
+    };
+    for (QRect place : candidates) {
+        // Slid along the main window's side to stay on the screen, it must still fit there.
+        const QRect fitted = onto(place, room);
+        if (room.isEmpty() || (fitted.size() == place.size() && !fitted.intersects(main)))
+            return room.isEmpty() ? place : fitted;
     }
-    move(place.topLeft());
+    // No side has room: the right side, on the screen, as large as fits beside the main window.
+    QRect place = onto(candidates[0], room);
+    if (room.right() - main.right() - Gap >= 200)
+        place.setLeft(main.right() + 1 + Gap);
+    return place;
 }
 
 void BoardWindow::showMap(const MapCells& map) {
+    if (cursor_.timeline()) {
+        setPlaying(false);
+        cursor_ = TimelineCursor();
+        failure_.clear();
+        showPosition();
+    }
     view_->setGrid(gridOf(map));
+    view_->setMarked({-1, -1});
+}
+
+void BoardWindow::showTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure) {
+    setPlaying(false);
+    cursor_ = TimelineCursor(std::move(timeline));
+    failure_ = failure;
+    cursor_.seek(cursor_.timeline() ? cursor_.timeline()->steps() : 0);
+    showPosition();
+}
+
+void BoardWindow::seek(int step) {
+    cursor_.seek(step);
+    showPosition();
+}
+
+void BoardWindow::nextPush() {
+    const Timeline* t = timeline();
+    int step = position() + 1;
+    while (step < t->steps() && t->pushesBefore(step) == t->pushesBefore(step - 1))
+        ++step;
+    seek(step);
+}
+
+void BoardWindow::previousPush() {
+    const Timeline* t = timeline();
+    int step = position() - 1;
+    while (step > 0 && t->pushesBefore(step) == t->pushesBefore(step - 1))
+        --step;
+    seek(step);
+}
+
+void BoardWindow::setPlaying(bool playing) {
+    if (playing && timeline()) {
+        if (position() >= timeline()->steps())
+            seek(0);
+        playing_.start();
+    } else {
+        playing_.stop();
+    }
+    play_->setIcon(
+        style()->standardIcon(playing_.isActive() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+int BoardWindow::delayMs() const {
+    return speed_->currentData().toInt();
+}
+
+QString BoardWindow::positionText() const {
+    const Timeline* t = timeline();
+    if (!t)
+        return {};
+    const QString where = QStringLiteral("move %1 of %2, push %3 of %4")
+                              .arg(position())
+                              .arg(t->steps())
+                              .arg(t->pushesBefore(position()))
+                              .arg(t->pushes());
+    return t->forward() ? where : where + QStringLiteral(" undone");
+}
+
+QString BoardWindow::failureText() const {
+    return timeline() && !timeline()->forward() ? failure_ : QString();
+}
+
+void BoardWindow::showPosition() {
+    const Timeline* t = timeline();
+    player_->setVisible(t != nullptr);
+    why_->setVisible(!failureText().isEmpty());
+    why_->setText(failureText());
+    if (!t) {
+        setPlaying(false);
+        return;
+    }
+    const QSignalBlocker quiet(slider_);
+    slider_->setRange(0, t->steps());
+    slider_->setValue(position());
+    where_->setText(positionText());
+    view_->setGrid(gridOf(cursor_.cells()));
+    // The cell where an invalid replay stopped, at its last step.
+    QPoint mark(-1, -1);
+    if (t->marked() >= 0 && position() == t->steps()) {
+        const Timeline::Frame f = t->frame(position());
+        mark = {t->marked() % t->width() - f.left, t->marked() / t->width() - f.top};
+    }
+    view_->setMarked(mark);
+    if (!playing_.isActive())
+        play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 }
 
 void BoardWindow::hideEvent(QHideEvent* event) {
+    setPlaying(false);
     windowSettings().setValue(GeometryKey, saveGeometry());
     QWidget::hideEvent(event);
 }

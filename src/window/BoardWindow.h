@@ -1,30 +1,68 @@
 #pragma once
 
 #include "core/MapCells.h"
+#include "core/Timeline.h"
 
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class BoardView;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QToolButton;
 
 // "Morvalen - Board": a second window beside the main one that draws the maps of the run as a
-// board; it keeps its place and size between sessions.
+// board, and afterwards plays the run's replay back: a slider and keys step through it, Space
+// plays it at the chosen speed. It keeps its place and size between sessions.
 class BoardWindow : public QWidget {
     Q_OBJECT
   public:
     explicit BoardWindow(QWidget* mainWindow);
 
     BoardView* view() const { return view_; }
-    // Shows the window beside the main one (or where it was last), or hides it.
+    // Shows the window beside the main one (or where it was last), or hides it; the keyboard
+    // focus stays where it is.
     void toggle();
+    // A map of the run as it goes, or none when the results are cleared: the replay is let go.
     void showMap(const MapCells& map);
+    // The replay of the run that ended, shown at its last position.
+    void showTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure);
+
+    const Timeline* timeline() const { return cursor_.timeline(); }
+    int position() const { return cursor_.step(); }
+    void seek(int step);
+    // To the next or the previous position right after a push; the ends beyond the first or last.
+    void nextPush();
+    void previousPush();
+    void setPlaying(bool playing);
+    bool playing() const { return playing_.isActive(); }
+    // The time given to each move when playing, in milliseconds.
+    int delayMs() const;
+    // "move 3 of 33, push 1 of 8"; empty without a replay.
+    QString positionText() const;
+    QString failureText() const;
+    // Where the window goes when opened beside `main` on a screen of `room`, both frames.
+    static QRect placeBeside(const QRect& main, QSize size, const QRect& room);
 
   protected:
     void hideEvent(QHideEvent* event) override;
 
   private:
-    void placeBesideMain();
+    void addKey(const QKeySequence& key, const std::function<void()>& what);
+    void showPosition();
 
     QWidget* main_;
     BoardView* view_;
+    QWidget* player_;
+    QToolButton* play_;
+    QSlider* slider_;
+    QLabel* where_;
+    QComboBox* speed_;
+    QLabel* why_;
+    TimelineCursor cursor_;
+    QString failure_;
+    QTimer playing_;
     bool placed_ = false;
 };

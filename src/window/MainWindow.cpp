@@ -473,6 +473,10 @@ void MainWindow::drawBoard(const MapCells& map) {
     board_->showMap(map);
 }
 
+void MainWindow::drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure) {
+    board_->showTimeline(std::move(timeline), failure);
+}
+
 bool MainWindow::readyToShow() const {
     // At most one copy per screen frame, and widget work kept to a small share of the time.
     constexpr qint64 Frame = 16'000'000;

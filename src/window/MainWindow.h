@@ -44,6 +44,7 @@ class MainWindow : public QWidget, public WindowOps {
     bool readyToShow() const override;
     bool drawsBoard() const override;
     void drawBoard(const MapCells& map) override;
+    void drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

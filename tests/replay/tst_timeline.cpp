@@ -10,18 +10,16 @@ class RecordingWindow : public HeadlessWindow {
   public:
     bool drawsBoard() const override { return true; }
     void drawBoard(const MapCells& map) override { drawn.push_back(map); }
+    void drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& why) override {
+        handed = std::move(timeline);
+        failure = why;
+    }
     std::vector<MapCells> drawn;
+    std::shared_ptr<const Timeline> handed;
+    QString failure;
 };
 
 namespace {
-// The clean level drawn idle shows floor where the grid keeps cells outside the level.
-MapCells floorForOutside(MapCells map) {
-    for (int16_t& code : map.codes)
-        if (code == Outside)
-            code = Floor;
-    return map;
-}
-
 QString describe(const MapCells& map) {
     QString text = QStringLiteral("%1 x %2:").arg(map.width).arg(map.height);
     for (size_t i = 0; i < map.codes.size(); ++i)
@@ -86,9 +84,13 @@ class TestTimeline : public QObject {
         QCOMPARE(timeline.pushes(), pushes);
         QCOMPARE(timeline.marked() >= 0, !valid);
 
-        // The maps of the replay the timeline holds: its pauses, before the idle board.
+        // Idle, the window is handed the timeline to step through.
+        QCOMPARE(w->handed, result.timeline);
+        QCOMPARE(w->failure, failureMessage(result.failure));
+
+        // The maps of the replay the timeline holds: the last pauses of the run.
         const std::vector<MapCells>& drawn = w->drawn;
-        const size_t last = drawn.size() - 1;
+        const size_t last = drawn.size();
         QVERIFY(last >= size_t(steps));
         TimelineCursor cursor(result.timeline);
         const MapCells start = cursor.cells();
@@ -100,9 +102,17 @@ class TestTimeline : public QObject {
                                     .arg(k)
                                     .arg(describe(cursor.cells()), describe(shown))));
         }
-        // Idle after a valid run, the window shows the clean level.
-        if (valid)
-            QVERIFY(same(floorForOutside(start), drawn.back()));
+        // A valid run's replay starts from the clean level.
+        if (valid) {
+            MapCells clean{int(result.cleanMap.value(0).size()), int(result.cleanMap.size()), {}};
+            for (const QString& row : result.cleanMap)
+                for (QChar c : row)
+                    clean.codes.push_back(codeOfMapChar(c));
+            MapCells shown = start;
+            for (int16_t& code : shown.codes)
+                code = code == Outside ? int16_t(Floor) : code;
+            QVERIFY2(same(shown, clean), qPrintable(describe(shown) + u'\n' + describe(clean)));
+        }
         for (int k = steps - 1; k >= 0; --k)
             cursor.seek(k);
         QVERIFY(same(cursor.cells(), start));

@@ -58,7 +58,11 @@ class TstBoard : public QObject {
         QVERIFY(w.form().result().valid);
         QVERIFY2(men.size() >= 10, qPrintable(QString::number(men.size())));
 
-        // Idle, it shows the clean level.
+        // Idle, it shows the solved position, and the start is one key away.
+        QCOMPARE(w.board().positionText(), QStringLiteral("move 33 of 33, push 8 of 8"));
+        for (int16_t code : view->grid().cells)
+            QVERIFY(code != Box && code != Goal);
+        w.board().seek(0);
         QVERIFY(sameCells(view->grid(), CellGrid::fromRows(levelRows(w.form().result().cleanMap))));
         // Hidden, it is handed nothing; shown again, it shows the idle level.
         w.toggleBoard();
