@@ -54,7 +54,7 @@ const RealLibrary& realLibrary() {
              dir.entryList({QStringLiteral("*.xsb")}, QDir::Files, QDir::Name)) {
             const QStringList rows = read(name).split(u'\n', Qt::SkipEmptyParts);
             for (int s = 0; s < SymmetryCount; ++s)
-                r.levels.levels << SokLevel{1, name, turnRows(rows, s), {}, {}};
+                r.levels.levels << SokLevel{1, name, turnRows(rows, s), {}, {}, {}};
             r.solutions << read(name.chopped(4) + QStringLiteral(".lurd")).trimmed();
         }
         return r;

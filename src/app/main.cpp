@@ -4,6 +4,14 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+namespace {
+// Says a wrong use of the program on standard error and gives its exit status.
+int usageError(const QString& what) {
+    std::fprintf(stderr, "morvalen: %s; see 'morvalen --help'\n", qPrintable(what));
+    return 2;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
     // The options are read before the window system is opened, so that --help and
     // --version work without a display.
@@ -21,8 +29,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
     parser.addOptions({help, version});
+    // Qt's own options are single words after one dash (-platform, -style).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    // Qt's own options (-platform, -style, ...) stay for QApplication.
+    // Qt's own options are unknown here; they stay for QApplication.
     parser.parse(arguments);
     if (parser.isSet(help)) {
         std::printf("Usage: morvalen [options] [FILE]\n%s\n\nOptions:\n"
@@ -36,15 +46,23 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
+    // Qt has taken its own options out of the arguments by now: the rest must be ours, before
+    // any window opens.
+    if (!parser.parse(QApplication::arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return usageError(unknown.isEmpty()
+                              ? parser.errorText()
+                              : QStringLiteral("unknown option '%1'").arg(unknown.first()));
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageError(QStringLiteral("opens one FILE at most, not %1").arg(files.size()));
     QApplication::setApplicationName(QStringLiteral("Morvalen"));
     QApplication::setApplicationVersion(QStringLiteral(MORVALEN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("morvalen"));
     MainWindow window;
     window.show();
-    // Qt has taken its own options out of the arguments by now.
-    parser.addPositionalArgument(QStringLiteral("file"), QString());
-    parser.parse(QApplication::arguments());
-    if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
+    if (!files.isEmpty())
         window.openOnceShown(files.first());
     return app.exec();
 }

@@ -5,10 +5,12 @@
 #include "collection/LevelMatch.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
+#include "collection/SolutionLines.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -80,6 +82,21 @@ Verdict judge(const Board& board, const SokSnapshot& snapshot) {
     }
     return v;
 }
+
+// Why a file has no snapshot to check, or solutions but no board to check them on; empty when
+// it has something to check.
+QString nothingToCheck(QStringView text, const SokCollection& collection) {
+    const bool boards =
+        std::any_of(collection.levels.begin(), collection.levels.end(), [](const SokLevel& level) {
+            return !level.board.isEmpty() || !level.error.isEmpty();
+        });
+    const bool solutions =
+        looksLikeCollection(text) ? collection.snapshotCount() > 0 : !solutionLines(text).isEmpty();
+    if (solutions && !boards)
+        return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
+                              "retrieves solutions without boards");
+    return collection.snapshotCount() == 0 ? QStringLiteral("no level with a solution") : QString();
+}
 } // namespace
 
 int checkCommand(const QStringList& arguments) {
@@ -93,7 +110,9 @@ int checkCommand(const QStringList& arguments) {
         "the man steps on and every cell a box is pushed to; plain moves after the last push "
         "are left out). A snapshot that does not solve is a saved game when its title says so "
         "(Save, SaveGame, Saved, Snapshot), else it fails. One line per snapshot: FILE:LINE: "
-        "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. When the work "
+        "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. A file with "
+        "nothing to check gets one line, FILE: no level with a solution, or FILE: no board to "
+        "check these solutions against when it holds solutions without boards. When the work "
         "has taken more than a second, a line on standard error tells how far it is (file N "
         "of M, solutions so far), if standard error is a terminal. Exit status: "
         "0 every solution good, 1 some section fails, 2 bad option or unreadable file."));
@@ -104,7 +123,9 @@ int checkCommand(const QStringList& arguments) {
         QStringLiteral("json"),
         QStringLiteral("One JSON object per snapshot and line: file, line, level, section, "
                        "verdict (solves, saved game or fails), letter (0 when none), reason, "
-                       "text (the line's verdict) and good (false for a problem)."));
+                       "text (the line's verdict) and good (false for a problem). Only these "
+                       "objects go to standard output; a file with nothing to check is said on "
+                       "standard error."));
     parser.addOptions({quiet, json});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Collections; - for stdin."),
@@ -112,10 +133,8 @@ int checkCommand(const QStringList& arguments) {
     if (const auto done = parseOrAnswer(parser, arguments))
         return *done;
     const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        printError(QStringLiteral("no FILE to check"));
-        return 2;
-    }
+    if (files.isEmpty())
+        return usageError(arguments.first(), QStringLiteral("no FILE to check"));
 
     bool unreadable = false;
     bool allGood = true;
@@ -127,9 +146,11 @@ int checkCommand(const QStringList& arguments) {
         if (!text)
             continue;
         const SokCollection collection = readSok(*text);
-        if (collection.snapshotCount() == 0) {
-            Progress::aside(stdout);
-            std::printf("%s: no level with a solution\n", qPrintable(path));
+        if (const QString why = nothingToCheck(*text, collection); !why.isEmpty()) {
+            // A line of the file, not of a snapshot: with --json, not on standard output.
+            std::FILE* stream = parser.isSet(json) ? stderr : stdout;
+            Progress::aside(stream);
+            std::fprintf(stream, "%s: %s\n", qPrintable(path), qPrintable(why));
             allGood = false;
             continue;
         }

@@ -19,9 +19,15 @@ std::optional<QString> readBatchInput(const QString& path, bool& unreadable);
 void printError(const QString& message);
 
 // Parses a command's arguments; an exit status when that is all there is to do (a bad
-// option, or --help answered).
+// option, or --help or --help-all answered). An option given more than once with a value is
+// refused, but for those named in `repeatable`.
 class QCommandLineParser;
-std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments);
+std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
+                                 const QStringList& repeatable = {});
+
+// Says a wrong use of a command, "COMMAND: what; see 'COMMAND --help'", on standard error, and
+// gives its exit status, 2. `command` is how the user named it ("morvalen-cli check").
+int usageError(const QString& command, const QString& what);
 
 // The help text of a parser, its usage line naming the program as `usage`.
 QString helpOf(const QCommandLineParser& parser, const QString& usage);

@@ -70,25 +70,27 @@ int findCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Finds the levels that solutions solve in a library of SOK/XSB collections. A LIBRARY "
-        "is a collection file or a folder, read with its subfolders (symbolic links to "
-        "folders not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and "
-        "any other file that "
-        "reads as a collection. A file that cannot be read is said on standard error and the "
-        "rest is searched. A FILE holds one solution per line (spaces trimmed, run-length "
-        "groups expanded; empty lines and lines starting with ; or :: skipped) or is a "
-        "collection, whose snapshots that solve their own level are looked up. A solution "
-        "finds a level when it solves it, played forwards by the ordinary rules (a step into "
-        "a box pushes it whatever the letter's case; every box on a goal at the end), as "
-        "stored or with its letters turned by one of the 8 symmetries of the square. One line "
-        "per find: FILE:LINE: LIBRARYFILE:LINE: TITLE, followed by (turned 90°), (mirrored), "
-        "(mirrored and turned 90°) etc. when the stored level is the solution's level turned "
-        "(mirrored left to right first, then turned clockwise); each level once, in the "
-        "library's order; or FILE:LINE: no level in the library. When the work has taken more "
-        "than a second, a line on standard error tells how far it is (the library's files "
-        "read, then the solutions looked up), if standard error is a terminal. Exit status: 0 "
-        "every solution "
-        "found, 1 some "
-        "solution not found, 2 bad option or unreadable file."));
+        "is a collection file or a folder, read with its subfolders (symbolic links to folders "
+        "not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and any "
+        "other file that reads as a collection. A file or folder that cannot be read (a file of "
+        "another kind only when it cannot be opened) is said on standard error and the rest is "
+        "searched. A FILE is no folder: give each library with its own --in. A FILE holds one "
+        "solution per line (spaces trimmed, run-length groups expanded; empty lines and lines "
+        "starting with ; or :: skipped) or is a collection, whose snapshots that solve their "
+        "own level are looked up. A solution finds a level when it solves it, played forwards "
+        "by the ordinary rules (a step into a box pushes it whatever the letter's case; every "
+        "box on a goal at the end), as stored or with its letters turned by one of the 8 "
+        "symmetries of the square. One line per find: FILE:LINE: LIBRARYFILE:LINE: TITLE, "
+        "followed by (turned 90°), (mirrored), (mirrored and turned 90°) etc. when the stored "
+        "level is the solution's level turned (mirrored left to right first, then turned "
+        "clockwise); each level once, in the library's order; or FILE:LINE: no level in the "
+        "library. A line that is no solution is said on standard error, FILE:LINE: reason (with "
+        "--json, in its object), and so is a collection with no solution, FILE: no solution to "
+        "look up. When the work has taken more than a second, a line on standard error tells "
+        "how far it is (the library's files read, then the solutions looked up), if standard "
+        "error is a terminal. Exit status: 0 every solution found, 1 some solution not found, 2 "
+        "bad option, or a file or folder that cannot be read, of the solutions or of the "
+        "library."));
     parser.addHelpOption();
     const QCommandLineOption in(
         QStringList{QStringLiteral("in")},
@@ -101,19 +103,24 @@ int findCommand(const QStringList& arguments) {
         QStringLiteral("One JSON object per solution and line: file, line, found (true or "
                        "false), error (why the line is not a solution; empty when it is) and "
                        "finds, each with file, line, title and symmetry (\"as stored\", "
-                       "\"turned 90°\", \"mirrored\"...)."));
+                       "\"turned 90°\", \"mirrored\"...). Only these objects go to standard "
+                       "output."));
     parser.addOptions({in, quiet, json});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
-    if (const auto done = parseOrAnswer(parser, arguments))
+    if (const auto done = parseOrAnswer(parser, arguments, {QStringLiteral("in")}))
         return *done;
     const QStringList libraries = parser.values(in);
-    if (libraries.isEmpty()) {
-        printError(QStringLiteral("no library to search (--in LIBRARY)"));
-        return 2;
-    }
+    if (libraries.isEmpty())
+        return usageError(arguments.first(), QStringLiteral("no library to search (--in LIBRARY)"));
     QStringList files = parser.positionalArguments();
+    // A folder holds no solutions: it is a library given without its --in.
+    for (const QString& path : std::as_const(files))
+        if (QFileInfo(path).isDir())
+            return usageError(
+                arguments.first(),
+                QStringLiteral("%1 is a folder: give each library with its own --in").arg(path));
     if (files.isEmpty())
         files << QStringLiteral("-");
 
@@ -132,7 +139,8 @@ int findCommand(const QStringList& arguments) {
         return true;
     };
     for (const QString& path : libraries) {
-        if (!QFileInfo::exists(path)) {
+        // A link that leads nowhere is there, and is said as the file it cannot read.
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             printError(QStringLiteral("%1: no such file or folder").arg(path));
             unreadable = true;
             continue;
@@ -141,7 +149,7 @@ int findCommand(const QStringList& arguments) {
         library.add(path, problems, reading);
         for (const QString& problem : std::as_const(problems))
             printError(problem);
-        unreadable = unreadable || (!QFileInfo(path).isDir() && !problems.isEmpty());
+        unreadable = unreadable || !problems.isEmpty();
     }
 
     bool allFound = true;
@@ -155,8 +163,8 @@ int findCommand(const QStringList& arguments) {
         if (looksLikeCollection(*text)) {
             queries = collectionQueries(readSok(*text));
             if (queries.isEmpty()) {
-                Progress::aside(stdout);
-                std::printf("%s: no solution to look up\n", qPrintable(path));
+                Progress::aside(stderr);
+                std::fprintf(stderr, "%s: no solution to look up\n", qPrintable(path));
                 allFound = false;
             }
         } else {
@@ -189,7 +197,9 @@ int findCommand(const QStringList& arguments) {
                                          {"finds", found}};
                 out = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
             } else if (!query.error.isEmpty()) {
-                out = (where + query.error + u'\n').toUtf8();
+                // Not a solution: said where level says it, on standard error.
+                Progress::aside(stderr);
+                std::fprintf(stderr, "%s\n", (where + query.error).toUtf8().constData());
             } else if (finds.isEmpty()) {
                 out = (where + QStringLiteral("no level in the library\n")).toUtf8();
             }

@@ -49,14 +49,46 @@ QString helpOf(const QCommandLineParser& parser, const QString& usage) {
     return help;
 }
 
-std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments) {
-    if (!parser.parse(arguments)) {
-        printError(parser.errorText());
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(helpOf(parser, arguments.first())), stdout);
+int usageError(const QString& command, const QString& what) {
+    Progress::aside(stderr);
+    std::fprintf(stderr, "%s: %s; see '%s --help'\n", command.toLocal8Bit().constData(),
+                 what.toLocal8Bit().constData(), command.toLocal8Bit().constData());
+    return 2;
+}
+
+namespace {
+QString parseError(const QCommandLineParser& parser) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty())
+        return QStringLiteral("unknown option '%1'").arg(unknown.first());
+    // Qt's own sentence ("Missing value after '--png'."), worded as the other messages are.
+    QString text = parser.errorText();
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+} // namespace
+
+std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
+                                 const QStringList& repeatable) {
+    const QString& command = arguments.first();
+    if (!parser.parse(arguments))
+        return usageError(command, parseError(parser));
+    // Qt offers --help-all beside --help; these commands have no other options to show.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(helpOf(parser, command)), stdout);
         return 0;
+    }
+    QStringList seen;
+    for (const QString& name : parser.optionNames()) {
+        if (seen.contains(name) || repeatable.contains(name))
+            continue;
+        seen << name;
+        if (parser.values(name).size() > 1)
+            return usageError(command,
+                              (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                                  name + QStringLiteral(" is given more than once"));
     }
     return std::nullopt;
 }

@@ -161,7 +161,8 @@ int levelCommand(const QStringList& arguments) {
         QStringLiteral("DIR"));
     const QCommandLineOption cell(
         QStringLiteral("cell"),
-        QStringLiteral("The side of a cell in the pictures, %1 to %2 pixels (default 32).")
+        QStringLiteral("The side of a cell in the pictures of --png or --svg, %1 to %2 "
+                       "pixels (default 32).")
             .arg(SmallestCell)
             .arg(LargestCell),
         QStringLiteral("N"), QStringLiteral("32"));
@@ -175,15 +176,22 @@ int levelCommand(const QStringList& arguments) {
     if (files.isEmpty())
         files << QStringLiteral("-");
 
+    const QString& command = arguments.first();
     bool number = false;
     const int cellSize = parser.value(cell).toInt(&number);
-    if (!number || cellSize < SmallestCell || cellSize > LargestCell) {
-        printError(QStringLiteral("--cell: '%1' is not a whole number from %2 to %3")
-                       .arg(parser.value(cell))
-                       .arg(SmallestCell)
-                       .arg(LargestCell));
-        return 2;
-    }
+    if (!number || cellSize < SmallestCell || cellSize > LargestCell)
+        return usageError(command,
+                          QStringLiteral("--cell: '%1' is not a whole number from %2 to %3")
+                              .arg(parser.value(cell))
+                              .arg(SmallestCell)
+                              .arg(LargestCell));
+    for (const QCommandLineOption& folder : {png, svg})
+        if (parser.isSet(folder) && parser.value(folder).isEmpty())
+            return usageError(
+                command,
+                QStringLiteral("--%1: the folder's name is empty").arg(folder.names().first()));
+    if (parser.isSet(cell) && !parser.isSet(png) && !parser.isSet(svg))
+        return usageError(command, QStringLiteral("--cell sizes the pictures of --png or --svg"));
     Pictures pictures(parser.value(png), parser.value(svg), cellSize);
     if (const QString why = pictures.makeFolders(); !why.isEmpty()) {
         printError(why);

@@ -53,21 +53,18 @@ int runCommand(const QStringList& arguments) {
     if (const auto done = parseOrAnswer(parser, arguments))
         return *done;
     const QString answerText = parser.value(answer);
-    if (answerText != u"yes" && answerText != u"no") {
-        printError(QStringLiteral("--answer takes yes or no, not '%1'").arg(answerText));
-        return 2;
-    }
+    if (answerText != u"yes" && answerText != u"no")
+        return usageError(arguments.first(),
+                          QStringLiteral("--answer takes yes or no, not '%1'").arg(answerText));
     bool numeric = false;
     const int pressCount = parser.value(presses).toInt(&numeric);
-    if (!numeric || pressCount < 0) {
-        printError(QStringLiteral("--presses takes a count, not '%1'").arg(parser.value(presses)));
-        return 2;
-    }
+    if (!numeric || pressCount < 0)
+        return usageError(
+            arguments.first(),
+            QStringLiteral("--presses takes a count, not '%1'").arg(parser.value(presses)));
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        printError(QStringLiteral("run takes one solution file"));
-        return 2;
-    }
+    if (files.size() > 1)
+        return usageError(arguments.first(), QStringLiteral("run takes one solution file"));
     QString error;
     const auto content = readInput(files.isEmpty() ? QStringLiteral("-") : files.first(), error);
     if (!content) {

@@ -29,14 +29,10 @@ int main(int argc, char* argv[]) {
                                  QStringLiteral("COMMAND [OPTIONS] [FILE...]"));
     // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(QCoreApplication::arguments())) {
-        printError(parser.errorText());
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(helpOf(parser, QStringLiteral("morvalen-cli"))), stdout);
-        return 0;
-    }
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.first() = QStringLiteral("morvalen-cli");
+    if (const auto done = parseOrAnswer(parser, arguments))
+        return *done;
     if (parser.isSet(QStringLiteral("version"))) {
         std::printf("morvalen-cli %s\n", MORVALEN_VERSION);
         return 0;

@@ -14,7 +14,8 @@ struct SokSnapshot {
     QString moves;               // run-length groups expanded, blanks and line breaks removed
     int moveCount = 0;           // letters
     int pushCount = 0;           // upper-case letters as written
-    QString error;               // why the moves could not be read (then `moves` is empty)
+    QString error; // why it cannot be played: its moves or its level's board could not be read
+                   // (then `moves` is empty)
 };
 
 struct SokLevel {
@@ -23,6 +24,7 @@ struct SokLevel {
     QStringList board; // rows as written, trailing blanks removed
     QStringList notes;
     QList<SokSnapshot> snapshots;
+    QString error; // why the board could not be read (then `board` is empty); empty when read
 };
 
 struct SokCollection {

@@ -15,6 +15,15 @@ qint64 cellKey(int dx, int dy) {
     return (qint64(dy) << 32) | quint32(dx);
 }
 
+// A folder whose files cannot be listed is said once, as a file that cannot be read is.
+bool isReadableFolder(const QFileInfo& folder) {
+    return folder.isReadable() && folder.isExecutable();
+}
+
+QString unreadableFolder(const QString& path) {
+    return QStringLiteral("%1: the folder cannot be read").arg(path);
+}
+
 bool hasCollectionExtension(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == u"sok" || suffix == u"xsb" || suffix == u"txt" || suffix == u"sol";
@@ -104,13 +113,26 @@ bool LevelLibrary::add(const QString& path, QStringList& problems, const Library
     QStringList paths;
     if (!info.isDir()) {
         paths << path;
+    } else if (!isReadableFolder(info)) {
+        problems << unreadableFolder(path);
     } else {
         // Symbolic links to folders are not followed, so a link loop cannot trap the walk;
         // hidden files and folders (.git, .DS_Store) and devices are left out; the files are
-        // read in the order of their paths.
-        QDirIterator it(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        // read in the order of their paths. A link that leads nowhere (or to itself) is read,
+        // to be said as a file that cannot be.
+        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            paths << it.next();
+            const QString next = it.next();
+            const QFileInfo entry = it.fileInfo();
+            if (entry.isDir()) {
+                if (!entry.isSymLink() && !isReadableFolder(entry))
+                    problems << unreadableFolder(next);
+                continue;
+            }
+            if (!entry.isFile() && !(entry.isSymLink() && !entry.exists()))
+                continue; // a device, a pipe or a socket
+            paths << next;
             progress.filesFound = paths.size();
             if (!goOn())
                 return false;
@@ -139,14 +161,17 @@ void LevelLibrary::addCollection(const QString& file, const SokCollection& colle
 }
 
 void LevelLibrary::addFile(const QString& path, bool inFolder, QStringList& problems) {
+    // In a folder, a file of another kind is read only when it looks like a collection: one
+    // that is no text (binary, too large) is none, one that cannot be opened might be.
+    const bool otherKind = inFolder && !hasCollectionExtension(path);
     QString why;
     const QString text = readTextFile(path, why);
     if (!why.isEmpty()) {
-        problems << QStringLiteral("%1: %2").arg(path, why);
+        if (!otherKind || !QFileInfo(path).isReadable())
+            problems << QStringLiteral("%1: %2").arg(path, why);
         return;
     }
-    // In a folder, a file of another kind is read only when it looks like a collection.
-    if (inFolder && !hasCollectionExtension(path) && !looksLikeCollection(text))
+    if (otherKind && !looksLikeCollection(text))
         return;
     append(path, readSok(text));
 }

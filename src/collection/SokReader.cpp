@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace {
-// A board written in run-length form expands to at most this many cells and row breaks.
+// A board written on one line expands to at most this many cells.
 constexpr qsizetype LargestBoardCells = 1 << 20;
 
 // Character classes of the layout, for the ASCII range.
@@ -114,8 +114,9 @@ void finishMoves(SokSnapshot& solution, const QString& text) {
 
 // The rows of a board written on one line, rows split by "|" and cells by run-length counts
 // ("4#|#@$.#|4#"); empty when the line is not such a board (every row must read as a board
-// row, as the rows of a board written one per line do) or would expand beyond the limit.
-QStringList runLengthBoard(QStringView line) {
+// row, as the rows of a board written one per line do) or, with `tooLarge` set, when it would
+// expand beyond the limit.
+QStringList runLengthBoard(QStringView line, bool& tooLarge) {
     QStringList rows;
     QString row;
     qsizetype cells = 0, count = 0;
@@ -133,13 +134,17 @@ QStringList runLengthBoard(QStringView line) {
         }
         const qsizetype times = std::max<qsizetype>(count, 1);
         count = 0;
+        if (c == u'|') {
+            if (!endRow())
+                return {};
+            continue;
+        }
         cells += times;
-        if (cells > LargestBoardCells)
+        if (cells > LargestBoardCells) {
+            tooLarge = true;
             return {};
-        if (c != u'|')
-            row += QString(times, c);
-        else if (!endRow())
-            return {};
+        }
+        row += QString(times, c);
     }
     if (!row.isEmpty() && !endRow())
         return {};
@@ -181,9 +186,16 @@ class Parser {
             return;
         }
         if (isRunLengthBoard(line)) {
-            if (QStringList rows = runLengthBoard(line); !rows.isEmpty()) {
+            bool tooLarge = false;
+            QStringList rows = runLengthBoard(line, tooLarge);
+            if (!rows.isEmpty() || tooLarge) {
                 startLevel(number);
                 collection.levels.last().board = std::move(rows);
+                if (tooLarge)
+                    collection.levels.last().error =
+                        QStringLiteral("board line %1: more than %2 cells")
+                            .arg(number)
+                            .arg(LargestBoardCells);
                 inBoard_ = false;
                 return;
             }
@@ -226,7 +238,7 @@ class Parser {
             loose_.removeLast();
         }
         flushNotes();
-        collection.levels.append(SokLevel{number, title, {}, {}, {}});
+        collection.levels.append(SokLevel{number, title, {}, {}, {}, {}});
         inBoard_ = true;
         started_ = true;
         afterBlank_ = false;
@@ -244,7 +256,7 @@ class Parser {
         if (collection.levels.isEmpty()) {
             if (!title || !(isSolutionTitle(title->text) || isSavedGameTitle(title->text)))
                 return false;
-            collection.levels.append(SokLevel{title->number, {}, {}, {}, {}});
+            collection.levels.append(SokLevel{title->number, {}, {}, {}, {}, {}});
         }
         current_ = SokSnapshot{};
         current_.line = title ? title->number : number;
@@ -282,7 +294,10 @@ class Parser {
     void endSection() {
         section_ = false;
         afterBlank_ = false;
-        if (overlong_)
+        // No moves are played on a board that could not be read.
+        if (const QString& board = collection.levels.last().error; !board.isEmpty())
+            current_.error = board;
+        else if (overlong_)
             current_.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
         else
             finishMoves(current_, movesText_);

@@ -64,8 +64,9 @@ class TstCli : public QObject {
         QTest::newRow("byte order mark before a section title") << QStringList{} << "\uFEFFSolution\nR\n" << "; -:1\n#####\n#@$.#\n#####\n\n" << "" << 0;
         QTest::newRow("a board row after a MiB of solutions makes a collection") << QStringList{} << QString("R\n").repeated(600000) + "#####\n#@$.#\n#####\nSolution\nR\n" << "; -:600004\n#####\n#@$.#\n#####\n\n" << "" << 0;
         for (const char* cell : {"0", "129", "-1", "x", ""})
-            QTest::addRow("--cell %s", cell) << QStringList{"--cell", cell} << "R" << "" << QStringLiteral("morvalen-cli: --cell: '%1' is not a whole number from 1 to 128\n").arg(cell) << 2;
-        QTest::newRow("--cell alone draws nothing") << QStringList{"--cell", "8"} << "R" << r << "" << 0;
+            QTest::addRow("--cell %s", cell) << QStringList{"--cell", cell} << "R" << "" << QStringLiteral("morvalen-cli level: --cell: '%1' is not a whole number from 1 to 128; see 'morvalen-cli level --help'\n").arg(cell) << 2;
+        QTest::newRow("--cell alone is refused") << QStringList{"--cell", "8"} << "R" << "" << "morvalen-cli level: --cell sizes the pictures of --png or --svg; see 'morvalen-cli level --help'\n" << 2;
+        QTest::newRow("a board on one line beyond the limit is said") << QStringList{} << "T\n2000000#|#@$.#\n\nSolution\nR\n" << "" << "-:4: board line 2: more than 1048576 cells\n" << 1;
         QTest::newRow("collection with CR line breaks") << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
     }
     // clang-format on
@@ -140,7 +141,11 @@ class TstCli : public QObject {
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("made/png"));
         const QString svg = dir.filePath(QStringLiteral("svg"));
-        const CliResult plain = runCli(QStringList{"level"} + options, input.toUtf8());
+        // Without pictures, --cell has nothing to size.
+        QStringList plainOptions = options;
+        if (const qsizetype at = plainOptions.indexOf(QStringLiteral("--cell")); at >= 0)
+            plainOptions.remove(at, 2);
+        const CliResult plain = runCli(QStringList{"level"} + plainOptions, input.toUtf8());
         const CliResult result =
             runCli(QStringList{"level", "--png", png, "--svg", svg} + options, input.toUtf8());
         QCOMPARE(result.out, plain.out);
@@ -291,6 +296,11 @@ class TstCli : public QObject {
         QTest::newRow("plain moves after the last push") << QStringList{} << corridor + "rRRll" << "-:5: C: solves, matches up to the last push (2 moves after it)\n" << 0;
         QTest::newRow("untitled levels are numbered") << QStringList{} << "#####\n#@$.#\n#####\nSolution\nR\n\n####\n#@*#\n####\n" << "-:4: level 1: solves, matches\n" << 0;
         QTest::newRow("no solution") << QStringList{} << "T\n#####\n#@$.#\n#####\n" << "-: no level with a solution\n" << 1;
+        const QString noBoard = QStringLiteral("-: no board to check these solutions against; 'morvalen-cli level' retrieves solutions without boards\n");
+        QTest::newRow("solutions one per line") << QStringList{} << "rRR\n; a note\nuuL\n" << noBoard << 1;
+        QTest::newRow("a solution section and no board") << QStringList{} << "Solution\nR\n" << noBoard << 1;
+        QTest::newRow("nothing at all") << QStringList{} << "; a note\n" << "-: no level with a solution\n" << 1;
+        QTest::newRow("a board on one line beyond the limit") << QStringList{} << "T\n2000000#|#@$.#\nSolution\nR\n" << "-:3: T: board line 2: more than 1048576 cells\n" << 1;
     }
     // clang-format on
     void check() {
@@ -377,18 +387,21 @@ class TstCli : public QObject {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
         QTest::addColumn<int>("status");
         const QString hook = QStringLiteral("LIB/hooks.sok:2: Hook\n-:1: LIB/more/turned.xsb:2: Hook turned (turned 90°)\n");
-        QTest::newRow("as stored and turned") << QStringList{} << QByteArray("rDrdL\n") << "-:1: " + hook << 0;
-        QTest::newRow("lower case, run-length") << QStringList{} << QByteArray("; a comment\n\n 2(rd)l  \n") << "-:3: " + QString(hook).replace("-:1:", "-:3:") << 0;
-        QTest::newRow("the walled copy is not solved") << QStringList{} << QByteArray("rDrdL\nrRR\nrDx\n3(\n") << "-:1: " + hook + "-:2: no level in the library\n-:3: letter 3 'x': not one of l u r d L U R D\n-:4: column 2: malformed run-length encoding\n" << 1;
-        QTest::newRow("quiet") << QStringList{"--quiet"} << QByteArray("rDrdL\nrRR\n") << "-:2: no level in the library\n" << 1;
+        QTest::newRow("as stored and turned") << QStringList{} << QByteArray("rDrdL\n") << "-:1: " + hook << "" << 0;
+        QTest::newRow("lower case, run-length") << QStringList{} << QByteArray("; a comment\n\n 2(rd)l  \n") << "-:3: " + QString(hook).replace("-:1:", "-:3:") << "" << 0;
+        QTest::newRow("the walled copy is not solved; lines that are no solutions said aside") << QStringList{} << QByteArray("rDrdL\nrRR\nrDx\n3(\n") << "-:1: " + hook + "-:2: no level in the library\n" << "-:3: letter 3 'x': not one of l u r d L U R D\n-:4: column 2: malformed run-length encoding\n" << 1;
+        QTest::newRow("quiet") << QStringList{"--quiet"} << QByteArray("rDrdL\nrRR\n") << "-:2: no level in the library\n" << "" << 1;
         QTest::newRow("json") << QStringList{"--json"} << QByteArray("lDldR\nrRR\n") << R"({"error":"","file":"-","finds":[{"file":"LIB/hooks.sok","line":2,"symmetry":"mirrored","title":"Hook"},{"file":"LIB/more/turned.xsb","line":2,"symmetry":"mirrored and turned 90°","title":"Hook turned"}],"found":true,"line":1}
 {"error":"","file":"-","finds":[],"found":false,"line":2}
-)" << 1;
-        QTest::newRow("a collection's solutions") << QStringList{"SOL"} << QByteArray() << "SOL:8: LIB/hooks.sok:2: Hook\nSOL:8: LIB/more/turned.xsb:2: Hook turned (turned 90°)\n" << 0;
-        QTest::newRow("no library") << QStringList{"--in"} << QByteArray() << "" << 2;
-        QTest::newRow("a missing solution file") << QStringList{"LIB/none.txt"} << QByteArray() << "" << 2;
+)" << "" << 1;
+        QTest::newRow("json: a line that is no solution stays in its object") << QStringList{"--json"} << QByteArray("xR\n") << "{\"error\":\"letter 1 'x': not one of l u r d L U R D\",\"file\":\"-\",\"finds\":[],\"found\":false,\"line\":1}\n" << "" << 1;
+        QTest::newRow("a collection's solutions") << QStringList{"SOL"} << QByteArray() << "SOL:8: LIB/hooks.sok:2: Hook\nSOL:8: LIB/more/turned.xsb:2: Hook turned (turned 90°)\n" << "" << 0;
+        QTest::newRow("a collection with nothing to look up") << QStringList{"LIB/hooks.sok"} << QByteArray() << "" << "LIB/hooks.sok: no solution to look up\n" << 1;
+        QTest::newRow("no library") << QStringList{"--in"} << QByteArray() << "" << "morvalen-cli find: missing value after '--in'; see 'morvalen-cli find --help'\n" << 2;
+        QTest::newRow("a missing solution file") << QStringList{"LIB/none.txt"} << QByteArray() << "" << "morvalen-cli: LIB/none.txt: No such file or directory\n" << 2;
     }
     // clang-format on
     // A library folder with a subfolder, a walled look-alike and a file of another kind.
@@ -396,6 +409,7 @@ class TstCli : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, input);
         QFETCH(QString, out);
+        QFETCH(QString, err);
         QFETCH(int, status);
         QTemporaryDir dir;
         const QString lib = dir.filePath(QStringLiteral("lib"));
@@ -414,16 +428,18 @@ class TstCli : public QObject {
             argument.replace(QStringLiteral("LIB"), lib)
                 .replace(QStringLiteral("SOL"), dir.filePath(QStringLiteral("sol.sok")));
         const CliResult result = runCli(QStringList{"find", "--in", lib} + arguments, input);
-        QCOMPARE(result.out,
-                 QString(out)
-                     .replace(QStringLiteral("LIB"), lib)
-                     .replace(QStringLiteral("SOL"), dir.filePath(QStringLiteral("sol.sok"))));
+        const auto placed = [&](QString text) {
+            return text.replace(QStringLiteral("LIB"), lib)
+                .replace(QStringLiteral("SOL"), dir.filePath(QStringLiteral("sol.sok")));
+        };
+        QCOMPARE(result.out, placed(out));
+        QCOMPARE(result.err, placed(err));
         QCOMPARE(result.status, status);
-        QCOMPARE(result.err.isEmpty(), status != 2);
     }
 
-    // What cannot be read is said once on standard error and the rest searched; a symbolic
-    // link loop is not followed.
+    // What cannot be read is said once on standard error and the rest searched, with the same
+    // status as a library file named with --in; a symbolic link to a folder is not followed,
+    // one to itself is said.
     void findInAHostileFolder() {
         QTemporaryDir dir;
         auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -435,13 +451,20 @@ class TstCli : public QObject {
         write("b.sok", QByteArray("#@$.\0", 5));
         write("c.xsb", QByteArray((64 << 20) + 1, '#'));
         QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("loop"))));
+        QVERIFY(QFile::link(dir.filePath("self.sok"), dir.filePath(QStringLiteral("self.sok"))));
         const CliResult result = runCli({"find", "--in", dir.path()}, "rRR\n");
         QCOMPARE(result.out, "-:1: " + dir.filePath("a.sok") + ":2: Corridor\n");
-        QCOMPARE(result.err, "morvalen-cli: " + dir.filePath("b.sok") +
-                                 ": binary data (a NUL byte at offset 4), not a text file\n"
-                                 "morvalen-cli: " +
-                                 dir.filePath("c.xsb") + ": larger than 64 MiB\n");
-        QCOMPARE(result.status, 0);
+        const QString said = "morvalen-cli: " + dir.filePath("b.sok") +
+                             ": binary data (a NUL byte at offset 4), not a text file\n"
+                             "morvalen-cli: " +
+                             dir.filePath("c.xsb") + ": larger than 64 MiB\n";
+        QVERIFY2(result.err.startsWith(said + "morvalen-cli: " + dir.filePath("self.sok") + ": "),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 3);
+        QCOMPARE(result.status, 2);
+        const CliResult named = runCli({"find", "--in", dir.filePath("b.sok")}, "rRR\n");
+        QCOMPARE(named.err, said.section(u'\n', 0, 0) + u'\n');
+        QCOMPARE(named.status, result.status);
         // A library that does not exist is an unreadable input; the rest is still searched.
         const CliResult missing =
             runCli({"find", "--in", dir.filePath("none"), "--in", dir.filePath("a.sok")}, "rRR\n");
@@ -452,7 +475,8 @@ class TstCli : public QObject {
         // A line of more letters than any collection keeps is not looked up.
         const CliResult longLine =
             runCli({"find", "--in", dir.filePath("a.sok")}, QByteArray((1 << 22) + 1, 'r') + "\n");
-        QCOMPARE(longLine.out, QStringLiteral("-:1: more than 4194304 letters\n"));
+        QCOMPARE(longLine.out, QString());
+        QCOMPARE(longLine.err, QStringLiteral("-:1: more than 4194304 letters\n"));
         QCOMPARE(longLine.status, 1);
     }
 
@@ -477,6 +501,133 @@ class TstCli : public QObject {
                 found << parts.value(0);
         }
         QCOMPARE(found.size(), files.size());
+    }
+
+    // With --json, standard output holds nothing but JSON objects, one a line, whatever the
+    // files are; what is said of a whole file goes to standard error.
+    // clang-format off
+    void jsonOnly_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<QString>("err");
+        const QString binary = QStringLiteral("morvalen-cli: DIR/binary.sok: binary data (a NUL byte at offset 4), not a text file\n");
+        QTest::newRow("check") << QStringList{"check", "--json"} << 1 << "DIR/board.sok: no level with a solution\n" + binary + "DIR/lines.txt: no board to check these solutions against; 'morvalen-cli level' retrieves solutions without boards\n";
+        QTest::newRow("find") << QStringList{"find", "--json", "--in", "DIR/good.sok"} << 3 << "DIR/board.sok: no solution to look up\n" + binary;
+    }
+    // clang-format on
+    void jsonOnly() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, objects);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("board.sok", "T\n#####\n#@$.#\n#####\n");
+        write("binary.sok", QByteArray("#@$.\0", 5));
+        write("good.sok", "C\n#######\n#@ $ .#\n#######\nSolution\nrRR\n");
+        write("lines.txt", "rRR\nxR\n");
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("DIR"), dir.path());
+        const QStringList files{dir.filePath("board.sok"), dir.filePath("binary.sok"),
+                                dir.filePath("good.sok"), dir.filePath("lines.txt")};
+        const CliResult result = runCli(arguments + files);
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            QJsonParseError error;
+            const QJsonDocument json = QJsonDocument::fromJson(line.toUtf8(), &error);
+            QVERIFY2(error.error == QJsonParseError::NoError && json.isObject(), qPrintable(line));
+        }
+        QCOMPARE(lines.size(), objects);
+        QVERIFY(result.out.endsWith(u'\n'));
+        QCOMPARE(result.err, err.replace(QStringLiteral("DIR"), dir.path()));
+        QCOMPARE(result.status, 2);
+    }
+
+    // A wrong use of options names the command and points to its help; nothing is done.
+    // clang-format off
+    void optionErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("err");
+        const auto see = [](const char* command) { return QStringLiteral("; see '%1 --help'\n").arg(command); };
+        QTest::newRow("unknown option of the program") << QStringList{"--bogus", "check"} << "morvalen-cli: unknown option 'bogus'" + see("morvalen-cli");
+        QTest::newRow("unknown option of a command") << QStringList{"check", "--bogus", "x.sok"} << "morvalen-cli check: unknown option 'bogus'" + see("morvalen-cli check");
+        QTest::newRow("unknown short option") << QStringList{"find", "--in", "DIR", "-x"} << "morvalen-cli find: unknown option 'x'" + see("morvalen-cli find");
+        QTest::newRow("a value missing") << QStringList{"level", "--png"} << "morvalen-cli level: missing value after '--png'" + see("morvalen-cli level");
+        QTest::newRow("a value not taken") << QStringList{"check", "--quiet=yes", "x.sok"} << "morvalen-cli check: unexpected value after '--quiet'" + see("morvalen-cli check");
+        QTest::newRow("--png of no name") << QStringList{"level", "--png", ""} << "morvalen-cli level: --png: the folder's name is empty" + see("morvalen-cli level");
+        QTest::newRow("--svg of no name") << QStringList{"level", "--svg=", "--png", "DIR"} << "morvalen-cli level: --svg: the folder's name is empty" + see("morvalen-cli level");
+        QTest::newRow("--png twice") << QStringList{"level", "--png", "DIR/a", "--png", "DIR/b"} << "morvalen-cli level: --png is given more than once" + see("morvalen-cli level");
+        QTest::newRow("--cell twice") << QStringList{"level", "--svg", "DIR", "--cell", "8", "--cell=9"} << "morvalen-cli level: --cell is given more than once" + see("morvalen-cli level");
+        QTest::newRow("--answer twice") << QStringList{"run", "--answer", "no", "--answer", "yes"} << "morvalen-cli run: --answer is given more than once" + see("morvalen-cli run");
+        QTest::newRow("a folder of solutions") << QStringList{"find", "--in", "DIR", "DIR"} << "morvalen-cli find: DIR is a folder: give each library with its own --in" + see("morvalen-cli find");
+        QTest::newRow("no library") << QStringList{"find", "x.txt"} << "morvalen-cli find: no library to search (--in LIBRARY)" + see("morvalen-cli find");
+        QTest::newRow("nothing to check") << QStringList{"check"} << "morvalen-cli check: no FILE to check" + see("morvalen-cli check");
+        QTest::newRow("two files to run") << QStringList{"run", "a", "b"} << "morvalen-cli run: run takes one solution file" + see("morvalen-cli run");
+        QTest::newRow("--presses of no count") << QStringList{"run", "--presses", "x"} << "morvalen-cli run: --presses takes a count, not 'x'" + see("morvalen-cli run");
+    }
+    // clang-format on
+    void optionErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("DIR"), dir.path());
+        const CliResult result = runCli(arguments, "R\n");
+        QCOMPARE(result.err, err.replace(QStringLiteral("DIR"), dir.path()));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.status, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // --help-all, which every help offers, prints the help.
+    void helpAll_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("the program") << QStringList{};
+        for (const char* command : {"run", "level", "check", "find"})
+            QTest::newRow(command) << QStringList{command};
+    }
+    void helpAll() {
+        QFETCH(QStringList, command);
+        const CliResult help = runCli(command + QStringList{"--help"}, "R\n");
+        QVERIFY(help.out.contains(QStringLiteral("--help-all")));
+        const CliResult all = runCli(command + QStringList{"--help-all"}, "R\n");
+        QCOMPARE(all.out, help.out);
+        QCOMPARE(all.err, QString());
+        QCOMPARE(all.status, 0);
+    }
+
+    // The window program refuses what it cannot open before any window shows; Qt's own
+    // options are Qt's.
+    // clang-format off
+    void windowProgramErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("err");
+        const QString twoFiles = QStringLiteral("morvalen: opens one FILE at most, not 2; see 'morvalen --help'\n");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "morvalen: unknown option 'bogus'; see 'morvalen --help'\n";
+        QTest::newRow("unknown option after one dash") << QStringList{"-bogus", "a.sok"} << "morvalen: unknown option 'bogus'; see 'morvalen --help'\n";
+        QTest::newRow("two files") << QStringList{"a.sok", "b.sok"} << twoFiles;
+        QTest::newRow("two files after Qt's options") << QStringList{"-style", "fusion", "a.sok", "-reverse", "b.sok"} << twoFiles;
+    }
+    // clang-format on
+    void windowProgramErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Else Qt may say on standard error that it has none.
+        const QTemporaryDir runtime;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(MORVALEN_APP), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(process.exitCode(), 2);
     }
 
     void run() {

@@ -95,23 +95,39 @@ class TstFind : public QObject {
         writeFile(root.filePath(QStringLiteral("wide.txt")),
                   "Wide\n" + QByteArray(1000000, '#') + "\n#@ $ .#\n" + QByteArray(7, '#') + "\n");
         QVERIFY(QFile::link(dir.path(), root.filePath(QStringLiteral("sub/loop"))));
+        // A link to itself is a file that cannot be read; binary data of another kind is no
+        // collection; a folder that cannot be listed is said as a file is.
+        const QString self = root.filePath(QStringLiteral("self.sok"));
+        QVERIFY(QFile::link(self, self));
+        writeFile(root.filePath(QStringLiteral("sub/picture.png")), QByteArray("\x89PNG\0", 6));
+        QVERIFY(root.mkpath(QStringLiteral("sub/locked")));
+        const QString locked = root.filePath(QStringLiteral("sub/locked"));
+        writeFile(locked + QStringLiteral("/c.sok"), "Locked in\n#######\n#@ $ .#\n#######\n");
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
 
         LevelLibrary library;
         QStringList problems;
         library.add(dir.path(), problems);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
         QStringList expected{
             root.filePath(QStringLiteral("binary.sok")) +
             QStringLiteral(": binary data (a NUL byte at offset 4), not a text file")};
-        if (QFile(root.filePath(QStringLiteral("locked.sok"))).open(QIODevice::ReadOnly))
-            QWARN("locked.sok is readable here (running as root?)");
-        else
+        const bool readable =
+            QFile(root.filePath(QStringLiteral("locked.sok"))).open(QIODevice::ReadOnly);
+        if (readable) {
+            QWARN("locked.sok and sub/locked are readable here (running as root?)");
+        } else {
             expected << root.filePath(QStringLiteral("locked.sok")) + QStringLiteral(": ");
+            expected.prepend(locked + QStringLiteral(": the folder cannot be read"));
+        }
+        expected << self + QStringLiteral(": ");
         QCOMPARE(problems.size(), expected.size());
-        QCOMPARE(problems.first(), expected.first());
-        if (expected.size() > 1)
-            QVERIFY2(problems.last().startsWith(expected.last()), qPrintable(problems.last()));
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(problems[i].startsWith(expected[i]), qPrintable(problems[i]));
         QCOMPARE(findsText(library, QStringLiteral("rRR")),
-                 QStringLiteral("Corridor; Far; Unnamed kind; Wide"));
+                 readable ? QStringLiteral("Corridor; Far; Unnamed kind; Locked in; Wide")
+                          : QStringLiteral("Corridor; Far; Unnamed kind; Wide"));
     }
 
     // Every real solution finds its level under its own title and each turned copy under

@@ -23,10 +23,11 @@ QString describe(const SokCollection& collection) {
                             .arg(s.moveCount)
                             .arg(s.pushCount)
                             .arg(s.error.isEmpty() ? QString() : QStringLiteral(" !") + s.error);
-        levels << QStringLiteral("%1@%2: %3 {%4} [%5]")
+        levels << QStringLiteral("%1@%2: %3 {%4} [%5]%6")
                       .arg(level.title)
                       .arg(level.line)
-                      .arg(level.board.join(u'/'), level.notes.join(u'|'), sections.join(u", "));
+                      .arg(level.board.join(u'/'), level.notes.join(u'|'), sections.join(u", "),
+                           level.error.isEmpty() ? QString() : QStringLiteral(" !") + level.error);
     }
     return levels.join(u'\n');
 }
@@ -107,7 +108,9 @@ class TstSok : public QObject {
         QTest::newRow("a title of letters before the next board") << QByteArray("A\n#####\n#@$.#\n#####\n\nSolution\nR\n\nLulu\n####\n#@*#\n####\n\nDud\n5#|#@$.#|5#\n") << "A@2: #####/#@$.#/##### {} [Solution@6=R 1/1]\nLulu@10: ####/#@*#/#### {} []\nDud@15: #####/#@$.#/##### {} []";
         QTest::newRow("a board on one line, run-length counts") << QByteArray("T\n5#|#@$.#|5#\n\nSolution\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@4=R 1/1]";
         QTest::newRow("a run-length board with a row that is no board row is a note") << QByteArray("T\n|#\n#|3 |#\n") << "";
-        QTest::newRow("a run-length board beyond the limit is a note") << QByteArray("T\n5#|#@$.#|1000000000#\n") << "";
+        QTest::newRow("a run-length board beyond the limit is said, and so are its sections") << QByteArray("T\n5#|#@$.#|1000000000#\n\nSolution\nR\n\nSave\nr\n") << "T@2:  {} [Solution@4= 0/0 !board line 2: more than 1048576 cells, saved:Save@7= 0/0 !board line 2: more than 1048576 cells] !board line 2: more than 1048576 cells";
+        QTest::newRow("a run-length board at the limit, row breaks not counted") << QByteArray("T\n#1048573-|#@\n") << "T@2: #" + QString(1048573, u'-') + "/#@ {} []";
+        QTest::newRow("a run-length board a cell beyond it") << QByteArray("T\n#1048573-|#@$\n") << "T@2:  {} [] !board line 2: more than 1048576 cells";
         QTest::newRow("lower-case solution, moves after the last push") << QByteArray("T\n#####\n#@$.#\n#####\n\nSolution\nrl\n") << "T@2: #####/#@$.#/##### {} [Solution@6=rl 2/0]";
         QTest::newRow("two levels; notes stay with theirs; file notes and :: lines dropped") << QByteArray(":: header\nCollection: C\n\nA\n#####\n#@$.#\n:: x\n#####\nAuthor: X\nSolution\nR\nDate: 1\n\nB\n####\n#@*#\n####\n") << "A@5: #####/#@$.#/##### {Author: X|Date: 1} [Solution@10=R 1/1]\nB@15: ####/#@*#/#### {} []";
         QTest::newRow("no blank before a text line: a note, not a title") << QByteArray("A\n#####\n#@$.#\n#####\nnote\nB\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {note|B} []\n@7: ####/#@*#/#### {} []";
