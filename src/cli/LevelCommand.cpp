@@ -9,6 +9,7 @@
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "notation/RunLength.h"
+#include "picture/BoardAnimation.h"
 #include "picture/BoardPainter.h"
 
 #include <QCommandLineParser>
@@ -65,7 +66,7 @@ class Batch {
                             : level.failure);
         print(where, title, level);
         if (pictures_.wanted())
-            for (const QString& problem : pictures_.write(name, level.board)) {
+            for (const QString& problem : pictures_.write(name, level.board, *level.timeline)) {
                 printError(problem);
                 picturesWritten_ = false;
             }
@@ -134,7 +135,10 @@ int levelCommand(const QStringList& arguments) {
         "(microban.txt:3 as microban.txt_3, standard input as stdin): / \\ : * ? \" < > | and "
         "control characters made _, at most 100 characters (and 200 bytes), _ put before an "
         "empty name or one starting with a dot, and numbered when two are alike, in any case "
-        "(name.png, name (2).png); a file of the same name is replaced. When the work has "
+        "(name.png, name (2).png); a file of the same name is replaced. With --gif, an "
+        "animated GIF of each solution played on its level is written the same way: the start, "
+        "one picture per move, --delay milliseconds each, a second on the first and the last. "
+        "When the work has "
         "taken more than a second, a line on standard error tells how far it is (file N of "
         "M, solutions so far), if standard error is a terminal. Exit status: 0 all valid, 1 "
         "some invalid, 2 bad option, unreadable file or a picture that could not be written."));
@@ -159,14 +163,25 @@ int levelCommand(const QStringList& arguments) {
         QStringLiteral("svg"),
         QStringLiteral("Write an SVG picture of each level into DIR (made when missing)."),
         QStringLiteral("DIR"));
+    const QCommandLineOption gif(
+        QStringLiteral("gif"),
+        QStringLiteral("Write an animated GIF of each solution into DIR (made when missing)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption delay(
+        QStringLiteral("delay"),
+        QStringLiteral("The time of each move in the animations of --gif, %1 to %2 "
+                       "milliseconds (default 100).")
+            .arg(ShortestDelay)
+            .arg(LongestDelay),
+        QStringLiteral("MS"), QStringLiteral("100"));
     const QCommandLineOption cell(
         QStringLiteral("cell"),
-        QStringLiteral("The side of a cell in the pictures of --png or --svg, %1 to %2 "
+        QStringLiteral("The side of a cell in the pictures of --png, --svg or --gif, %1 to %2 "
                        "pixels (default 32).")
             .arg(SmallestCell)
             .arg(LargestCell),
         QStringLiteral("N"), QStringLiteral("32"));
-    parser.addOptions({rle, correct, stats, sok, png, svg, cell});
+    parser.addOptions({rle, correct, stats, sok, png, svg, gif, cell, delay});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -185,14 +200,24 @@ int levelCommand(const QStringList& arguments) {
                               .arg(parser.value(cell))
                               .arg(SmallestCell)
                               .arg(LargestCell));
-    for (const QCommandLineOption& folder : {png, svg})
+    const int delayMs = parser.value(delay).toInt(&number);
+    if (!number || delayMs < ShortestDelay || delayMs > LongestDelay)
+        return usageError(command,
+                          QStringLiteral("--delay: '%1' is not a whole number from %2 to %3")
+                              .arg(parser.value(delay))
+                              .arg(ShortestDelay)
+                              .arg(LongestDelay));
+    for (const QCommandLineOption& folder : {png, svg, gif})
         if (parser.isSet(folder) && parser.value(folder).isEmpty())
             return usageError(
                 command,
                 QStringLiteral("--%1: the folder's name is empty").arg(folder.names().first()));
-    if (parser.isSet(cell) && !parser.isSet(png) && !parser.isSet(svg))
-        return usageError(command, QStringLiteral("--cell sizes the pictures of --png or --svg"));
-    Pictures pictures(parser.value(png), parser.value(svg), cellSize);
+    if (parser.isSet(cell) && !parser.isSet(png) && !parser.isSet(svg) && !parser.isSet(gif))
+        return usageError(command,
+                          QStringLiteral("--cell sizes the pictures of --png, --svg or --gif"));
+    if (parser.isSet(delay) && !parser.isSet(gif))
+        return usageError(command, QStringLiteral("--delay times the animations of --gif"));
+    Pictures pictures(parser.value(png), parser.value(svg), parser.value(gif), cellSize, delayMs);
     if (const QString why = pictures.makeFolders(); !why.isEmpty()) {
         printError(why);
         return 2;

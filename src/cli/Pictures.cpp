@@ -1,15 +1,17 @@
 #include "cli/Pictures.h"
 #include "collection/FileName.h"
+#include "picture/BoardAnimation.h"
 #include "picture/BoardPainter.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-Pictures::Pictures(const QString& pngFolder, const QString& svgFolder, int cell)
-    : png_(pngFolder), svg_(svgFolder), cell_(cell) {}
+Pictures::Pictures(const QString& pngFolder, const QString& svgFolder, const QString& gifFolder,
+                   int cell, int delayMs)
+    : png_(pngFolder), svg_(svgFolder), gif_(gifFolder), cell_(cell), delayMs_(delayMs) {}
 
 QString Pictures::makeFolders() const {
-    for (const QString& folder : {png_, svg_}) {
+    for (const QString& folder : {png_, svg_, gif_}) {
         if (folder.isEmpty())
             continue;
         if (!QDir().mkpath(folder))
@@ -22,7 +24,7 @@ QString Pictures::makeFolders() const {
     return {};
 }
 
-QStringList Pictures::write(const QString& name, const QStringList& board) {
+QStringList Pictures::write(const QString& name, const QStringList& board, const Timeline& replay) {
     const QString file = freeName(fileNameFor(name));
     const CellGrid grid = CellGrid::fromRows(board);
     QStringList problems;
@@ -32,6 +34,12 @@ QStringList Pictures::write(const QString& name, const QStringList& board) {
             continue;
         const QString path = QDir(folder).filePath(file + suffix);
         if (const QString why = writeBoardPicture(path, grid, cell_, name); !why.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(path, why);
+    }
+    if (!gif_.isEmpty()) {
+        const QString path = QDir(gif_).filePath(file + QStringLiteral(".gif"));
+        if (const QString why = writeBoardAnimation(path, replay, {cell_, delayMs_, 1000});
+            !why.isEmpty())
             problems << QStringLiteral("%1: %2").arg(path, why);
     }
     return problems;

@@ -19,6 +19,7 @@ Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatisti
     result.valid = true;
     result.board = levelRows(run.cleanMap);
     result.solution = run.solution;
+    result.timeline = run.timeline;
     if (!withStatistics)
         return result;
     const SecondaryMetrics m = secondaryMetrics(result.solution);

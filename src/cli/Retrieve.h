@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/RunFailure.h"
+#include "core/Timeline.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The level of one solution, retrieved as the window retrieves it, with corrections accepted
 // or refused; when the solution is not valid, why and where.
@@ -14,6 +16,7 @@ struct Retrieval {
     QStringList board;  // the clean map's rows, trailing blanks trimmed
     QString solution;   // the processed solution, corrections applied
     QString statistics; // "moves 6, pushes 4, pushes in line 2, ...", when asked for
+    std::shared_ptr<const Timeline> timeline; // the forward replay
 };
 
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics = false);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,7 +66,7 @@ class TstCli : public QObject {
         QTest::newRow("a board row after a MiB of solutions makes a collection") << QStringList{} << QString("R\n").repeated(600000) + "#####\n#@$.#\n#####\nSolution\nR\n" << "; -:600004\n#####\n#@$.#\n#####\n\n" << "" << 0;
         for (const char* cell : {"0", "129", "-1", "x", ""})
             QTest::addRow("--cell %s", cell) << QStringList{"--cell", cell} << "R" << "" << QStringLiteral("morvalen-cli level: --cell: '%1' is not a whole number from 1 to 128; see 'morvalen-cli level --help'\n").arg(cell) << 2;
-        QTest::newRow("--cell alone is refused") << QStringList{"--cell", "8"} << "R" << "" << "morvalen-cli level: --cell sizes the pictures of --png or --svg; see 'morvalen-cli level --help'\n" << 2;
+        QTest::newRow("--cell alone is refused") << QStringList{"--cell", "8"} << "R" << "" << "morvalen-cli level: --cell sizes the pictures of --png, --svg or --gif; see 'morvalen-cli level --help'\n" << 2;
         QTest::newRow("a board on one line beyond the limit is said") << QStringList{} << "T\n2000000#|#@$.#\n\nSolution\nR\n" << "" << "-:4: board line 2: more than 1048576 cells\n" << 1;
         QTest::newRow("collection with CR line breaks") << QStringList{"--sok"} << "T\r#####\r#@$.#\r#####\rSolution\rR" << sok << "" << 0;
     }
@@ -141,17 +142,19 @@ class TstCli : public QObject {
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("made/png"));
         const QString svg = dir.filePath(QStringLiteral("svg"));
+        const QString gif = dir.filePath(QStringLiteral("gif"));
         // Without pictures, --cell has nothing to size.
         QStringList plainOptions = options;
         if (const qsizetype at = plainOptions.indexOf(QStringLiteral("--cell")); at >= 0)
             plainOptions.remove(at, 2);
         const CliResult plain = runCli(QStringList{"level"} + plainOptions, input.toUtf8());
         const CliResult result =
-            runCli(QStringList{"level", "--png", png, "--svg", svg} + options, input.toUtf8());
+            runCli(QStringList{"level", "--png", png, "--svg", svg, "--gif", gif} + options,
+                   input.toUtf8());
         QCOMPARE(result.out, plain.out);
         QCOMPARE(result.err, plain.err);
         QCOMPARE(result.status, plain.status);
-        QStringList pngs, svgs;
+        QStringList pngs, svgs, gifs;
         for (const QString& entry : names) {
             const QStringList fields = entry.split(u' ');
             const QString name = fields.mid(0, fields.size() - 2).join(u' ');
@@ -164,6 +167,10 @@ class TstCli : public QObject {
             QSvgRenderer renderer(QDir(svg).filePath(svgs.last()));
             QVERIFY(renderer.isValid());
             QCOMPARE(renderer.defaultSize(), size);
+            gifs << name + QStringLiteral(".gif");
+            QImageReader animation(QDir(gif).filePath(gifs.last()));
+            QCOMPARE(animation.size(), size);
+            QVERIFY(animation.imageCount() >= 2); // the start and a move at least
         }
         // Each name once: any other file there would be a picture too many.
         const auto listed = [](const QString& folder) {
@@ -173,8 +180,10 @@ class TstCli : public QObject {
         };
         pngs.sort();
         svgs.sort();
+        gifs.sort();
         QCOMPARE(listed(png), pngs);
         QCOMPARE(listed(svg), svgs);
+        QCOMPARE(listed(gif), gifs);
     }
 
     // A picture that cannot be written is said, the batch goes on and the status is 2.
@@ -561,6 +570,8 @@ class TstCli : public QObject {
         QTest::newRow("--svg of no name") << QStringList{"level", "--svg=", "--png", "DIR"} << "morvalen-cli level: --svg: the folder's name is empty" + see("morvalen-cli level");
         QTest::newRow("--png twice") << QStringList{"level", "--png", "DIR/a", "--png", "DIR/b"} << "morvalen-cli level: --png is given more than once" + see("morvalen-cli level");
         QTest::newRow("--cell twice") << QStringList{"level", "--svg", "DIR", "--cell", "8", "--cell=9"} << "morvalen-cli level: --cell is given more than once" + see("morvalen-cli level");
+        QTest::newRow("--delay without --gif") << QStringList{"level", "--png", "DIR", "--delay", "50"} << "morvalen-cli level: --delay times the animations of --gif" + see("morvalen-cli level");
+        QTest::newRow("--delay too short") << QStringList{"level", "--gif", "DIR", "--delay", "5"} << "morvalen-cli level: --delay: '5' is not a whole number from 10 to 10000" + see("morvalen-cli level");
         QTest::newRow("--answer twice") << QStringList{"run", "--answer", "no", "--answer", "yes"} << "morvalen-cli run: --answer is given more than once" + see("morvalen-cli run");
         QTest::newRow("a folder of solutions") << QStringList{"find", "--in", "DIR", "DIR"} << "morvalen-cli find: DIR is a folder: give each library with its own --in" + see("morvalen-cli find");
         QTest::newRow("no library") << QStringList{"find", "x.txt"} << "morvalen-cli find: no library to search (--in LIBRARY)" + see("morvalen-cli find");
