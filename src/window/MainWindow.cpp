@@ -327,30 +327,23 @@ void MainWindow::buildControls() {
 
 void MainWindow::retrieve() {
     QWidget* focus = focusWidget();
-    const QString before = texts_[indexOf(TextBox::txtSolution)];
+    auto* solution = static_cast<ExactTextEdit*>(boxes_[indexOf(TextBox::txtSolution)]);
+    // The run's many texts stay out of the box's history, which keeps the run as one edit.
+    solution->setHistoryAside();
     sinceRunStart_.start();
     form_.cmdRetrieve_Click();
     sinceRunStart_.invalidate();
     syncWidgets();
     if (closing_)
         return;
-    keepUndoOfRun(before);
+    {
+        const QSignalBlocker quiet(solution);
+        solution->keepAsOneEdit(texts_[indexOf(TextBox::txtSolution)]);
+        solution->moveCursor(QTextCursor::Start);
+    }
     // Hiding "Retrieve Map" for the run moved the focus on into a map box.
     QWidget* retrieveButton = buttons_[indexOf(Button::cmdRetrieve)];
     (focus && focus->isVisible() ? focus : retrieveButton)->setFocus(Qt::OtherFocusReason);
-}
-
-// The run rewrote the solution box many times; its history keeps one edit, from the text
-// the run started with to the text it left, so Undo and Redo (keys and menu) go between them.
-void MainWindow::keepUndoOfRun(const QString& before) {
-    const int solution = indexOf(TextBox::txtSolution);
-    if (before == texts_[solution])
-        return;
-    auto* box = static_cast<ExactTextEdit*>(boxes_[solution]);
-    const QSignalBlocker quiet(box);
-    box->setExactText(before);
-    box->replaceExactText(texts_[solution]);
-    box->moveCursor(QTextCursor::Start);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -52,7 +52,6 @@ class MainWindow : public QWidget, public WindowOps {
   private:
     void buildControls();
     void retrieve();
-    void keepUndoOfRun(const QString& before);
     void openWhenIdle(); // the file of openOnceShown()
     // During a run, scrolls a box that was just rewritten to what the run is doing.
     void followRun(TextBox box);
