@@ -75,11 +75,12 @@ void FileActions::openChosen() {
         return;
     }
     const QString path =
-        chooseOpenPath ? chooseOpenPath()
-                       : QFileDialog::getOpenFileName(
-                             &window_, QStringLiteral("Open Solution"), lastFolder(),
-                             QStringLiteral("Solutions and levels (*.sok *.xsb *.txt *.lurd);;"
-                                            "All files (*)"));
+        chooseOpenPath
+            ? chooseOpenPath()
+            : QFileDialog::getOpenFileName(
+                  &window_, QStringLiteral("Open Solution"), lastFolder(),
+                  QStringLiteral("Solutions and levels (*.sok *.xsb *.sol *.txt *.lurd);;"
+                                 "All files (*)"));
     if (path.isEmpty())
         return;
     open(path);
@@ -99,6 +100,7 @@ bool FileActions::open(const QString& path) {
         return false;
     }
     QString solution, levelTitle;
+    QString whole = QStringLiteral("the file"); // what the solution box would take whole
     if (looksLikeCollection(text)) {
         const SokCollection collection = readSok(text);
         const QList<JudgedSnapshot> snapshots = judgeSnapshots(collection);
@@ -131,12 +133,22 @@ bool FileActions::open(const QString& path) {
         if (solution.isEmpty())
             solution = picked.judgement.moves;
         levelTitle = collection.levels[picked.level].title.trimmed();
+        whole = QStringLiteral("the chosen solution");
     } else {
         solution = text;
         if (isBlankText(solution)) {
             refuse(title, QStringLiteral("Cannot open %1: it holds no solution.").arg(name));
             return false;
         }
+    }
+    // The solution takes the place of the box's whole text.
+    if (solution.size() > ExactTextEdit::LongestText) {
+        refuse(title, QStringLiteral("Cannot open %1: %2 has %3 characters; the solution box "
+                                     "takes at most %4.")
+                          .arg(name, whole)
+                          .arg(solution.size())
+                          .arg(ExactTextEdit::LongestText));
+        return false;
     }
     auto* box = static_cast<ExactTextEdit*>(window_.control(nameOf(TextBox::txtSolution)));
     box->selectAll();

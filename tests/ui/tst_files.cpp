@@ -294,7 +294,9 @@ class TstFiles : public QObject {
         QTest::newRow("only saved games and failing sections") << "saved.sok" << "holds no solution.";
         QTest::newRow("too large") << "huge.sok" << "larger than 64 MiB";
         QTest::newRow("binary") << "image.png" << "binary data";
-        QTest::newRow("too long to paste") << "long.txt" << "";
+        QTest::newRow("too long for the box") << "long.txt" << "the file has 100001 characters; the solution box takes at most 100000.";
+        QTest::newRow("too long, counted in characters") << "bom.txt" << "the file has 100001 characters;";
+        QTest::newRow("collection's solution too long") << "long.sok" << "the chosen solution has 100002 characters;";
     }
     // clang-format on
     void badFiles() {
@@ -309,14 +311,20 @@ class TstFiles : public QObject {
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestTextFile + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        // Three bytes more than characters: the mark is no character of the text.
+        write(dir, QStringLiteral("bom.txt"),
+              "\xEF\xBB\xBF" + QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        write(dir, QStringLiteral("long.sok"),
+              "######\n#@ $.#\n######\n\nSolution\n" + QByteArray("rl").repeated(50000) + "rR\n");
         QTemporaryDir earlier;
         MainWindow w;
         QVERIFY(w.openFile(write(earlier, QStringLiteral("good.txt"), Microban1.toLatin1())));
         retrieve(w);
         NextBox message(QMessageBox::Ok);
         QVERIFY(!w.openFile(dir.filePath(name)));
-        QVERIFY2(message.prompt.contains(name) || reason.isEmpty(), qPrintable(message.prompt));
+        QVERIFY2(message.prompt.contains(name), qPrintable(message.prompt));
         QVERIFY2(message.prompt.contains(reason), qPrintable(message.prompt));
+        QCOMPARE(message.title, QStringLiteral("Open Solution"));
         QCOMPARE(box(w)->exactText(), Microban1);
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen - good.txt"));
