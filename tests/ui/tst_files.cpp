@@ -100,9 +100,13 @@ class NextPicker {
             centre = picker->frameGeometry().center();
             heading = picker->findChild<QLabel*>()->text();
             auto* list = picker->findChild<QListWidget*>();
-            for (int i = 0; i < list->count(); ++i)
-                lines << list->item(i)->text() +
-                             (list->item(i)->flags() & Qt::ItemIsEnabled ? "" : " [disabled]");
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem* item = list->item(i);
+                lines << item->text() + (item->flags() & Qt::ItemIsEnabled ? "" : " [disabled]");
+                tips << item->toolTip();
+                if (list->fontMetrics().horizontalAdvance(item->text()) > list->viewport()->width())
+                    cut << i;
+            }
             if (row < 0) {
                 picker->reject();
             } else {
@@ -113,6 +117,8 @@ class NextPicker {
         poll_.start(5);
     }
     QStringList lines;
+    QStringList tips;
+    QList<int> cut; // the rows whose text is wider than the list
     QString heading;
     QPoint centre;
 
@@ -258,6 +264,24 @@ class TstFiles : public QObject {
             QCOMPARE(level.out.startsWith(QStringLiteral("; ") + where + QStringLiteral(":1\n")),
                      kind.isEmpty());
         }
+    }
+
+    // An entry too wide for the picker shows its whole text as its tooltip, as every entry
+    // does, greyed or not.
+    void pickerEntriesTellTheirWholeText() {
+        const QByteArray title =
+            "A level whose title runs on " + QByteArray("and on ").repeated(30);
+        const QByteArray file = title + "\n######\n#@$ .#\n######\n\nSolution\nRR\n"
+                                        "Solution\nRRlr\nSave\nR\n";
+        QTemporaryDir dir;
+        MainWindow w;
+        NextPicker picker(0);
+        QVERIFY(w.openFile(write(dir, QStringLiteral("set.sok"), file)));
+        QCOMPARE(picker.lines.size(), 3);
+        QVERIFY(picker.cut.contains(0)); // the fixture shows the fault: the dialog cuts it
+        for (qsizetype i = 0; i < picker.lines.size(); ++i)
+            QCOMPARE(picker.tips[i] + (i == 2 ? " [disabled]" : ""), picker.lines[i]);
+        QVERIFY(picker.tips[0].startsWith(QString::fromLatin1(title.trimmed())));
     }
 
     // The file of the command line is opened once the window is on the screen, and the
