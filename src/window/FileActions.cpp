@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -217,11 +218,28 @@ bool FileActions::savePicture() {
                                choosePicturePath, &filter);
     if (path.isEmpty())
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != u"png" && suffix != u"svg")
-        path += filter.startsWith(u"SVG") ? QStringLiteral(".svg") : QStringLiteral(".png");
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty()) {
+        suffix = filter.startsWith(u"SVG") ? QStringLiteral("svg") : QStringLiteral("png");
+        path += u'.' + suffix;
+    }
     const CellGrid grid = CellGrid::fromRows(levelRows(result.cleanMap));
-    return saved(&window_, title, path, writeBoardPicture(path, grid, PictureCell, levelTitle()));
+    if (suffix == u"png" || suffix == u"svg")
+        return saved(&window_, title, path,
+                     writeBoardPicture(path, grid, PictureCell, levelTitle()));
+    const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+    if (!formats.contains(suffix.toLatin1())) {
+        QStringList others;
+        for (const QByteArray& format : formats)
+            if (format != "png" && format != "svg")
+                others << u'.' + QString::fromLatin1(format);
+        refuse(title, QStringLiteral("Cannot save %1: .%2 is no picture format that Morvalen "
+                                     "writes.\nA picture's name ends in .png, .svg or one of %3.")
+                          .arg(QFileInfo(path).fileName(), suffix, others.join(u", ")));
+        return false;
+    }
+    return saved(&window_, title, path,
+                 writeBoardImage(path, grid, PictureCell, levelTitle(), suffix.toLatin1()));
 }
 
 void FileActions::copy() {

@@ -21,7 +21,8 @@ class FileActions : public QObject {
     void openChosen();
     // Writes the level on the window to a file the user chooses; gives whether it was written.
     bool save();
-    // Writes a picture of the level on the window, PNG or SVG by the name's suffix.
+    // Writes a picture of the level on the window in the format of the name's suffix: PNG,
+    // SVG, or one that QImageWriter writes; a name without one gets the chosen filter's.
     bool savePicture();
     void copy();
     void help();
