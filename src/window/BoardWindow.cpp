@@ -22,18 +22,18 @@ CellGrid gridOf(const MapCells& map) {
 } // namespace
 
 BoardWindow::BoardWindow(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), main_(mainWindow), view_(new BoardView(this)) {
+    : QWidget(mainWindow, Qt::Window), main_(mainWindow), view_(new BoardView(this)),
+      hide_(new QAction(QStringLiteral("&Hide Board"), this)) {
     setObjectName(QStringLiteral("Board"));
     setWindowTitle(QStringLiteral("Morvalen - Board"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     // F3 in this window too hides it again, as the platform's Close key does.
-    auto* hide = new QAction(this);
-    hide->setShortcuts(QList<QKeySequence>{Qt::Key_F3} +
-                       QKeySequence::keyBindings(QKeySequence::Close));
-    connect(hide, &QAction::triggered, this, &QWidget::hide);
-    addAction(hide);
+    hide_->setShortcuts(QList<QKeySequence>{Qt::Key_F3} +
+                        QKeySequence::keyBindings(QKeySequence::Close));
+    connect(hide_, &QAction::triggered, this, &QWidget::hide);
+    addAction(hide_);
     resize(480, 480);
 }
 

@@ -7,6 +7,7 @@
 #include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileRules.h"
+#include "window/HelpText.h"
 #include "window/JudgedSnapshots.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
@@ -253,27 +254,7 @@ void FileActions::copy() {
 }
 
 void FileActions::help() {
-    QString keys;
-    for (const auto& [key, what] :
-         {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
-          {"Ctrl+S", "Save the retrieved level as a SOK file"},
-          {"Ctrl+Shift+S", "Save a picture of the retrieved level (PNG or SVG)"},
-          {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
-          {"Ctrl+F", "Find the retrieved solution's level in a library folder"},
-          {"F3", "Show or hide the board, drawn as the run goes"},
-          {"F1", "This help"},
-          {"Tab, Shift+Tab", "Move between the boxes and buttons"},
-          {"Enter, Space", "Press the focused button"},
-          {"Ctrl+Z", "After a run, bring back the solution as it was"}})
-        keys += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
-                    .arg(QLatin1String(key), QLatin1String(what));
-    QMessageBox::information(
-        &window_, QStringLiteral("Morvalen Help"),
-        QStringLiteral("<p>Paste, type or open a solution in LURD notation and press "
-                       "\"Retrieve Map\".</p><table>%1</table><p>Drop a file onto the window to "
-                       "open it, or start the window as <b>morvalen FILE</b>. The boxes' context "
-                       "menus hold the same commands.</p>")
-            .arg(keys));
+    QMessageBox::information(&window_, QStringLiteral("Morvalen Help"), helpText(window_));
 }
 
 void FileActions::acceptDrops(QWidget* widget) {

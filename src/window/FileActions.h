@@ -35,6 +35,11 @@ class FileActions : public QObject {
     void acceptDrops(QWidget* widget);
 
     QList<QAction*> actions() const;
+    QAction* openAction() const { return open_; }
+    QAction* saveAction() const { return save_; }
+    QAction* pictureAction() const { return picture_; }
+    QAction* copyAction() const { return copy_; }
+    QAction* helpAction() const { return help_; }
 
     // The file dialogs; tests put a path in their place.
     std::function<QString()> chooseOpenPath;

@@ -174,17 +174,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     files_ = new FileActions(*this);
     finder_ = new FindLevel(*this);
     board_ = new BoardWindow(this);
-    auto* boardAction = new QAction(QStringLiteral("&Board"), this);
-    boardAction->setShortcut(Qt::Key_F3);
-    boardAction->setShortcutContext(Qt::WindowShortcut);
-    connect(boardAction, &QAction::triggered, this, &MainWindow::toggleBoard);
-    addAction(boardAction);
+    boardAction_ = new QAction(QStringLiteral("&Board"), this);
+    boardAction_->setShortcut(Qt::Key_F3);
+    boardAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(boardAction_, &QAction::triggered, this, &MainWindow::toggleBoard);
+    addAction(boardAction_);
     files_->acceptDrops(this);
     for (QWidget* box : boxes_) {
         if (auto* edit = dynamic_cast<ExactTextEdit*>(box)) {
             edit->contextActions = files_->actions();
             edit->contextActions.insert(edit->contextActions.size() - 1, finder_->action());
-            edit->contextActions.insert(edit->contextActions.size() - 1, boardAction);
+            edit->contextActions.insert(edit->contextActions.size() - 1, boardAction_);
             files_->acceptDrops(edit->viewport());
         } else {
             files_->acceptDrops(box);

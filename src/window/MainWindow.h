@@ -10,6 +10,7 @@
 class FileActions;
 class BoardWindow;
 class FindLevel;
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -24,6 +25,7 @@ class MainWindow : public QWidget, public WindowOps {
     FileActions& files() { return *files_; }
     FindLevel& finder() { return *finder_; }
     BoardWindow& board() { return *board_; }
+    QAction* boardAction() const { return boardAction_; } // F3
     // F3: shows the board window, drawn as the run stands, or hides it.
     void toggleBoard();
     // Opens a solution or collection file as Ctrl+O does after its dialog.
@@ -63,6 +65,7 @@ class MainWindow : public QWidget, public WindowOps {
     FileActions* files_ = nullptr;
     FindLevel* finder_ = nullptr;
     BoardWindow* board_ = nullptr;
+    QAction* boardAction_ = nullptr;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};

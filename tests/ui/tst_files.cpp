@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,15 @@ QString startFolder(MainWindow& w) {
     w.files().save();
     w.files().chooseSavePath = nullptr;
     return QFileInfo(offered).absolutePath();
+}
+
+// The keys that F1 names: the bold entries of its tables, split at their commas.
+QStringList keysInHelp(const QString& help) {
+    QStringList keys;
+    static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+    for (const QRegularExpressionMatch& match : bold.globalMatch(help))
+        keys << match.captured(1).split(QStringLiteral(", "));
+    return keys;
 }
 
 // Answers the next solution picker: picks a row, or cancels with a row of -1.
@@ -623,10 +633,26 @@ class TstFiles : public QObject {
             NextBox message(QMessageBox::Ok);
             press(w, widget, key, modifiers);
             QCOMPARE(message.title, QString::fromLatin1(title));
-            if (key == Qt::Key_F1)
+            if (key == Qt::Key_F1) {
                 for (const char* listed : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "Ctrl+F", "F1",
                                            "Tab", "Enter, Space", "Ctrl+Z", "Drop a file"})
                     QVERIFY2(message.prompt.contains(QLatin1String(listed)), listed);
+                // Every shortcut of the window's and the board window's actions, and the keys
+                // that work without one: redo, the board's zoom.
+                const QStringList listed = keysInHelp(message.prompt);
+                int shortcuts = 0;
+                for (const QAction* action : w.findChildren<QAction*>()) {
+                    for (const QKeySequence& shortcut : action->shortcuts()) {
+                        const QString key = shortcut.toString(QKeySequence::NativeText);
+                        QVERIFY2(listed.contains(key), qPrintable(action->text() + u' ' + key));
+                        ++shortcuts;
+                    }
+                }
+                QVERIFY(shortcuts >= 9);
+                for (const char* key : {"Ctrl+Shift+Z", "+", "-", "Ctrl+wheel"})
+                    QVERIFY2(listed.contains(QLatin1String(key)), key);
+                QVERIFY(message.prompt.contains(u"1 to 100"));
+            }
         }
         QCOMPARE(static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")))->text(),
                  QStringLiteral("0"));
