@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 // The skin, in the colours players know.
@@ -312,11 +313,10 @@ QByteArray boardSvg(const CellGrid& grid, int cell, const QString& title) {
     return svg;
 }
 
-QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
-                          const QString& title) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != u"png" && suffix != u"svg")
-        return QStringLiteral("a picture's name ends in .png or .svg");
+namespace {
+// Writes the picture that `encode` puts on the file, whole or not at all; why it failed.
+QString writePicture(const QString& path, const CellGrid& grid, int cell,
+                     const std::function<bool(QIODevice&)>& encode) {
     if (cell < SmallestCell || cell > LargestCell)
         return QStringLiteral("the cell size %1 is not %2 to %3 pixels")
             .arg(cell)
@@ -330,16 +330,7 @@ QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    bool written = false;
-    if (suffix == u"png") {
-        QImage image = withPalette(boardImage(grid, cell));
-        image.setText(QStringLiteral("Title"), title);
-        written = !image.isNull() && image.save(&file, "PNG");
-    } else {
-        const QByteArray svg = boardSvg(grid, cell, title);
-        written = file.write(svg) == svg.size();
-    }
-    if (!written) {
+    if (!encode(file)) {
         const QString why = file.error() != QFileDevice::NoError
                                 ? file.errorString()
                                 : QStringLiteral("the picture could not be encoded");
@@ -349,4 +340,35 @@ QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
     if (!file.commit())
         return file.errorString();
     return {};
+}
+} // namespace
+
+QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
+                          const QString& title) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"png" && suffix != u"svg")
+        return QStringLiteral("a picture's name ends in .png or .svg");
+    return writePicture(path, grid, cell, [&](QIODevice& file) {
+        if (suffix == u"png") {
+            QImage image = withPalette(boardImage(grid, cell));
+            image.setText(QStringLiteral("Title"), title);
+            return !image.isNull() && image.save(&file, "PNG");
+        }
+        const QByteArray svg = boardSvg(grid, cell, title);
+        return file.write(svg) == svg.size();
+    });
+}
+
+QString writeBoardImage(const QString& path, const CellGrid& grid, int cell, const QString& title,
+                        const QByteArray& format) {
+    return writePicture(path, grid, cell, [&](QIODevice& file) {
+        const QImage board = boardImage(grid, cell);
+        if (board.isNull())
+            return false;
+        QImage image(board.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, board);
+        image.setText(QStringLiteral("Title"), title);
+        return image.save(&file, format.constData());
+    });
 }

@@ -34,5 +34,11 @@ QByteArray boardSvg(const CellGrid& grid, int cell, const QString& title);
 QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
                           const QString& title);
 
+// Writes a picture of the board in `format`, one that QImageWriter writes, on a white ground:
+// most such formats have no transparency. Whole or not at all; why it failed, empty when
+// written.
+QString writeBoardImage(const QString& path, const CellGrid& grid, int cell, const QString& title,
+                        const QByteArray& format);
+
 // The colour at the centre of a cell of that code; transparent for Outside.
 QColor cellColour(int16_t code);

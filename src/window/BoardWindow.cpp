@@ -39,9 +39,9 @@ QRect onto(QRect place, const QRect& room) {
 
 BoardWindow::BoardWindow(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), main_(mainWindow), view_(new BoardView(this)),
-      player_(new QWidget(this)), play_(new QToolButton(player_)),
-      slider_(new QSlider(Qt::Horizontal, player_)), where_(new QLabel(player_)),
-      speed_(new QComboBox(player_)), why_(new QLabel(this)) {
+      hide_(new QAction(QStringLiteral("&Hide Board"), this)), player_(new QWidget(this)),
+      play_(new QToolButton(player_)), slider_(new QSlider(Qt::Horizontal, player_)),
+      where_(new QLabel(player_)), speed_(new QComboBox(player_)), why_(new QLabel(this)) {
     setObjectName(QStringLiteral("Board"));
     setWindowTitle(QStringLiteral("Morvalen - Board"));
     // Opening it leaves the keyboard where the user was typing.
@@ -93,24 +93,28 @@ BoardWindow::BoardWindow(QWidget* mainWindow)
     });
 
     // F3 in this window too hides it again, as the platform's Close key does.
-    auto* hide = new QAction(this);
-    hide->setShortcuts(QList<QKeySequence>{Qt::Key_F3} +
-                       QKeySequence::keyBindings(QKeySequence::Close));
-    connect(hide, &QAction::triggered, this, &QWidget::hide);
-    addAction(hide);
-    addKey(Qt::Key_Right, [this] { seek(position() + 1); });
-    addKey(Qt::Key_Left, [this] { seek(position() - 1); });
-    addKey(Qt::CTRL | Qt::Key_Right, [this] { nextPush(); });
-    addKey(Qt::CTRL | Qt::Key_Left, [this] { previousPush(); });
-    addKey(Qt::Key_Home, [this] { seek(0); });
-    addKey(Qt::Key_End, [this] { seek(timeline() ? timeline()->steps() : 0); });
-    addKey(Qt::Key_Space, [this] { setPlaying(!playing()); });
+    hide_->setShortcuts(QList<QKeySequence>{Qt::Key_F3} +
+                        QKeySequence::keyBindings(QKeySequence::Close));
+    connect(hide_, &QAction::triggered, this, &QWidget::hide);
+    addAction(hide_);
+    addKey(Qt::Key_Right, QStringLiteral("One move forwards"), [this] { seek(position() + 1); });
+    addKey(Qt::Key_Left, QStringLiteral("One move back"), [this] { seek(position() - 1); });
+    addKey(Qt::CTRL | Qt::Key_Right, QStringLiteral("To the next push"), [this] { nextPush(); });
+    addKey(Qt::CTRL | Qt::Key_Left, QStringLiteral("To the previous push"),
+           [this] { previousPush(); });
+    addKey(Qt::Key_Home, QStringLiteral("To the start"), [this] { seek(0); });
+    addKey(Qt::Key_End, QStringLiteral("To the end"),
+           [this] { seek(timeline() ? timeline()->steps() : 0); });
+    addKey(Qt::Key_Space, QStringLiteral("Play or pause, at the chosen time a move"),
+           [this] { setPlaying(!playing()); });
     resize(480, 520);
     showPosition();
 }
 
-void BoardWindow::addKey(const QKeySequence& key, const std::function<void()>& what) {
+void BoardWindow::addKey(const QKeySequence& key, const QString& help,
+                         const std::function<void()>& what) {
     auto* action = new QAction(this);
+    keys_.append({action, help});
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, what] {
@@ -118,6 +122,15 @@ void BoardWindow::addKey(const QKeySequence& key, const std::function<void()>& w
             what();
     });
     addAction(action);
+}
+
+void BoardWindow::addAnimationAction(QAction* action) {
+    addAction(action);
+    auto* button = new QToolButton(player_);
+    button->setDefaultAction(action);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    player_->layout()->addWidget(button);
 }
 
 void BoardWindow::toggle() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class BoardView;
+class QAction;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -22,6 +23,9 @@ class BoardWindow : public QWidget {
     explicit BoardWindow(QWidget* mainWindow);
 
     BoardView* view() const { return view_; }
+    QAction* hideAction() const { return hide_; } // F3 and the platform's Close key
+    // The player's keys with what each does, for the help.
+    const QList<std::pair<QAction*, QString>>& playerKeys() const { return keys_; }
     // Shows the window beside the main one (or where it was last), or hides it; the keyboard
     // focus stays where it is.
     void toggle();
@@ -43,6 +47,8 @@ class BoardWindow : public QWidget {
     // "move 3 of 33, push 1 of 8"; empty without a replay.
     QString positionText() const;
     QString failureText() const;
+    // Save Animation: its key here too, and a button beside the player.
+    void addAnimationAction(QAction* action);
     // Where the window goes when opened beside `main` on a screen of `room`, both frames.
     static QRect placeBeside(const QRect& main, QSize size, const QRect& room);
 
@@ -50,11 +56,13 @@ class BoardWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    void addKey(const QKeySequence& key, const std::function<void()>& what);
+    void addKey(const QKeySequence& key, const QString& help, const std::function<void()>& what);
     void showPosition();
 
     QWidget* main_;
     BoardView* view_;
+    QAction* hide_;
+    QList<std::pair<QAction*, QString>> keys_;
     QWidget* player_;
     QToolButton* play_;
     QSlider* slider_;

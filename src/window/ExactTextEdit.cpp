@@ -5,8 +5,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr QChar Break = QChar::ParagraphSeparator;
@@ -99,6 +102,40 @@ void ExactTextEdit::setExactText(const QString& text) {
     insertExact(cursor, text);
     document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::Start);
+}
+
+void ExactTextEdit::setHistoryAside() {
+    if (history_)
+        return;
+    const QString text = exactText();
+    history_ = document();
+    history_->setParent(this); // not the box's own child any more: the swap would delete it
+    auto* shown = new QTextDocument(this);
+    shown->setDocumentLayout(new QPlainTextDocumentLayout(shown));
+    shown->setDefaultFont(history_->defaultFont());
+    shown->setDefaultTextOption(history_->defaultTextOption());
+    shown->setDocumentMargin(history_->documentMargin());
+    shown->setUndoRedoEnabled(false);
+    QTextCursor cursor(shown);
+    insertExact(cursor, text); // before it is shown: the box does not see it as an edit
+    connect(shown, &QTextDocument::contentsChange, this, [this] { stale_ = true; });
+    showDocument(shown);
+}
+
+void ExactTextEdit::keepAsOneEdit(const QString& text) {
+    if (!history_)
+        return;
+    QTextDocument* shown = document();
+    showDocument(std::exchange(history_, nullptr));
+    delete shown;
+    if (text != exactText())
+        replaceExactText(text);
+}
+
+void ExactTextEdit::showDocument(QTextDocument* document) {
+    const QSignalBlocker quiet(this);
+    setDocument(document);
+    stale_ = true;
 }
 
 void ExactTextEdit::replaceExactText(const QString& text) {

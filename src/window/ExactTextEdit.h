@@ -20,6 +20,12 @@ class ExactTextEdit : public QPlainTextEdit {
     void setExactText(const QString& text);
     // Replaces the whole text as one edit that Undo takes back.
     void replaceExactText(const QString& text);
+    // Until keepAsOneEdit(), the box shows a document of its own whose texts leave no trace in
+    // the history; the document that holds the history waits aside with its text.
+    void setHistoryAside();
+    // Brings the history back and replaces the text it left by `text` as one edit of it (none
+    // when the text is the same).
+    void keepAsOneEdit(const QString& text);
     // Scrolls the least that shows the given character of the shown text.
     void reveal(int shownPosition);
     // The text as the document holds it: every break as U+2029, the rest as in exactText.
@@ -42,7 +48,9 @@ class ExactTextEdit : public QPlainTextEdit {
     // The exact characters of the document's positions [from, to).
     QString exactBetween(int from, int to) const;
     static void insertExact(QTextCursor& cursor, const QString& text);
+    void showDocument(QTextDocument* document);
 
     mutable QString exact_; // exactText() until the document changes
     mutable bool stale_ = false;
+    QTextDocument* history_ = nullptr; // while set aside
 };

@@ -7,6 +7,7 @@
 #include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileRules.h"
+#include "window/HelpText.h"
 #include "window/JudgedSnapshots.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
@@ -19,6 +20,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -75,11 +77,12 @@ void FileActions::openChosen() {
         return;
     }
     const QString path =
-        chooseOpenPath ? chooseOpenPath()
-                       : QFileDialog::getOpenFileName(
-                             &window_, QStringLiteral("Open Solution"), lastFolder(),
-                             QStringLiteral("Solutions and levels (*.sok *.xsb *.txt *.lurd);;"
-                                            "All files (*)"));
+        chooseOpenPath
+            ? chooseOpenPath()
+            : QFileDialog::getOpenFileName(
+                  &window_, QStringLiteral("Open Solution"), lastFolder(),
+                  QStringLiteral("Solutions and levels (*.sok *.xsb *.sol *.txt *.lurd);;"
+                                 "All files (*)"));
     if (path.isEmpty())
         return;
     open(path);
@@ -99,6 +102,7 @@ bool FileActions::open(const QString& path) {
         return false;
     }
     QString solution, levelTitle;
+    QString whole = QStringLiteral("the file"); // what the solution box would take whole
     if (looksLikeCollection(text)) {
         const SokCollection collection = readSok(text);
         const QList<JudgedSnapshot> snapshots = judgeSnapshots(collection);
@@ -131,12 +135,22 @@ bool FileActions::open(const QString& path) {
         if (solution.isEmpty())
             solution = picked.judgement.moves;
         levelTitle = collection.levels[picked.level].title.trimmed();
+        whole = QStringLiteral("the chosen solution");
     } else {
         solution = text;
         if (isBlankText(solution)) {
             refuse(title, QStringLiteral("Cannot open %1: it holds no solution.").arg(name));
             return false;
         }
+    }
+    // The solution takes the place of the box's whole text.
+    if (solution.size() > ExactTextEdit::LongestText) {
+        refuse(title, QStringLiteral("Cannot open %1: %2 has %3 characters; the solution box "
+                                     "takes at most %4.")
+                          .arg(name, whole)
+                          .arg(solution.size())
+                          .arg(ExactTextEdit::LongestText));
+        return false;
     }
     auto* box = static_cast<ExactTextEdit*>(window_.control(nameOf(TextBox::txtSolution)));
     box->selectAll();
@@ -205,11 +219,28 @@ bool FileActions::savePicture() {
                                choosePicturePath, &filter);
     if (path.isEmpty())
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != u"png" && suffix != u"svg")
-        path += filter.startsWith(u"SVG") ? QStringLiteral(".svg") : QStringLiteral(".png");
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty()) {
+        suffix = filter.startsWith(u"SVG") ? QStringLiteral("svg") : QStringLiteral("png");
+        path += u'.' + suffix;
+    }
     const CellGrid grid = CellGrid::fromRows(levelRows(result.cleanMap));
-    return saved(&window_, title, path, writeBoardPicture(path, grid, PictureCell, levelTitle()));
+    if (suffix == u"png" || suffix == u"svg")
+        return saved(&window_, title, path,
+                     writeBoardPicture(path, grid, PictureCell, levelTitle()));
+    const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+    if (!formats.contains(suffix.toLatin1())) {
+        QStringList others;
+        for (const QByteArray& format : formats)
+            if (format != "png" && format != "svg")
+                others << u'.' + QString::fromLatin1(format);
+        refuse(title, QStringLiteral("Cannot save %1: .%2 is no picture format that Morvalen "
+                                     "writes.\nA picture's name ends in .png, .svg or one of %3.")
+                          .arg(QFileInfo(path).fileName(), suffix, others.join(u", ")));
+        return false;
+    }
+    return saved(&window_, title, path,
+                 writeBoardImage(path, grid, PictureCell, levelTitle(), suffix.toLatin1()));
 }
 
 void FileActions::copy() {
@@ -223,27 +254,7 @@ void FileActions::copy() {
 }
 
 void FileActions::help() {
-    QString keys;
-    for (const auto& [key, what] :
-         {std::pair{"Ctrl+O", "Open a solution or a level collection (SOK, XSB)"},
-          {"Ctrl+S", "Save the retrieved level as a SOK file"},
-          {"Ctrl+Shift+S", "Save a picture of the retrieved level (PNG or SVG)"},
-          {"Ctrl+Shift+C", "Copy the retrieved level as SOK text"},
-          {"Ctrl+F", "Find the retrieved solution's level in a library folder"},
-          {"F3", "Show or hide the board, drawn as the run goes"},
-          {"F1", "This help"},
-          {"Tab, Shift+Tab", "Move between the boxes and buttons"},
-          {"Enter, Space", "Press the focused button"},
-          {"Ctrl+Z", "After a run, bring back the solution as it was"}})
-        keys += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
-                    .arg(QLatin1String(key), QLatin1String(what));
-    QMessageBox::information(
-        &window_, QStringLiteral("Morvalen Help"),
-        QStringLiteral("<p>Paste, type or open a solution in LURD notation and press "
-                       "\"Retrieve Map\".</p><table>%1</table><p>Drop a file onto the window to "
-                       "open it, or start the window as <b>morvalen FILE</b>. The boxes' context "
-                       "menus hold the same commands.</p>")
-            .arg(keys));
+    QMessageBox::information(&window_, QStringLiteral("Morvalen Help"), helpText(window_));
 }
 
 void FileActions::acceptDrops(QWidget* widget) {

@@ -21,11 +21,14 @@ class FileActions : public QObject {
     void openChosen();
     // Writes the level on the window to a file the user chooses; gives whether it was written.
     bool save();
-    // Writes a picture of the level on the window, PNG or SVG by the name's suffix.
+    // Writes a picture of the level on the window in the format of the name's suffix: PNG,
+    // SVG, or one that QImageWriter writes; a name without one gets the chosen filter's.
     bool savePicture();
     void copy();
     void help();
 
+    // The name offered for a saved level, without a suffix.
+    QString suggestedName() const;
     // The level of the last valid run as SOK text; empty while there is none.
     QString levelText() const;
     // The solution box was edited by hand: the opened file no longer describes it.
@@ -34,6 +37,11 @@ class FileActions : public QObject {
     void acceptDrops(QWidget* widget);
 
     QList<QAction*> actions() const;
+    QAction* openAction() const { return open_; }
+    QAction* saveAction() const { return save_; }
+    QAction* pictureAction() const { return picture_; }
+    QAction* copyAction() const { return copy_; }
+    QAction* helpAction() const { return help_; }
 
     // The file dialogs; tests put a path in their place.
     std::function<QString()> chooseOpenPath;
@@ -45,8 +53,7 @@ class FileActions : public QObject {
 
   private:
     void refuse(const QString& title, const QString& text);
-    QString levelTitle() const;    // of the level on the window
-    QString suggestedName() const; // for a saved level, without a suffix
+    QString levelTitle() const; // of the level on the window
 
     MainWindow& window_;
     QAction* open_;

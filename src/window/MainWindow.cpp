@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 #include "core/RunFailure.h"
+#include "window/AnimationSaver.h"
 #include "window/AppIcon.h"
 #include "window/BoardWindow.h"
 #include "window/ExactTextEdit.h"
@@ -174,17 +175,21 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     files_ = new FileActions(*this);
     finder_ = new FindLevel(*this);
     board_ = new BoardWindow(this);
-    auto* boardAction = new QAction(QStringLiteral("&Board"), this);
-    boardAction->setShortcut(Qt::Key_F3);
-    boardAction->setShortcutContext(Qt::WindowShortcut);
-    connect(boardAction, &QAction::triggered, this, &MainWindow::toggleBoard);
-    addAction(boardAction);
+    boardAction_ = new QAction(QStringLiteral("&Board"), this);
+    boardAction_->setShortcut(Qt::Key_F3);
+    boardAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(boardAction_, &QAction::triggered, this, &MainWindow::toggleBoard);
+    addAction(boardAction_);
+    animation_ = new AnimationSaver(*this);
+    addAction(animation_->action());
+    board_->addAnimationAction(animation_->action());
     files_->acceptDrops(this);
     for (QWidget* box : boxes_) {
         if (auto* edit = dynamic_cast<ExactTextEdit*>(box)) {
             edit->contextActions = files_->actions();
             edit->contextActions.insert(edit->contextActions.size() - 1, finder_->action());
-            edit->contextActions.insert(edit->contextActions.size() - 1, boardAction);
+            edit->contextActions.insert(edit->contextActions.size() - 1, boardAction_);
+            edit->contextActions.insert(edit->contextActions.size() - 1, animation_->action());
             files_->acceptDrops(edit->viewport());
         } else {
             files_->acceptDrops(box);
@@ -327,30 +332,23 @@ void MainWindow::buildControls() {
 
 void MainWindow::retrieve() {
     QWidget* focus = focusWidget();
-    const QString before = texts_[indexOf(TextBox::txtSolution)];
+    auto* solution = static_cast<ExactTextEdit*>(boxes_[indexOf(TextBox::txtSolution)]);
+    // The run's many texts stay out of the box's history, which keeps the run as one edit.
+    solution->setHistoryAside();
     sinceRunStart_.start();
     form_.cmdRetrieve_Click();
     sinceRunStart_.invalidate();
     syncWidgets();
     if (closing_)
         return;
-    keepUndoOfRun(before);
+    {
+        const QSignalBlocker quiet(solution);
+        solution->keepAsOneEdit(texts_[indexOf(TextBox::txtSolution)]);
+        solution->moveCursor(QTextCursor::Start);
+    }
     // Hiding "Retrieve Map" for the run moved the focus on into a map box.
     QWidget* retrieveButton = buttons_[indexOf(Button::cmdRetrieve)];
     (focus && focus->isVisible() ? focus : retrieveButton)->setFocus(Qt::OtherFocusReason);
-}
-
-// The run rewrote the solution box many times; its history keeps one edit, from the text
-// the run started with to the text it left, so Undo and Redo (keys and menu) go between them.
-void MainWindow::keepUndoOfRun(const QString& before) {
-    const int solution = indexOf(TextBox::txtSolution);
-    if (before == texts_[solution])
-        return;
-    auto* box = static_cast<ExactTextEdit*>(boxes_[solution]);
-    const QSignalBlocker quiet(box);
-    box->setExactText(before);
-    box->replaceExactText(texts_[solution]);
-    box->moveCursor(QTextCursor::Start);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,8 @@
 class FileActions;
 class BoardWindow;
 class FindLevel;
+class AnimationSaver;
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -24,6 +26,8 @@ class MainWindow : public QWidget, public WindowOps {
     FileActions& files() { return *files_; }
     FindLevel& finder() { return *finder_; }
     BoardWindow& board() { return *board_; }
+    AnimationSaver& animation() { return *animation_; }
+    QAction* boardAction() const { return boardAction_; } // F3
     // F3: shows the board window, drawn as the run stands, or hides it.
     void toggleBoard();
     // Opens a solution or collection file as Ctrl+O does after its dialog.
@@ -53,7 +57,6 @@ class MainWindow : public QWidget, public WindowOps {
   private:
     void buildControls();
     void retrieve();
-    void keepUndoOfRun(const QString& before);
     void openWhenIdle(); // the file of openOnceShown()
     // During a run, scrolls a box that was just rewritten to what the run is doing.
     void followRun(TextBox box);
@@ -64,7 +67,9 @@ class MainWindow : public QWidget, public WindowOps {
     MorvalenForm form_;
     FileActions* files_ = nullptr;
     FindLevel* finder_ = nullptr;
+    AnimationSaver* animation_ = nullptr;
     BoardWindow* board_ = nullptr;
+    QAction* boardAction_ = nullptr;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};

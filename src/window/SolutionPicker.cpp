@@ -81,9 +81,10 @@ SolutionPicker::SolutionPicker(const SokCollection& collection,
     for (qsizetype i = 0; i < snapshots.size(); ++i) {
         const JudgedSnapshot& judged = snapshots[i];
         const int line = collection.levels[judged.level].snapshots[judged.snapshot].line;
-        auto* item = new QListWidgetItem(
-            times[texts[i]] > 1 ? QStringLiteral("%1 (line %2)").arg(texts[i]).arg(line) : texts[i],
-            list_);
+        const QString text =
+            times[texts[i]] > 1 ? QStringLiteral("%1 (line %2)").arg(texts[i]).arg(line) : texts[i];
+        auto* item = new QListWidgetItem(text, list_);
+        item->setToolTip(text); // the whole line, where the dialog's width cuts it
         if (!judged.isSolution())
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }

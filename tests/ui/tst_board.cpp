@@ -5,7 +5,12 @@
 #include "window/BoardWindow.h"
 #include "window/FileActions.h"
 
+#include "NextBox.h"
+
+#include <QDir>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -107,34 +112,66 @@ class TstBoard : public QObject {
         QCOMPARE(view.zoom(), 1.0);
     }
 
+    // A picture is written in the format of its name's suffix when Qt writes that format, and
+    // refused with the formats it writes when not; a name without a suffix gets ".png".
     // clang-format off
     void savePicture_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("written");
-        QTest::newRow("png") << "level.png" << "level.png";
-        QTest::newRow("svg") << "level.SVG" << "level.SVG";
-        QTest::newRow("no suffix") << "level" << "level.png";
+        QTest::addColumn<QString>("written"); // empty: refused, nothing written
+        QTest::addColumn<QByteArray>("format"); // as QImageReader reads it back
+        QTest::newRow("png") << "level.png" << "level.png" << QByteArray("png");
+        QTest::newRow("svg") << "level.SVG" << "level.SVG" << QByteArray("svg");
+        QTest::newRow("no suffix") << "level" << "level.png" << QByteArray("png");
+        QTest::newRow("jpg") << "pic.jpg" << "pic.jpg" << QByteArray("jpeg");
+        QTest::newRow("jpg, upper case") << "pic.JPG" << "pic.JPG" << QByteArray("jpeg");
+        QTest::newRow("bmp") << "pic.bmp" << "pic.bmp" << QByteArray("bmp");
+        QTest::newRow("no picture format") << "pic.xyz" << "" << QByteArray();
     }
     // clang-format on
     void savePicture() {
         QFETCH(QString, name);
         QFETCH(QString, written);
+        QFETCH(QByteArray, format);
+        const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+        if (format != "png" && format != "svg" && !format.isEmpty() && !writable.contains(format))
+            QSKIP("Qt has no plugin that writes this format here");
         QTemporaryDir dir;
         MainWindow w;
         w.setText(TextBox::txtSolution, Microban1);
         static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
         w.files().choosePicturePath = [&](const QString&) { return dir.filePath(name); };
-        QVERIFY(w.files().savePicture());
-        const CellGrid grid = CellGrid::fromRows(levelRows(w.form().result().cleanMap));
-        QFile file(dir.filePath(written));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        if (written.endsWith(u"png")) {
-            const QImage image = QImage::fromData(bytes);
-            QCOMPARE(image.size(), QSize(grid.width * 32, grid.height * 32));
-        } else {
-            QVERIFY(bytes.contains("<svg"));
+        NextBox message(QMessageBox::Ok);
+        QCOMPARE(w.files().savePicture(), !written.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 written.isEmpty() ? QStringList() : QStringList{written});
+        if (written.isEmpty()) {
+            QCOMPARE(message.title, QStringLiteral("Save Picture"));
+            QVERIFY2(message.prompt.contains(name), qPrintable(message.prompt));
+            for (const QByteArray& other : writable)
+                QVERIFY2(message.prompt.contains(u'.' + QString::fromLatin1(other)),
+                         other.constData());
+            QVERIFY(message.prompt.contains(u".svg"));
+            return;
         }
+        QVERIFY(message.title.isEmpty()); // no message
+        const CellGrid grid = CellGrid::fromRows(levelRows(w.form().result().cleanMap));
+        const QSize size(grid.width * 32, grid.height * 32);
+        if (format == "svg") {
+            QFile file(dir.filePath(written));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("<svg"));
+            return;
+        }
+        QImageReader reader(dir.filePath(written));
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), size);
+        // Outside the level, top right: transparent in a PNG, white where there is no alpha.
+        const QColor outside = image.pixelColor(size.width() - 1, 0);
+        if (format == "png")
+            QCOMPARE(outside.alpha(), 0);
+        else
+            QVERIFY2(qGray(outside.rgb()) >= 240, qPrintable(outside.name()));
     }
 };
 

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,15 @@ QString startFolder(MainWindow& w) {
     return QFileInfo(offered).absolutePath();
 }
 
+// The keys that F1 names: the bold entries of its tables, split at their commas.
+QStringList keysInHelp(const QString& help) {
+    QStringList keys;
+    static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+    for (const QRegularExpressionMatch& match : bold.globalMatch(help))
+        keys << match.captured(1).split(QStringLiteral(", "));
+    return keys;
+}
+
 // Answers the next solution picker: picks a row, or cancels with a row of -1.
 class NextPicker {
   public:
@@ -100,9 +110,13 @@ class NextPicker {
             centre = picker->frameGeometry().center();
             heading = picker->findChild<QLabel*>()->text();
             auto* list = picker->findChild<QListWidget*>();
-            for (int i = 0; i < list->count(); ++i)
-                lines << list->item(i)->text() +
-                             (list->item(i)->flags() & Qt::ItemIsEnabled ? "" : " [disabled]");
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem* item = list->item(i);
+                lines << item->text() + (item->flags() & Qt::ItemIsEnabled ? "" : " [disabled]");
+                tips << item->toolTip();
+                if (list->fontMetrics().horizontalAdvance(item->text()) > list->viewport()->width())
+                    cut << i;
+            }
             if (row < 0) {
                 picker->reject();
             } else {
@@ -113,6 +127,8 @@ class NextPicker {
         poll_.start(5);
     }
     QStringList lines;
+    QStringList tips;
+    QList<int> cut; // the rows whose text is wider than the list
     QString heading;
     QPoint centre;
 
@@ -260,6 +276,24 @@ class TstFiles : public QObject {
         }
     }
 
+    // An entry too wide for the picker shows its whole text as its tooltip, as every entry
+    // does, greyed or not.
+    void pickerEntriesTellTheirWholeText() {
+        const QByteArray title =
+            "A level whose title runs on " + QByteArray("and on ").repeated(30);
+        const QByteArray file = title + "\n######\n#@$ .#\n######\n\nSolution\nRR\n"
+                                        "Solution\nRRlr\nSave\nR\n";
+        QTemporaryDir dir;
+        MainWindow w;
+        NextPicker picker(0);
+        QVERIFY(w.openFile(write(dir, QStringLiteral("set.sok"), file)));
+        QCOMPARE(picker.lines.size(), 3);
+        QVERIFY(picker.cut.contains(0)); // the fixture shows the fault: the dialog cuts it
+        for (qsizetype i = 0; i < picker.lines.size(); ++i)
+            QCOMPARE(picker.tips[i] + (i == 2 ? " [disabled]" : ""), picker.lines[i]);
+        QVERIFY(picker.tips[0].startsWith(QString::fromLatin1(title.trimmed())));
+    }
+
     // The file of the command line is opened once the window is on the screen, and the
     // picker stands centred over the window.
     void openOnceShown() {
@@ -294,7 +328,9 @@ class TstFiles : public QObject {
         QTest::newRow("only saved games and failing sections") << "saved.sok" << "holds no solution.";
         QTest::newRow("too large") << "huge.sok" << "larger than 64 MiB";
         QTest::newRow("binary") << "image.png" << "binary data";
-        QTest::newRow("too long to paste") << "long.txt" << "";
+        QTest::newRow("too long for the box") << "long.txt" << "the file has 100001 characters; the solution box takes at most 100000.";
+        QTest::newRow("too long, counted in characters") << "bom.txt" << "the file has 100001 characters;";
+        QTest::newRow("collection's solution too long") << "long.sok" << "the chosen solution has 100002 characters;";
     }
     // clang-format on
     void badFiles() {
@@ -309,14 +345,20 @@ class TstFiles : public QObject {
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestTextFile + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        // Three bytes more than characters: the mark is no character of the text.
+        write(dir, QStringLiteral("bom.txt"),
+              "\xEF\xBB\xBF" + QByteArray(ExactTextEdit::LongestText + 1, 'r'));
+        write(dir, QStringLiteral("long.sok"),
+              "######\n#@ $.#\n######\n\nSolution\n" + QByteArray("rl").repeated(50000) + "rR\n");
         QTemporaryDir earlier;
         MainWindow w;
         QVERIFY(w.openFile(write(earlier, QStringLiteral("good.txt"), Microban1.toLatin1())));
         retrieve(w);
         NextBox message(QMessageBox::Ok);
         QVERIFY(!w.openFile(dir.filePath(name)));
-        QVERIFY2(message.prompt.contains(name) || reason.isEmpty(), qPrintable(message.prompt));
+        QVERIFY2(message.prompt.contains(name), qPrintable(message.prompt));
         QVERIFY2(message.prompt.contains(reason), qPrintable(message.prompt));
+        QCOMPARE(message.title, QStringLiteral("Open Solution"));
         QCOMPARE(box(w)->exactText(), Microban1);
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Morvalen - good.txt"));
@@ -591,10 +633,26 @@ class TstFiles : public QObject {
             NextBox message(QMessageBox::Ok);
             press(w, widget, key, modifiers);
             QCOMPARE(message.title, QString::fromLatin1(title));
-            if (key == Qt::Key_F1)
+            if (key == Qt::Key_F1) {
                 for (const char* listed : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+C", "Ctrl+F", "F1",
                                            "Tab", "Enter, Space", "Ctrl+Z", "Drop a file"})
                     QVERIFY2(message.prompt.contains(QLatin1String(listed)), listed);
+                // Every shortcut of the window's and the board window's actions, and the keys
+                // that work without one: redo, the board's zoom.
+                const QStringList listed = keysInHelp(message.prompt);
+                int shortcuts = 0;
+                for (const QAction* action : w.findChildren<QAction*>()) {
+                    for (const QKeySequence& shortcut : action->shortcuts()) {
+                        const QString key = shortcut.toString(QKeySequence::NativeText);
+                        QVERIFY2(listed.contains(key), qPrintable(action->text() + u' ' + key));
+                        ++shortcuts;
+                    }
+                }
+                QVERIFY(shortcuts >= 9);
+                for (const char* key : {"Ctrl+Shift+Z", "+", "-", "Ctrl+wheel"})
+                    QVERIFY2(listed.contains(QLatin1String(key)), key);
+                QVERIFY(message.prompt.contains(u"1 to 100"));
+            }
         }
         QCOMPARE(static_cast<QLineEdit*>(w.control(QStringLiteral("txtSlowDown")))->text(),
                  QStringLiteral("0"));

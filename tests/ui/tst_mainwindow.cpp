@@ -608,10 +608,63 @@ class TstMainWindow : public QObject {
         QCOMPARE(caption(w, "lblValidSolution"), QString());
         QCOMPARE(w.text(TextBox::txtUsedMap), QString());
         QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.text(TextBox::txtSolution), QString()); // the paste before the run
+        QVERIFY(!solutionBox(w)->document()->isUndoAvailable());
+        QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.text(TextBox::txtSolution), before);
         QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.text(TextBox::txtSolution), after);
         QVERIFY(solutionBox(w)->document()->isUndoAvailable());
+    }
+
+    // Every run is one step of the solution box's history, in order among the user's own
+    // edits: undo goes back through them all and redo forwards again, and none of the texts
+    // that a run shows on its way is a step.
+    // clang-format off
+    void everyRunIsOneUndoStep_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second"); // pasted over the whole text; empty: typed
+        QTest::newRow("valid, then invalid") << QStringLiteral("  RRurDD\r\n") << QStringLiteral("xRRurDD");
+        QTest::newRow("invalid, then valid") << QStringLiteral("xRRurDD") << QStringLiteral("RRurDD\n");
+        QTest::newRow("a letter typed between") << QStringLiteral("RRurDD\n") << QString();
+    }
+    // clang-format on
+    void everyRunIsOneUndoStep() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        MainWindow w;
+        w.show();
+        QStringList steps{QString()}; // the box's texts in the order they came
+        paste(solutionBox(w), first);
+        steps << w.text(TextBox::txtSolution);
+        button(w, "cmdRetrieve")->click();
+        steps << w.text(TextBox::txtSolution);
+        if (second.isEmpty()) {
+            solutionBox(w)->setFocus();
+            QTest::keyClick(solutionBox(w), Qt::Key_X); // where the run left the cursor
+        } else {
+            solutionBox(w)->selectAll();
+            paste(solutionBox(w), second);
+        }
+        steps << w.text(TextBox::txtSolution);
+        button(w, "cmdRetrieve")->click();
+        steps << w.text(TextBox::txtSolution);
+        QCOMPARE(steps.size(), 5);
+        QVERIFY(steps[2] != steps[1] && steps[4] != steps[3]); // both runs rewrote the text
+
+        for (qsizetype i = steps.size() - 2; i >= 0; --i) {
+            QVERIFY(solutionBox(w)->document()->isUndoAvailable());
+            QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(w.text(TextBox::txtSolution), steps[i]);
+        }
+        QVERIFY(!solutionBox(w)->document()->isUndoAvailable());
+        for (qsizetype i = 1; i < steps.size(); ++i) {
+            QVERIFY(solutionBox(w)->document()->isRedoAvailable());
+            QTest::keyClick(solutionBox(w), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(w.text(TextBox::txtSolution), steps[i]);
+        }
+        QVERIFY(!solutionBox(w)->document()->isRedoAvailable());
+        QCOMPARE(caption(w, "lblValidSolution"), QString()); // redone text, no run yet
     }
 
     // During a run the solution box shows its split and the map boxes show the man.

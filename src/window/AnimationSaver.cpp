@@ -1,0 +1,82 @@
+#include "window/AnimationSaver.h"
+#include "picture/BoardAnimation.h"
+#include "window/BoardWindow.h"
+#include "window/FileActions.h"
+#include "window/FileRules.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+#include <future>
+
+namespace {
+// Cells as large as keep the picture within about 1024 pixels, from 8 to 32 pixels.
+int cellFor(const Timeline& timeline) {
+    const int side = std::max({timeline.width(), timeline.height(), 1});
+    return std::clamp(1024 / side, 8, 32);
+}
+} // namespace
+
+AnimationSaver::AnimationSaver(MainWindow& window)
+    : QObject(&window), window_(window),
+      action_(new QAction(QStringLiteral("Save &Animation..."), this)) {
+    action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    action_->setShortcutContext(Qt::WindowShortcut);
+    connect(action_, &QAction::triggered, this, &AnimationSaver::save);
+}
+
+bool AnimationSaver::save() {
+    const QString title = QStringLiteral("Save Animation");
+    const RunResult& result = window_.form().result();
+    QWidget* parent = window_.board().isActiveWindow() ? static_cast<QWidget*>(&window_.board())
+                                                       : static_cast<QWidget*>(&window_);
+    if (window_.running() || !result.valid || !result.timeline) {
+        QMessageBox::warning(
+            parent, title,
+            QStringLiteral("There is no solution to animate: retrieve a valid solution first."));
+        return false;
+    }
+    const std::shared_ptr<const Timeline> timeline = result.timeline;
+    const AnimationOptions options{cellFor(*timeline), window_.board().delayMs(), 1000};
+    if (const QString refusal = animationRefusal(*timeline, options); !refusal.isEmpty()) {
+        QMessageBox::warning(parent, title, QStringLiteral("Cannot animate: %1.").arg(refusal));
+        return false;
+    }
+    const QString suggested =
+        QDir(lastFolder()).filePath(window_.files().suggestedName() + QStringLiteral(".gif"));
+    QString path =
+        askSavePath(parent, title, suggested, QStringLiteral("GIF animations (*.gif)"), choosePath);
+    if (path.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) {
+        path += QStringLiteral(".gif");
+    } else if (suffix.compare(u"gif", Qt::CaseInsensitive) != 0) {
+        QMessageBox::warning(parent, title,
+                             QStringLiteral("Cannot save %1: an animation's name ends in .gif.")
+                                 .arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    // A long replay takes seconds to encode: the window keeps taking its events meanwhile.
+    auto written = std::async(std::launch::async,
+                              [=] { return writeBoardAnimation(path, *timeline, options); });
+    QProgressDialog progress(QStringLiteral("Writing the animation..."), QString(), 0, 0, parent);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    QElapsedTimer clock;
+    clock.start();
+    while (written.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (clock.elapsed() >= 300 && !progress.isVisible())
+            progress.show();
+        QEventLoop().processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    progress.close();
+    return saved(parent, title, path, written.get());
+}

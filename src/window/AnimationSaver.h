@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class MainWindow;
+class QAction;
+
+// "Save Animation..." (Ctrl+Shift+A): the replay of the last valid run as an animated GIF, at
+// the board window's speed, written on a thread of its own while the window goes on.
+class AnimationSaver : public QObject {
+    Q_OBJECT
+  public:
+    explicit AnimationSaver(MainWindow& window);
+
+    QAction* action() const { return action_; }
+    // Asks for a name and writes the animation; gives whether it was written.
+    bool save();
+
+    // The file dialog; tests put a path in its place.
+    std::function<QString(const QString& suggested)> choosePath;
+
+  private:
+    MainWindow& window_;
+    QAction* action_;
+};
