@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -155,7 +156,10 @@ void BoardWindow::toggle() {
     if (!room.isEmpty())
         place = onto(place, room);
     setGeometry(place - frame);
+    // Where the platform activates every window shown, the keys go back to the main window.
+    giveBackKeys_ = main_->isActiveWindow();
     show();
+    QTimer::singleShot(300, this, [this] { giveBackKeys_ = false; });
 }
 
 QRect BoardWindow::placeBeside(const QRect& main, QSize size, const QRect& room) {
@@ -272,6 +276,14 @@ void BoardWindow::showPosition() {
     view_->setMarked(mark);
     if (!playing_.isActive())
         play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+}
+
+void BoardWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && giveBackKeys_) {
+        giveBackKeys_ = false;
+        main_->activateWindow();
+    }
+    QWidget::changeEvent(event);
 }
 
 void BoardWindow::hideEvent(QHideEvent* event) {

@@ -54,6 +54,7 @@ class BoardWindow : public QWidget {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void addKey(const QKeySequence& key, const QString& help, const std::function<void()>& what);
@@ -73,4 +74,5 @@ class BoardWindow : public QWidget {
     QString failure_;
     QTimer playing_;
     bool placed_ = false;
+    bool giveBackKeys_ = false; // just opened while the main window had the keys
 };

@@ -1,17 +1,21 @@
 #include "window/MainWindow.h"
 
 #include "core/MapText.h"
+#include "window/AnimationSaver.h"
 #include "window/BoardView.h"
 #include "window/BoardWindow.h"
 #include "window/FileActions.h"
 
 #include "NextBox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +176,143 @@ class TstBoard : public QObject {
             QCOMPARE(outside.alpha(), 0);
         else
             QVERIFY2(qGray(outside.rgb()) >= 240, qPrintable(outside.name()));
+    }
+
+    // The board window opens beside the main window on the side with room, wholly on the
+    // screen, and never over it while the screen has room.
+    // clang-format off
+    void placeBeside_data() {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QRect>("expected");
+        const QSize size(480, 520);
+        QTest::newRow("room on the right") << QRect(0, 0, 800, 600) << QRect(0, 0, 1600, 1000) << QRect(QPoint(808, 0), size);
+        QTest::newRow("at the right edge: left") << QRect(800, 0, 800, 600) << QRect(0, 0, 1600, 1000) << QRect(QPoint(312, 0), size);
+        QTest::newRow("low on the screen: slid up") << QRect(0, 700, 800, 300) << QRect(0, 0, 1600, 1000) << QRect(QPoint(808, 480), size);
+        QTest::newRow("wide: below") << QRect(0, 0, 1600, 400) << QRect(0, 0, 1600, 1000) << QRect(QPoint(0, 408), size);
+        QTest::newRow("centred, no side fits: narrower on the right") << QRect(400, 100, 800, 600) << QRect(0, 0, 1600, 1000) << QRect(1208, 100, 392, 520);
+    }
+    // clang-format on
+    void placeBeside() {
+        QFETCH(QRect, main);
+        QFETCH(QRect, room);
+        QFETCH(QRect, expected);
+        const QRect place = BoardWindow::placeBeside(main, QSize(480, 520), room);
+        QCOMPARE(place, expected);
+        QVERIFY(room.contains(place));
+        QVERIFY(!place.intersects(main));
+    }
+
+    // Opened, it keeps the keyboard where the user was and does not cover the main window.
+    void opensBesideWithoutTheFocus() {
+        MainWindow w;
+        w.move(0, 0);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* solution = w.control(QStringLiteral("txtSolution"));
+        solution->setFocus();
+        QCOMPARE(QApplication::focusWidget(), solution);
+        w.toggleBoard();
+        QVERIFY(w.board().isVisible());
+        const QRect room = w.screen()->availableGeometry();
+        QVERIFY(room.contains(w.board().frameGeometry()));
+        if (room.width() >= w.frameGeometry().width() + 8 + w.board().frameGeometry().width())
+            QVERIFY(!w.board().frameGeometry().intersects(w.frameGeometry()));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), &w);
+        QCOMPARE(QApplication::focusWidget(), solution);
+    }
+
+    // After a valid run the board holds the replay: keys and the slider step through it, Space
+    // plays it, and an edit of the solution lets it go.
+    void player() {
+        MainWindow w;
+        w.show();
+        w.toggleBoard();
+        w.setText(TextBox::txtSolution, Microban1);
+        static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+        BoardWindow& board = w.board();
+        QVERIFY(board.timeline());
+        const CellGrid clean = CellGrid::fromRows(levelRows(w.form().result().cleanMap));
+        const auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(&board, Qt::Key(key), modifiers);
+        };
+        key(Qt::Key_Home);
+        QCOMPARE(board.position(), 0);
+        QVERIFY(sameCells(board.view()->grid(), clean));
+        key(Qt::Key_Right);
+        QCOMPARE(board.positionText(), QStringLiteral("move 1 of 33, push 0 of 8"));
+        // "dlU...": the first push is the third move.
+        key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(board.positionText(), QStringLiteral("move 3 of 33, push 1 of 8"));
+        key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(board.position(), 8); // "rrrdL"
+        key(Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(board.position(), 3);
+        key(Qt::Key_Left);
+        QCOMPARE(board.position(), 2);
+        key(Qt::Key_End);
+        QCOMPARE(board.positionText(), QStringLiteral("move 33 of 33, push 8 of 8"));
+        board.findChild<QSlider*>(QStringLiteral("position"))->setValue(20);
+        QCOMPARE(board.position(), 20);
+        // Played from the end it starts again, and stops at the end.
+        key(Qt::Key_End);
+        board.findChild<QComboBox*>(QStringLiteral("speed"))->setCurrentIndex(0);
+        key(Qt::Key_Space);
+        QVERIFY(board.playing());
+        QVERIFY(board.position() < 33);
+        QTRY_VERIFY_WITH_TIMEOUT(!board.playing(), 5000);
+        QCOMPARE(board.position(), 33);
+        // Going back to the start from the end restores the clean level exactly.
+        key(Qt::Key_Home);
+        QVERIFY(sameCells(board.view()->grid(), clean));
+
+        w.setText(TextBox::txtSolution, Microban1 + u'l');
+        QVERIFY(!board.timeline());
+        QVERIFY(board.positionText().isEmpty());
+        QCOMPARE(board.view()->grid().width, 0);
+    }
+
+    // After an invalid run the board holds the replay up to the step that failed, its cell
+    // marked there and its reason shown.
+    void invalidPlayer() {
+        MainWindow w;
+        w.show();
+        w.toggleBoard();
+        w.setText(TextBox::txtSolution, QStringLiteral("RlR"));
+        static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+        BoardWindow& board = w.board();
+        QVERIFY(!w.form().result().valid);
+        QVERIFY(board.timeline());
+        QCOMPARE(board.failureText(), failureMessage(w.form().result().failure));
+        QVERIFY(board.findChild<QLabel*>(QStringLiteral("failure"))->isVisible());
+        QCOMPARE(board.positionText(), QStringLiteral("move 1 of 1, push 1 of 1 undone"));
+        QVERIFY(board.view()->marked() != QPoint(-1, -1));
+        QTest::keyClick(&board, Qt::Key_Home);
+        QCOMPARE(board.view()->marked(), QPoint(-1, -1));
+    }
+
+    // Save Animation writes the replay as a GIF of the start and every move; without a valid
+    // run it says there is nothing to animate.
+    void saveAnimation() {
+        QTemporaryDir dir;
+        MainWindow w;
+        w.animation().choosePath = [&](const QString&) {
+            return dir.filePath(QStringLiteral("replay"));
+        };
+        {
+            NextBox box(QMessageBox::Ok);
+            QVERIFY(!w.animation().save());
+            QCOMPARE(box.prompt, QStringLiteral("There is no solution to animate: retrieve a valid "
+                                                "solution first."));
+        }
+        w.setText(TextBox::txtSolution, Microban1);
+        static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+        QVERIFY(w.animation().save());
+        QImageReader reader(dir.filePath(QStringLiteral("replay.gif")));
+        QCOMPARE(reader.format(), QByteArray("gif"));
+        QCOMPARE(reader.imageCount(), 34);
     }
 };
 
