@@ -57,8 +57,12 @@ BoardWindow::BoardWindow(QWidget* mainWindow)
     layout->addWidget(why_);
     layout->addWidget(player_);
 
-    auto* bar = new QHBoxLayout(player_);
-    bar->setContentsMargins(6, 0, 6, 0);
+    auto* rows = new QVBoxLayout(player_);
+    rows->setContentsMargins(6, 0, 6, 0);
+    auto* bar = new QHBoxLayout;
+    auto* below = new QHBoxLayout;
+    rows->addLayout(bar);
+    rows->addLayout(below);
     play_->setObjectName(QStringLiteral("play"));
     play_->setToolTip(QStringLiteral("Play or pause (Space)"));
     slider_->setObjectName(QStringLiteral("position"));
@@ -76,8 +80,8 @@ BoardWindow::BoardWindow(QWidget* mainWindow)
         control->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(play_);
     bar->addWidget(slider_, 1);
-    bar->addWidget(where_);
-    bar->addWidget(speed_);
+    below->addWidget(where_, 1);
+    below->addWidget(speed_);
     connect(play_, &QToolButton::clicked, this, [this] { setPlaying(!playing()); });
     connect(slider_, &QSlider::valueChanged, this, [this](int step) {
         if (step != cursor_.step())
@@ -127,11 +131,8 @@ void BoardWindow::addKey(const QKeySequence& key, const QString& help,
 
 void BoardWindow::addAnimationAction(QAction* action) {
     addAction(action);
-    auto* button = new QToolButton(player_);
-    button->setDefaultAction(action);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    player_->layout()->addWidget(button);
+    view_->addAction(action);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void BoardWindow::toggle() {
@@ -146,13 +147,15 @@ void BoardWindow::toggle() {
                          main_->geometry().top() - main_->frameGeometry().top(),
                          main_->frameGeometry().right() - main_->geometry().right(),
                          main_->frameGeometry().bottom() - main_->geometry().bottom());
+    // Where it was, this session or the last one.
     QRect place;
-    if (!placed_ && restoreGeometry(windowSettings().value(GeometryKey).toByteArray()))
+    if (placed_ || restoreGeometry(windowSettings().value(GeometryKey).toByteArray()))
         place = geometry() + frame;
     placed_ = true;
     // A place that would cover the main window gives way to one beside it.
     if (place.isNull() || place.intersects(main_->frameGeometry()))
-        place = placeBeside(main_->frameGeometry(), size().grownBy(frame), room);
+        place = placeBeside(main_->frameGeometry(), size().grownBy(frame),
+                            minimumSizeHint().width() + frame.left() + frame.right(), room);
     if (!room.isEmpty())
         place = onto(place, room);
     setGeometry(place - frame);
@@ -162,7 +165,7 @@ void BoardWindow::toggle() {
     QTimer::singleShot(300, this, [this] { giveBackKeys_ = false; });
 }
 
-QRect BoardWindow::placeBeside(const QRect& main, QSize size, const QRect& room) {
+QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room) {
     const QRect candidates[] = {
         {main.right() + 1 + Gap, main.top(), size.width(), size.height()},
         {main.left() - Gap - size.width(), main.top(), size.width(), size.height()},
@@ -174,11 +177,19 @@ QRect BoardWindow::placeBeside(const QRect& main, QSize size, const QRect& room)
         if (room.isEmpty() || (fitted.size() == place.size() && !fitted.intersects(main)))
             return room.isEmpty() ? place : fitted;
     }
-    // No side has room: the right side, on the screen, as large as fits beside the main window.
-    QRect place = onto(candidates[0], room);
-    if (room.right() - main.right() - Gap >= 200)
-        place.setLeft(main.right() + 1 + Gap);
-    return place;
+    // No side has room for its size: the wider side, narrowed to what it has, if that is at
+    // least the window's least width; else the right side, over the main window's edge.
+    const int right = room.right() - main.right() - Gap;
+    const int left = main.left() - Gap - room.left();
+    if (std::max(right, left) >= leastWidth) {
+        QRect place = onto(right >= left ? candidates[0] : candidates[1], room);
+        if (right >= left)
+            place.setLeft(main.right() + 1 + Gap);
+        else
+            place.setRight(main.left() - 1 - Gap);
+        return place;
+    }
+    return onto(candidates[0], room);
 }
 
 void BoardWindow::showMap(const MapCells& map) {

@@ -47,10 +47,11 @@ class BoardWindow : public QWidget {
     // "move 3 of 33, push 1 of 8"; empty without a replay.
     QString positionText() const;
     QString failureText() const;
-    // Save Animation: its key here too, and a button beside the player.
+    // Save Animation: its key here too, and in the board's context menu.
     void addAnimationAction(QAction* action);
     // Where the window goes when opened beside `main` on a screen of `room`, both frames.
-    static QRect placeBeside(const QRect& main, QSize size, const QRect& room);
+    // A side narrower than `size` will do when it has `leastWidth`.
+    static QRect placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room);
 
   protected:
     void hideEvent(QHideEvent* event) override;

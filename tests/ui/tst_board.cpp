@@ -190,17 +190,22 @@ class TstBoard : public QObject {
         QTest::newRow("at the right edge: left") << QRect(800, 0, 800, 600) << QRect(0, 0, 1600, 1000) << QRect(QPoint(312, 0), size);
         QTest::newRow("low on the screen: slid up") << QRect(0, 700, 800, 300) << QRect(0, 0, 1600, 1000) << QRect(QPoint(808, 480), size);
         QTest::newRow("wide: below") << QRect(0, 0, 1600, 400) << QRect(0, 0, 1600, 1000) << QRect(QPoint(0, 408), size);
-        QTest::newRow("centred, no side fits: narrower on the right") << QRect(400, 100, 800, 600) << QRect(0, 0, 1600, 1000) << QRect(1208, 100, 392, 520);
+        QTest::newRow("centred: narrower on the right") << QRect(400, 100, 800, 600) << QRect(0, 0, 1600, 1000) << QRect(1208, 100, 392, 520);
+        QTest::newRow("off centre: narrower on the left") << QRect(420, 100, 1000, 600) << QRect(0, 0, 1600, 1000) << QRect(0, 100, 412, 520);
     }
     // clang-format on
     void placeBeside() {
         QFETCH(QRect, main);
         QFETCH(QRect, room);
         QFETCH(QRect, expected);
-        const QRect place = BoardWindow::placeBeside(main, QSize(480, 520), room);
+        const QRect place = BoardWindow::placeBeside(main, QSize(480, 520), 300, room);
         QCOMPARE(place, expected);
         QVERIFY(room.contains(place));
         QVERIFY(!place.intersects(main));
+        // Without room for even its least width, it stays on the screen over the main window.
+        const QRect squeezed = BoardWindow::placeBeside(main, QSize(480, 520), 600, room);
+        QVERIFY(room.contains(squeezed));
+        QCOMPARE(squeezed.size(), QSize(480, 520));
     }
 
     // Opened, it keeps the keyboard where the user was and does not cover the main window.
