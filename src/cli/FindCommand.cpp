@@ -184,8 +184,8 @@ int findCommand(const QStringList& arguments) {
             if (parser.isSet(json)) {
                 QJsonArray found;
                 for (const LevelFind& find : finds) {
-                    const LibraryLevel& level = library.level(find.level);
-                    found << QJsonObject{{"file", library.file(level)},
+                    const LibraryLevel level = library.level(find.level);
+                    found << QJsonObject{{"file", level.file},
                                          {"line", level.line},
                                          {"title", level.title},
                                          {"symmetry", symmetryName(find.symmetry)}};
@@ -206,9 +206,9 @@ int findCommand(const QStringList& arguments) {
             for (const LevelFind& find : finds) {
                 if (parser.isSet(json))
                     break;
-                const LibraryLevel& level = library.level(find.level);
+                const LibraryLevel level = library.level(find.level);
                 QString line = QStringLiteral("%1%2:%3: %4")
-                                   .arg(where, library.file(level))
+                                   .arg(where, level.file)
                                    .arg(level.line)
                                    .arg(level.title);
                 if (find.symmetry != 0)
