@@ -13,18 +13,19 @@ const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
 constexpr quint32 Version = 1;             // of the bytes LevelLibrary::write() gives
 constexpr int HeaderSize = 16 + 4 + 8 + 8; // magic, version, length, checksum
 
-// A 64-bit checksum of the bytes, a word at a time: enough to tell a damaged file.
-quint64 checksum(const QByteArray& bytes) {
-    quint64 sum = 0xcbf29ce484222325;
-    const char* data = bytes.constData();
-    const qsizetype words = bytes.size() / 8;
-    for (qsizetype i = 0; i < words; ++i) {
-        quint64 word;
-        std::memcpy(&word, data + i * 8, 8);
-        sum = (sum ^ word) * 0x100000001b3;
-        sum ^= sum >> 29;
-    }
-    for (qsizetype i = words * 8; i < bytes.size(); ++i)
+// A 64-bit checksum of the bytes, four words at a time: enough to tell a damaged file.
+quint64 checksum(const char* data, qsizetype size) {
+    quint64 lanes[4] = {0xcbf29ce484222325, 0x84222325cbf29ce4, 0x9e3779b97f4a7c15, 1};
+    const qsizetype blocks = size / 32;
+    for (qsizetype i = 0; i < blocks; ++i)
+        for (int lane = 0; lane < 4; ++lane) {
+            quint64 word;
+            std::memcpy(&word, data + i * 32 + lane * 8, 8);
+            lanes[lane] = (lanes[lane] ^ word) * 0x100000001b3;
+            lanes[lane] ^= lanes[lane] >> 29;
+        }
+    quint64 sum = lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
+    for (qsizetype i = blocks * 32; i < size; ++i)
         sum = (sum ^ uchar(data[i])) * 0x100000001b3;
     return sum;
 }
@@ -65,9 +66,12 @@ bool LibraryCache::load(const QString& file, const QStringList& paths, LevelLibr
     head >> version >> length >> sum;
     if (version != Version || length != quint64(in.size() - HeaderSize))
         return false;
-    QByteArray payload = in.readAll();
-    if (quint64(payload.size()) != length || checksum(payload) != sum)
+    // Mapped, not copied: the library takes its bytes from the file once.
+    const qint64 size = qint64(length);
+    const uchar* mapped = in.map(HeaderSize, size);
+    if (!mapped || checksum(reinterpret_cast<const char*>(mapped), size) != sum)
         return false;
+    QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
     QBuffer buffer(&payload);
     buffer.open(QIODevice::ReadOnly);
     QDataStream stream(&buffer);
@@ -97,7 +101,7 @@ bool LibraryCache::save(const QString& file, const QStringList& paths,
     {
         QDataStream head(&header, QIODevice::Append);
         prepare(head);
-        head << Version << quint64(payload.size()) << checksum(payload);
+        head << Version << quint64(payload.size()) << checksum(payload.constData(), payload.size());
     }
     if (!QDir().mkpath(QFileInfo(file).path()))
         return false;
