@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -147,6 +148,8 @@ class TstFindLevel : public QObject {
         QCOMPARE(level.board, (QStringList{"#####", "#. @#", "# $ #", "#   #", "#####"}));
         QCOMPARE(level.snapshots.size(), 1);
         QVERIFY(playForward(Board::fromRows(level.board), level.snapshots[0].moves).solves);
+        QCOMPARE(shown->findChild<QPlainTextEdit*>(QStringLiteral("solution"))->toPlainText(),
+                 level.snapshots[0].moves);
         button(shown, QStringLiteral("&Copy"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), bytes);
     }
