@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 // The window's Find Level on a library folder: the time from Ctrl+F to the results, and the
-// longest the event loop went without turning meanwhile (a timer asks every millisecond).
-// Usage: bench_find_window LIBRARY SOLUTION_FILE; prints both in seconds.
+// longest the event loop went without turning meanwhile (a timer asks every millisecond);
+// then the time of a second Ctrl+F on the unchanged folder, from its Search button to the
+// results. Usage: bench_find_window LIBRARY SOLUTION_FILE; prints the three in seconds.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true); // the user's settings stay as they are
@@ -31,6 +34,8 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock, sinceTurn;
     qint64 longest = 0;
+    bool again = false;                // the second Ctrl+F is under way
+    QPointer<FindResultsDialog> first; // deleted when the second results come
     QTimer turns;
     turns.setInterval(1);
     QObject::connect(&turns, &QTimer::timeout, [&] {
@@ -40,11 +45,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "step of %.3f s ending at %.3f s\n",
                          sinceTurn.nsecsElapsed() / 1e9, clock.nsecsElapsed() / 1e9);
         sinceTurn.restart();
-        if (w.finder().results()) {
-            std::printf("results %.3f longest-step %.3f (seconds)\n", clock.nsecsElapsed() / 1e9,
+        FindResultsDialog* results = w.finder().results();
+        if (!results || (again && first))
+            return;
+        if (!again) {
+            again = true;
+            std::printf("results %.3f longest-step %.3f ", clock.nsecsElapsed() / 1e9,
                         longest / 1e9);
-            app.quit();
+            first = results;
+            results->hide();
+            // The second Ctrl+F offers the folder: Search is pressed as soon as it shows.
+            QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, [&] {
+                    for (QPushButton* b :
+                         QApplication::activeModalWidget()->findChildren<QPushButton*>())
+                        if (b->text() == QStringLiteral("&Search")) {
+                            clock.restart();
+                            b->click();
+                        }
+                });
+                w.finder().action()->trigger();
+            });
+            return;
         }
+        std::printf("second %.3f (seconds)\n", clock.nsecsElapsed() / 1e9);
+        app.quit();
     });
     clock.start();
     sinceTurn.start();

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "collection/LevelLibrary.h"
+#include "collection/LibraryCache.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
@@ -105,7 +107,13 @@ int findCommand(const QStringList& arguments) {
                        "finds, each with file, line, title and symmetry (\"as stored\", "
                        "\"turned 90°\", \"mirrored\"...). Only these objects go to standard "
                        "output."));
-    parser.addOptions({in, quiet, json});
+    const QCommandLineOption noCache(
+        QStringLiteral("no-cache"),
+        QStringLiteral("Read the whole library afresh and keep nothing. Without it the index of "
+                       "the library is kept in a file under the user's cache folder (e.g. "
+                       "~/.cache/morvalen-cli), one per list of libraries, and the next call "
+                       "reads again only the files whose size or modification time changed."));
+    parser.addOptions({in, quiet, json, noCache});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -138,19 +146,31 @@ int findCommand(const QStringList& arguments) {
         });
         return true;
     };
+    QStringList paths;
     for (const QString& path : libraries) {
         // A link that leads nowhere is there, and is said as the file it cannot read.
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             printError(QStringLiteral("%1: no such file or folder").arg(path));
             unreadable = true;
-            continue;
+        } else {
+            paths << path;
         }
-        QStringList problems;
-        library.add(path, problems, reading);
-        for (const QString& problem : std::as_const(problems))
-            printError(problem);
-        unreadable = unreadable || !problems.isEmpty();
     }
+    const bool cached = !parser.isSet(noCache) && !paths.isEmpty();
+    const QString cacheFile =
+        cached ? LibraryCache::fileFor(
+                     QStandardPaths::writableLocation(QStandardPaths::CacheLocation), paths)
+               : QString();
+    const bool loaded = cached && LibraryCache::load(cacheFile, paths, library);
+    QStringList problems;
+    bool changed = false;
+    library.refresh(paths, problems, reading, &changed);
+    for (const QString& problem : std::as_const(problems))
+        printError(problem);
+    unreadable = unreadable || !problems.isEmpty();
+    // A cache that cannot be written costs the next call its time, nothing else.
+    if (cached && (changed || !loaded))
+        LibraryCache::save(cacheFile, paths, library);
 
     bool allFound = true;
     qsizetype file = 0, solutions = 0;
@@ -184,8 +204,8 @@ int findCommand(const QStringList& arguments) {
             if (parser.isSet(json)) {
                 QJsonArray found;
                 for (const LevelFind& find : finds) {
-                    const LibraryLevel& level = library.level(find.level);
-                    found << QJsonObject{{"file", library.file(level)},
+                    const LibraryLevel level = library.level(find.level);
+                    found << QJsonObject{{"file", level.file},
                                          {"line", level.line},
                                          {"title", level.title},
                                          {"symmetry", symmetryName(find.symmetry)}};
@@ -206,9 +226,9 @@ int findCommand(const QStringList& arguments) {
             for (const LevelFind& find : finds) {
                 if (parser.isSet(json))
                     break;
-                const LibraryLevel& level = library.level(find.level);
+                const LibraryLevel level = library.level(find.level);
                 QString line = QStringLiteral("%1%2:%3: %4")
-                                   .arg(where, library.file(level))
+                                   .arg(where, level.file)
                                    .arg(level.line)
                                    .arg(level.title);
                 if (find.symmetry != 0)

@@ -1,20 +1,15 @@
 #include "collection/LevelLibrary.h"
-#include "collection/ForwardPlay.h"
+#include "collection/LibraryKey.h"
+#include "collection/PackedBoard.h"
 #include "collection/SokReader.h"
-#include "collection/Symmetry.h"
 #include "collection/TextFile.h"
-#include "notation/Lurd.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
-qint64 cellKey(int dx, int dy) {
-    return (qint64(dy) << 32) | quint32(dx);
-}
-
 // A folder whose files cannot be listed is said once, as a file that cannot be read is.
 bool isReadableFolder(const QFileInfo& folder) {
     return folder.isReadable() && folder.isExecutable();
@@ -29,90 +24,75 @@ bool hasCollectionExtension(const QString& path) {
     return suffix == u"sok" || suffix == u"xsb" || suffix == u"txt" || suffix == u"sol";
 }
 
-// What the man's walk fixes without a board: the cells he steps on, which no wall holds, how
-// far they go each way from the start, and the cell of the box the first upper-case letter
-// pushes.
-struct Walk {
-    bool letters = true;       // only LURD letters
-    std::vector<QPoint> cells; // each once, in the order of the first step on it
-    int left = 0, right = 0, up = 0, down = 0;
-    bool pushes = false; // some letter is upper case
-    int boxX = 0, boxY = 0;
-    quint64 near = 0;                // the cells near the start it steps on, as LibraryLevel::walls
-    bool held = false;               // some board of the library is wide and high enough for it
-    std::unordered_set<qint64> seen; // the cells it steps on, when held
-};
-
-// The walk of some moves; its cells only when it is at most `width` by `height` cells, as no
-// board narrower or lower can hold it.
-Walk walkOf(QStringView moves, int width, int height) {
-    Walk walk;
-    int x = 0, y = 0;
-    for (const QChar letter : moves) {
-        const std::optional<Direction> step =
-            directionOf(QChar(letter.unicode() >= u'a' ? letter.unicode() - 32 : letter.unicode()));
-        if (!step) {
-            walk.letters = false;
-            return walk;
-        }
-        x += step->dCol;
-        y += step->dRow;
-        if (!walk.pushes && isPushLetter(letter)) {
-            walk.pushes = true;
-            walk.boxX = x;
-            walk.boxY = y;
-        }
-        walk.left = std::min(walk.left, x);
-        walk.right = std::max(walk.right, x);
-        walk.up = std::min(walk.up, y);
-        walk.down = std::max(walk.down, y);
+// Appends the levels of a collection with one man to `file`.
+void appendLevels(LibraryFile& file, const SokCollection& collection) {
+    for (qsizetype i = 0; i < collection.levels.size(); ++i) {
+        const SokLevel& stored = collection.levels[i];
+        const Board board = Board::fromRows(stored.board);
+        if (!board.fault().isEmpty())
+            continue;
+        LibraryFile::Level level;
+        level.line = stored.line;
+        level.title = quint32(file.titles.size());
+        level.cells = quint32(file.cells.size());
+        for (const QString& row : stored.board)
+            level.width = std::max(level.width, qint32(row.size()));
+        level.height = board.height();
+        level.manX = board.man().x();
+        level.manY = board.man().y();
+        file.titles += collection.levelName(i).toUtf8();
+        PackedBoard::append(board, level.width, file.cells);
+        file.levels.push_back(level);
     }
-    if (walk.right - walk.left >= width || walk.down - walk.up >= height)
-        return walk;
-    std::unordered_set<qint64>& seen = walk.seen;
-    x = y = 0;
-    for (const QChar letter : moves) {
-        const Direction step = *directionOf(
-            QChar(letter.unicode() >= u'a' ? letter.unicode() - 32 : letter.unicode()));
-        x += step.dCol;
-        y += step.dRow;
-        if (seen.insert(cellKey(x, y)).second) {
-            walk.cells.emplace_back(x, y);
-            if (const int bit = nearBit(x, y); bit >= 0)
-                walk.near |= quint64(1) << bit;
-        }
-    }
-    walk.held = true;
-    return walk;
-}
-
-// Whether the walk stays on the level's board off its walls and steps on every box off a goal:
-// most levels are told apart here, before a play.
-bool fits(const LibraryLevel& level, const Walk& walk) {
-    if (level.walls & walk.near)
-        return false;
-    const QPoint man = level.man;
-    if (man.x() + walk.left < 0 || man.x() + walk.right >= level.width || man.y() + walk.up < 0 ||
-        man.y() + walk.down >= level.height())
-        return false;
-    for (const QPoint cell : walk.cells)
-        if (level.blocks(man.y() + cell.y(), man.x() + cell.x()))
-            return false;
-    // The man steps into the cell of every box he pushes.
-    for (const QPoint box : level.looseBoxes)
-        if (!walk.seen.count(cellKey(box.x(), box.y())))
-            return false;
-    return true;
 }
 } // namespace
 
 bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step) {
+    Reuse none;
+    const std::vector<File> before = files_;
+    const bool whole = addPath(path, none, problems, step);
+    if (files_ != before)
+        buildIndex();
+    return whole;
+}
+
+bool LevelLibrary::refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step,
+                           bool* changed) {
+    Reuse reuse;
+    for (const File& file : files_)
+        reuse.insert(file->path, file);
+    const std::vector<File> before = std::move(files_);
+    files_.clear();
+    bool whole = true;
+    for (const QString& path : paths)
+        if (!addPath(path, reuse, problems, step)) {
+            whole = false;
+            break;
+        }
+    const bool differs = files_ != before || !index_;
+    if (differs)
+        buildIndex();
+    if (changed)
+        *changed = differs;
+    return whole;
+}
+
+void LevelLibrary::addCollection(const QString& file, const SokCollection& collection) {
+    auto read = std::make_shared<LibraryFile>();
+    read->path = file;
+    appendLevels(*read, collection);
+    files_.push_back(std::move(read));
+    buildIndex();
+}
+
+bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& problems,
+                           const LibraryStep& step) {
     LibraryProgress progress;
     const auto goOn = [&] { return !step || step(progress); };
     const QFileInfo info(path);
-    QStringList paths;
+    QList<QFileInfo> found;
     if (!info.isDir()) {
-        paths << path;
+        found << info;
     } else if (!isReadableFolder(info)) {
         problems << unreadableFolder(path);
     } else {
@@ -132,142 +112,135 @@ bool LevelLibrary::add(const QString& path, QStringList& problems, const Library
             }
             if (!entry.isFile() && !(entry.isSymLink() && !entry.exists()))
                 continue; // a device, a pipe or a socket
-            paths << next;
-            progress.filesFound = paths.size();
+            found << entry;
+            progress.filesFound = found.size();
             if (!goOn())
                 return false;
         }
-        paths.sort();
+        std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            return a.filePath() < b.filePath();
+        });
     }
     progress.listed = true;
-    progress.filesFound = paths.size();
-    bool whole = true;
-    for (const QString& file : std::as_const(paths)) {
-        addFile(file, info.isDir(), problems);
-        ++progress.filesRead;
-        progress.levels = size();
-        if (!goOn()) {
-            whole = false;
-            break;
+    progress.filesFound = found.size();
+    qsizetype levels = 0;
+    for (const File& file : files_)
+        levels += qsizetype(file->levels.size());
+    for (const QFileInfo& entry : std::as_const(found)) {
+        const QString file = entry.filePath();
+        File kept = reuse.take(file);
+        if (!kept || kept->size != entry.size() ||
+            kept->modified != entry.lastModified().toMSecsSinceEpoch())
+            kept = readFile(file, info.isDir(), problems);
+        if (kept) {
+            levels += qsizetype(kept->levels.size());
+            files_.push_back(std::move(kept));
         }
+        ++progress.filesRead;
+        progress.levels = levels;
+        if (!goOn())
+            return false;
     }
-    sortIndex();
-    return whole;
+    return true;
 }
 
-void LevelLibrary::addCollection(const QString& file, const SokCollection& collection) {
-    append(file, collection);
-    sortIndex();
-}
-
-void LevelLibrary::addFile(const QString& path, bool inFolder, QStringList& problems) {
+LevelLibrary::File LevelLibrary::readFile(const QString& path, bool inFolder,
+                                          QStringList& problems) const {
+    // Stamped before it is read: a file changed while it is read is read again next time.
+    const QFileInfo info(path);
+    auto file = std::make_shared<LibraryFile>();
+    file->path = path;
+    file->size = info.size();
+    file->modified = info.lastModified().toMSecsSinceEpoch();
     // In a folder, a file of another kind is read only when it looks like a collection: one
     // that is no text (binary, too large) is none, one that cannot be opened might be.
     const bool otherKind = inFolder && !hasCollectionExtension(path);
     QString why;
     const QString text = readTextFile(path, why);
     if (!why.isEmpty()) {
-        if (!otherKind || !QFileInfo(path).isReadable())
+        if (!otherKind || !info.isReadable()) {
             problems << QStringLiteral("%1: %2").arg(path, why);
-        return;
-    }
-    if (otherKind && !looksLikeCollection(text))
-        return;
-    append(path, readSok(text));
-}
-
-void LevelLibrary::append(const QString& file, const SokCollection& collection) {
-    bool named = false;
-    for (qsizetype i = 0; i < collection.levels.size(); ++i) {
-        const SokLevel& stored = collection.levels[i];
-        const Board board = Board::fromRows(stored.board);
-        if (!board.fault().isEmpty())
-            continue;
-        if (!named) {
-            files_ << file;
-            named = true;
+            return nullptr;
         }
-        LibraryLevel level;
-        level.file = int(files_.size() - 1);
-        level.line = stored.line;
-        level.title = collection.levelName(i);
-        const int id = int(levels_.size());
-        const QPoint man = board.man();
-        level.man = man;
-        level.rows = stored.board.join(u'\n');
-        level.rowStarts.reserve(size_t(board.height() + 1));
-        const size_t firstEntry = index_.size();
-        int start = 0;
-        for (int r = 0; r < board.height(); ++r) {
-            const int width = int(stored.board[r].size());
-            level.rowStarts.push_back(start);
-            start += width + 1;
-            level.width = std::max(level.width, width);
-            for (int c = 0; c < width; ++c)
-                if (const uint8_t cell = board.at(r, c); cell & Board::Box) {
-                    index_.push_back({cellKey(c - man.x(), r - man.y()), id, 0});
-                    if (!(cell & Board::Goal))
-                        level.looseBoxes.emplace_back(c - man.x(), r - man.y());
-                }
-        }
-        level.rowStarts.push_back(start);
-        for (int dy = -4; dy < 4; ++dy)
-            for (int dx = -4; dx < 4; ++dx)
-                if (level.blocks(man.y() + dy, man.x() + dx))
-                    level.walls |= quint64(1) << nearBit(dx, dy);
-        for (size_t i = firstEntry; i < index_.size(); ++i)
-            index_[i].walls = level.walls;
-        widest_ = std::max(widest_, level.width);
-        highest_ = std::max(highest_, level.height());
-        levels_.push_back(std::move(level));
+        return file; // no collection, kept as one with no levels
     }
+    if (!otherKind || looksLikeCollection(text))
+        appendLevels(*file, readSok(text));
+    file->cells.squeeze();
+    file->titles.squeeze();
+    file->levels.shrink_to_fit();
+    return file;
 }
 
-void LevelLibrary::sortIndex() {
-    std::sort(index_.begin(), index_.end());
-}
-
-QList<LevelFind> LevelLibrary::find(QStringView moves) const {
-    QList<LevelFind> finds;
-    std::vector<bool> found;
-    auto tryLevel = [&](int id, const QString& turned, const Walk& walk, int symmetry) {
-        if (!found.empty() && found[size_t(id)])
-            return;
-        const LibraryLevel& level = levels_[size_t(id)];
-        if (!fits(level, walk) || !playForward(level.board(), turned).solves)
-            return;
-        if (found.empty())
-            found.resize(levels_.size());
-        found[size_t(id)] = true;
-        finds << LevelFind{id, symmetry};
-    };
-    // A lower-case push before the first upper-case letter may have moved the box it pushes,
-    // so when the index finds nothing every level is tried.
-    for (const bool indexed : {true, false}) {
-        bool pushes = false;
-        for (int symmetry = 0; symmetry < SymmetryCount; ++symmetry) {
-            const QString turned = turnLetters(moves, symmetry);
-            const Walk walk = walkOf(turned, widest_, highest_);
-            if (!walk.letters || turned.isEmpty())
-                return {};
-            pushes = walk.pushes;
-            if (!walk.held)
-                continue;
-            if (indexed && walk.pushes) {
-                const Entry first{cellKey(walk.boxX, walk.boxY), 0, 0};
-                for (auto it = std::lower_bound(index_.begin(), index_.end(), first);
-                     it != index_.end() && it->key == first.key; ++it)
-                    if (!(it->walls & walk.near))
-                        tryLevel(it->level, turned, walk, symmetry);
-            } else {
-                for (int id = 0; id < int(levels_.size()); ++id)
-                    tryLevel(id, turned, walk, symmetry);
+void LevelLibrary::buildIndex() {
+    auto index = std::make_shared<Index>();
+    // Calls `box` with each box's key and level, level after level.
+    const auto forEachBox = [this](const auto& box) {
+        qint32 id = 0;
+        for (const File& file : files_)
+            for (size_t i = 0; i < file->levels.size(); ++i, ++id) {
+                const LibraryFile::Level& level = file->levels[i];
+                const char* cells = file->cellsOf(i);
+                for (int r = 0; r < level.height; ++r)
+                    for (int c = 0; c < level.width; ++c)
+                        if (PackedBoard::cell(cells, level.width, level.height, r, c) & Board::Box)
+                            box(boxKey(c - level.manX, r - level.manY), id);
             }
-        }
-        if (!finds.isEmpty() || !pushes)
-            break;
+    };
+    // Counted first, so that the levels of each cell are laid down once, in order.
+    std::unordered_map<qint32, quint32> counts;
+    forEachBox([&](qint32 key, qint32) { ++counts[key]; });
+    index->keys.reserve(counts.size());
+    for (const auto& [key, count] : counts)
+        index->keys.push_back(key);
+    std::sort(index->keys.begin(), index->keys.end());
+    index->firsts.reserve(counts.size() + 1);
+    quint32 total = 0;
+    for (const qint32 key : index->keys) {
+        index->firsts.push_back(total);
+        total += std::exchange(counts[key], total);
     }
-    std::sort(finds.begin(), finds.end(),
-              [](const LevelFind& a, const LevelFind& b) { return a.level < b.level; });
-    return finds;
+    index->firsts.push_back(total);
+    index->levels.resize(total);
+    forEachBox([&](qint32 key, qint32 id) { index->levels[counts[key]++] = id; });
+
+    for (const File& file : files_) {
+        index->starts.push_back(qsizetype(index->walls.size()));
+        for (size_t i = 0; i < file->levels.size(); ++i) {
+            const LibraryFile::Level& level = file->levels[i];
+            const char* cells = file->cellsOf(i);
+            quint64 walls = 0;
+            for (int dy = -4; dy < 4; ++dy)
+                for (int dx = -4; dx < 4; ++dx)
+                    if (PackedBoard::cell(cells, level.width, level.height, level.manY + dy,
+                                          level.manX + dx) &
+                        (Board::Wall | Board::Outside))
+                        walls |= quint64(1) << nearBit(dx, dy);
+            index->walls.push_back(walls);
+            index->widest = std::max(index->widest, int(level.width));
+            index->highest = std::max(index->highest, int(level.height));
+        }
+    }
+    index_ = std::move(index);
+}
+
+std::pair<const LibraryFile*, size_t> LevelLibrary::locate(qsizetype index) const {
+    const auto& starts = index_->starts;
+    const size_t file =
+        size_t(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin() - 1);
+    return {files_[file].get(), size_t(index - starts[file])};
+}
+
+LibraryLevel LevelLibrary::level(qsizetype index) const {
+    const auto [file, i] = locate(index);
+    const LibraryFile::Level& stored = file->levels[i];
+    LibraryLevel level;
+    level.file = file->path;
+    level.line = stored.line;
+    level.title = file->title(i);
+    level.man = QPoint(stored.manX, stored.manY);
+    level.width = stored.width;
+    level.height = stored.height;
+    level.rows = PackedBoard::rows(file->cellsOf(i), stored.width, stored.height, level.man);
+    return level;
 }

@@ -2,36 +2,29 @@
 
 #include "collection/Board.h"
 #include "collection/Collection.h"
+#include "collection/LibraryFile.h"
 
+#include <QDataStream>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <memory>
 #include <vector>
 
-// One playable level of a library: where it is stored, its title and its board, kept as one
-// text (a library holds many levels; a Board per level would cost a block per row).
+// One playable level of a library as it is shown: where it is stored, its title and its board.
 struct LibraryLevel {
-    int file = 0; // its file, named by LevelLibrary::file()
+    QString file;
     int line = 0; // 1-based line of the board's first row
     QString title;
-    QString rows;               // the board's rows, joined by LF
-    std::vector<int> rowStarts; // where each row starts in `rows`, then rows.size() + 1
+    QStringList rows; // in board characters, floor as " "
     QPoint man;
-    int width = 0;     // the longest row
-    quint64 walls = 0; // walls and outside around the man's start, bits as nearBit() numbers them
-    std::vector<QPoint> looseBoxes; // boxes off goals, relative to the man's start
+    int width = 0, height = 0;
 
-    int height() const { return int(rowStarts.size()) - 1; }
-    Board board() const { return Board::fromRows(rows.split(u'\n')); }
-    // Whether the man cannot stand on a cell: a wall ("#", as Board reads it), or outside.
-    bool blocks(int row, int col) const {
-        if (row < 0 || row >= height() || col < 0 || col >= rowStarts[row + 1] - 1 - rowStarts[row])
-            return true;
-        return rows[rowStarts[row] + col] == u'#';
-    }
+    Board board() const { return Board::fromRows(rows); }
 };
 
 // The cells of the 8 x 8 square around the man's start (columns and rows -4 to 3 from it) as
@@ -63,6 +56,7 @@ using LibraryStep = std::function<bool(const LibraryProgress&)>;
 // lookup plays it only on the levels with a box on that cell whose walls its walk misses.
 // One written all in lower case, or one the index finds nowhere, is tried on every level.
 // Playing decides: every box on a goal at the end.
+// A copy is cheap: the files' levels and the index are shared, never changed once built.
 class LevelLibrary {
   public:
     // Adds the levels of a collection file, or of every file of a folder and its subfolders
@@ -72,32 +66,44 @@ class LevelLibrary {
     // that cannot be listed adds one line "PATH: reason" to `problems`; the rest is read. When
     // `step` says stop, the levels read so far stay and add() gives false.
     bool add(const QString& path, QStringList& problems, const LibraryStep& step = {});
+    // Makes the library what add() of each path would make, reading again only the files whose
+    // size or modification time differ from when they were read; the others' levels are kept.
+    // `changed` tells whether any file was read, left out or moved.
+    bool refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step = {},
+                 bool* changed = nullptr);
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);
 
-    qsizetype size() const { return qsizetype(levels_.size()); }
-    const LibraryLevel& level(qsizetype index) const { return levels_[size_t(index)]; }
-    const QString& file(const LibraryLevel& level) const { return files_[level.file]; }
+    qsizetype size() const { return index_ ? index_->walls.size() : 0; }
+    LibraryLevel level(qsizetype index) const;
 
     // Every level the moves solve under some symmetry, in the library's order, each once
     // (with the first symmetry that solves it, as stored first).
     QList<LevelFind> find(QStringView moves) const;
 
-  private:
-    void addFile(const QString& path, bool inFolder, QStringList& problems);
-    void append(const QString& file, const SokCollection& collection);
-    void sortIndex();
+    // The library as bytes, and back (false, and the library empty, when they are no library).
+    void write(QDataStream& out) const;
+    bool read(QDataStream& in);
 
-    struct Entry {
-        qint64 key; // a box's cell relative to the man's start
-        int level;
-        quint64 walls; // the level's, here to be read without the level
-        bool operator<(const Entry& other) const {
-            return key < other.key || (key == other.key && level < other.level);
-        }
+  private:
+    using File = std::shared_ptr<const LibraryFile>;
+    using Reuse = QHash<QString, File>; // files read before, by path
+    bool addPath(const QString& path, Reuse& reuse, QStringList& problems, const LibraryStep& step);
+    File readFile(const QString& path, bool inFolder, QStringList& problems) const;
+    void buildIndex();
+    // The file of a level, and the level's place in it.
+    std::pair<const LibraryFile*, size_t> locate(qsizetype index) const;
+
+    // Where boxes stand relative to the man's start, each cell once in order, with the levels
+    // that have a box there: those of keys[k] are levels[firsts[k]] to levels[firsts[k + 1]].
+    struct Index {
+        std::vector<qint32> keys;
+        std::vector<quint32> firsts;
+        std::vector<qint32> levels;
+        std::vector<quint64> walls;    // of each level: walls and outside around the man's start
+        std::vector<qsizetype> starts; // the first level of each file
+        int widest = 0, highest = 0;   // of the boards
     };
-    std::vector<LibraryLevel> levels_;
-    QStringList files_;
-    std::vector<Entry> index_;     // sorted once the levels of an add are in
-    int widest_ = 0, highest_ = 0; // of the boards
+    std::vector<File> files_;
+    std::shared_ptr<const Index> index_;
 };

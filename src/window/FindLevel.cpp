@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace {
 const QString LibraryFolderKey = QStringLiteral("libraryFolder");
@@ -50,7 +52,21 @@ void FindLevel::find() {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         changeLibrary();
     else
+        offerFolder(folder);
+}
+
+void FindLevel::offerFolder(const QString& folder) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Find Level"),
+                    QStringLiteral("Search in %1?").arg(QDir::toNativeSeparators(folder)),
+                    QMessageBox::Cancel, &window_);
+    QPushButton* search = box.addButton(QStringLiteral("&Search"), QMessageBox::AcceptRole);
+    QPushButton* change = box.addButton(QStringLiteral("&Change..."), QMessageBox::ActionRole);
+    box.setDefaultButton(search);
+    box.exec();
+    if (box.clickedButton() == search)
         searchIn(folder);
+    else if (box.clickedButton() == change)
+        changeLibrary();
 }
 
 bool FindLevel::changeLibrary() {
@@ -62,7 +78,6 @@ bool FindLevel::changeLibrary() {
                                      parent, QStringLiteral("Choose the Library Folder"), start);
     if (folder.isEmpty())
         return false;
-    windowSettings().setValue(LibraryFolderKey, QFileInfo(folder).absoluteFilePath());
     if (results_)
         results_->close();
     searchIn(folder);
@@ -71,7 +86,7 @@ bool FindLevel::changeLibrary() {
 
 void FindLevel::searchIn(const QString& folder) {
     folder_ = folder;
-    search_.start(folder, solution_);
+    search_.start(folder, solution_, folder == libraryFolder_ ? library_ : nullptr);
     poll_.start();
 }
 
@@ -86,6 +101,11 @@ void FindLevel::showProgress() {
         progress_->setMinimumDuration(ProgressAfterMs);
         progress_->setAutoReset(false);
         progress_->setAutoClose(false);
+        // Of one width, so that the changing counts do not resize it; long folders wrap.
+        auto* label = new QLabel(progress_);
+        label->setWordWrap(true);
+        progress_->setLabel(label);
+        progress_->setFixedWidth(progress_->fontMetrics().averageCharWidth() * 64);
         connect(progress_, &QProgressDialog::canceled, &search_, &LibrarySearch::cancel);
     }
     if (!p.listed) {
@@ -117,6 +137,10 @@ void FindLevel::searchDone() {
     const LibrarySearch::Outcome& outcome = search_.outcome();
     if (outcome.cancelled)
         return;
+    // Remembered once read whole: a folder whose reading was cancelled is not offered again.
+    windowSettings().setValue(LibraryFolderKey, QFileInfo(folder_).absoluteFilePath());
+    library_ = outcome.library;
+    libraryFolder_ = folder_;
     delete results_;
     results_ = new FindResultsDialog(folder_, outcome, solution_, &window_);
     results_->setAttribute(Qt::WA_DeleteOnClose);

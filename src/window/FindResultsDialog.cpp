@@ -51,13 +51,12 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     list_->setUniformRowHeights(true);
     const QDir library(folder);
     for (const LevelFind& find : outcome.finds) {
-        const LibraryLevel& level = outcome.library->level(find.level);
-        list_->addTopLevelItem(
-            new QTreeWidgetItem({QStringLiteral("%1:%2")
-                                     .arg(QDir::toNativeSeparators(
-                                         library.relativeFilePath(outcome.library->file(level))))
-                                     .arg(level.line),
-                                 level.title, symmetryName(find.symmetry)}));
+        const LibraryLevel level = outcome.library->level(find.level);
+        list_->addTopLevelItem(new QTreeWidgetItem(
+            {QStringLiteral("%1:%2")
+                 .arg(QDir::toNativeSeparators(library.relativeFilePath(level.file)))
+                 .arg(level.line),
+             level.title, symmetryName(find.symmetry)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* split = new QSplitter(this);
@@ -72,8 +71,7 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
         const int row = item ? list_->indexOfTopLevelItem(item) : -1;
         preview_->setGrid(
             row < 0 ? CellGrid{}
-                    : CellGrid::fromRows(
-                          outcome_.library->level(outcome_.finds[row].level).rows.split(u'\n')));
+                    : CellGrid::fromRows(outcome_.library->level(outcome_.finds[row].level).rows));
     });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -101,13 +99,11 @@ FoundLevelDialog* FindResultsDialog::showLevel(int row) {
     if (row < 0 || row >= outcome_.finds.size())
         return nullptr;
     const LevelFind& find = outcome_.finds[row];
-    const LibraryLevel& level = outcome_.library->level(find.level);
-    FoundLevelDialog::Level shown{level.title,
-                                  QStringLiteral("%1:%2")
-                                      .arg(QDir::toNativeSeparators(outcome_.library->file(level)))
-                                      .arg(level.line),
-                                  symmetryName(find.symmetry), level.rows.split(u'\n'),
-                                  turnLetters(solution_, find.symmetry)};
+    const LibraryLevel level = outcome_.library->level(find.level);
+    FoundLevelDialog::Level shown{
+        level.title,
+        QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(level.file)).arg(level.line),
+        symmetryName(find.symmetry), level.rows, turnLetters(solution_, find.symmetry)};
     delete levelDialog_;
     levelDialog_ = new FoundLevelDialog(shown, this);
     levelDialog_->setAttribute(Qt::WA_DeleteOnClose);

@@ -46,6 +46,13 @@ FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     both->addWidget(board, 1);
     both->addWidget(drawn, 1);
     layout->addLayout(both, 1);
+    // The solution as Save and Copy write it: turned to match the stored level.
+    auto* solution = new QPlainTextEdit(level.solution, this);
+    solution->setObjectName(QStringLiteral("solution"));
+    solution->setReadOnly(true);
+    solution->setFont(board->font());
+    solution->setMaximumHeight(4 * metrics.lineSpacing());
+    layout->addWidget(solution);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* save =

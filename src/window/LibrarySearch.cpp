@@ -12,20 +12,23 @@ LibrarySearch::~LibrarySearch() {
     }
 }
 
-void LibrarySearch::start(const QString& folder, const QString& moves) {
+void LibrarySearch::start(const QString& folder, const QString& moves,
+                          std::shared_ptr<const LevelLibrary> before) {
     if (thread_)
         return;
     cancelled_ = false;
     progress_ = {};
     outcome_ = {};
-    thread_ = QThread::create([this, folder, moves] {
-        auto library = std::make_shared<LevelLibrary>();
+    thread_ = QThread::create([this, folder, moves, before = std::move(before)] {
+        auto library =
+            before ? std::make_shared<LevelLibrary>(*before) : std::make_shared<LevelLibrary>();
         Outcome outcome;
-        const bool whole = library->add(folder, outcome.problems, [this](const LibraryProgress& p) {
-            QMutexLocker lock(&mutex_);
-            progress_ = p;
-            return !cancelled_;
-        });
+        const bool whole =
+            library->refresh({folder}, outcome.problems, [this](const LibraryProgress& p) {
+                QMutexLocker lock(&mutex_);
+                progress_ = p;
+                return !cancelled_;
+            });
         outcome.cancelled = !whole || cancelled_;
         if (!outcome.cancelled)
             outcome.finds = library->find(moves);

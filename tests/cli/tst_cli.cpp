@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -487,6 +488,60 @@ class TstCli : public QObject {
         QCOMPARE(longLine.out, QString());
         QCOMPARE(longLine.err, QStringLiteral("-:1: more than 4194304 letters\n"));
         QCOMPARE(longLine.status, 1);
+    }
+
+    // A library's index is kept between calls in the cache folder: an unchanged file is not
+    // read again, a file of a new size or time is, and a damaged cache is read afresh.
+    void findKeepsTheLibrary() {
+        QTemporaryDir dir, cache;
+        const QByteArray home = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        const auto write = [&](const QString& name, const QByteArray& bytes, int second) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            QVERIFY(file.flush()); // written before its time is set
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + second),
+                                     QFileDevice::FileModificationTime));
+        };
+        const auto found = [&](const QStringList& options = {}) {
+            return runCli(QStringList{"find", "--in", dir.path()} + options, "rRR\n")
+                .out.remove("-:1: " + dir.path() + u'/');
+        };
+        const QDir kept(cache.filePath(QStringLiteral("morvalen-cli")));
+        write("a.sok", "Corridor\n#######\n#@ $ .#\n#######\n", 0);
+        QCOMPARE(found({"--no-cache"}), QStringLiteral("a.sok:2: Corridor\n"));
+        QVERIFY(!kept.exists());
+        QCOMPARE(found(), QStringLiteral("a.sok:2: Corridor\n"));
+        QCOMPARE(kept.entryList(QDir::Files).size(), 1);
+        // The same size and time: the kept level, though the file says otherwise.
+        write("a.sok", "Corrigan\n#######\n#@ $ .#\n#######\n", 0);
+        QCOMPARE(found(), QStringLiteral("a.sok:2: Corridor\n"));
+        QCOMPARE(found({"--no-cache"}), QStringLiteral("a.sok:2: Corrigan\n"));
+        // A new time, a new file, a file gone.
+        write("a.sok", "Corridas\n#######\n#@ $ .#\n#######\n", 1);
+        write("b.sok", "Second\n#######\n#@ $ .#\n#######\n", 0);
+        QCOMPARE(found(), QStringLiteral("a.sok:2: Corridas\nb.sok:2: Second\n"));
+        QVERIFY(QFile::remove(dir.filePath("a.sok")));
+        QCOMPARE(found(), QStringLiteral("b.sok:2: Second\n"));
+        // A damaged cache, then one cut short, is read afresh.
+        const QString file = kept.filePath(kept.entryList(QDir::Files).value(0));
+        write("b.sok", "Second\n#######\n#@ $. #\n#######\n", 0); // same size and time
+        for (const bool cut : {false, true}) {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            const qint64 size = damaged.size();
+            if (cut) {
+                QVERIFY(damaged.resize(size / 2));
+            } else {
+                damaged.seek(size - 8);
+                damaged.write("\xff\xfe\xfd\xfc", 4);
+            }
+            damaged.close();
+            QCOMPARE(found(), QStringLiteral("-:1: no level in the library\n"));
+            QVERIFY(QFileInfo(file).size() > size / 2);
+        }
+        qputenv("XDG_CACHE_HOME", home);
     }
 
     // As a new user would try it: the real data folder as the library, every solution in it

@@ -1,10 +1,13 @@
 #include "collection/ForwardPlay.h"
 #include "collection/LevelLibrary.h"
+#include "collection/LibraryCache.h"
 #include "collection/SokReader.h"
 #include "collection/Symmetry.h"
+#include "collection/UnreachedCells.h"
 
 #include "FindFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +30,19 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A file written with a modification time of its own, `second` seconds into a fixed day.
+void writeFileAt(const QString& path, const QByteArray& bytes, int second) {
+    writeFile(path, bytes);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + second),
+                             QFileDevice::FileModificationTime));
+}
+
+QByteArray corridor(const char* title) {
+    return QByteArray(title) + "\n#######\n#@ $ .#\n#######\n";
 }
 } // namespace
 
@@ -128,6 +144,104 @@ class TstFind : public QObject {
         QCOMPARE(findsText(library, QStringLiteral("rRR")),
                  readable ? QStringLiteral("Corridor; Far; Unnamed kind; Locked in; Wide")
                           : QStringLiteral("Corridor; Far; Unnamed kind; Wide"));
+    }
+
+    // clang-format off
+    void levelRows_data() {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("as written") << hook << hook;
+        QTest::newRow("floor and men of other spellings") << QStringList{"####", "#p-#", "#b.#", "####"} << QStringList{"####", "#@ #", "#$.#", "####"};
+        QTest::newRow("man on a goal, box on a goal") << QStringList{"#####", "#P$B#", "#####"} << QStringList{"#####", "#+$*#", "#####"};
+        QTest::newRow("rows of their own lengths") << QStringList{"  ###", "###@#", "#.$ #", "#####"} << QStringList{"  ###", "###@#", "#.$ #", "#####"};
+    }
+    // clang-format on
+    // A level is shown in board characters, every row as long as it was stored.
+    void levelRows() {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        SokCollection collection;
+        collection.levels << SokLevel{1, QStringLiteral("One"), stored, {}, {}, {}};
+        LevelLibrary library;
+        library.addCollection(QStringLiteral("one.sok"), collection);
+        QCOMPARE(library.size(), 1);
+        QCOMPARE(library.level(0).rows, shown);
+        QCOMPARE(library.level(0).title, QStringLiteral("One"));
+    }
+
+    // clang-format off
+    void unreached_data() {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<QList<QPoint>>("cells");
+        QTest::newRow("a corner and a cell beside the box") << hook << hookSolution << QList<QPoint>{{3, 1}, {1, 2}};
+        QTest::newRow("a box on a goal never pushed") << QStringList{"#####", "#@ *#", "# $ #", "#.  #", "#####"} << hookSolution << QList<QPoint>{{3, 1}, {1, 2}};
+        QTest::newRow("every cell reached") << QStringList{"#######", "#@ $ .#", "#######"} << "rRR" << QList<QPoint>{};
+        QTest::newRow("outside the walls is no cell") << QStringList{"   ####", "#### @#", "#.  $ #", "#######"} << "dLLL" << QList<QPoint>{{4, 1}};
+    }
+    // clang-format on
+    // What a level retrieved from a solution lacks: the cells inside the walls it never reaches.
+    void unreached() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, moves);
+        QFETCH(QList<QPoint>, cells);
+        QVERIFY(playForward(Board::fromRows(rows), moves).solves);
+        QCOMPARE(unreachedCells(Board::fromRows(rows), moves), cells);
+    }
+
+    // Read again, a library keeps the levels of each file of the same size and time, reads
+    // the others, and leaves out those gone.
+    void refresh() {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        writeFileAt(root.filePath(QStringLiteral("a.sok")), corridor("Corridor"), 0);
+        writeFileAt(root.filePath(QStringLiteral("b.sok")), corridor("Far"), 0);
+        LevelLibrary library;
+        QStringList problems;
+        bool changed = false;
+        QVERIFY(library.refresh({dir.path()}, problems, {}, &changed));
+        QVERIFY(changed);
+        QCOMPARE(findsText(library, QStringLiteral("rRR")), QStringLiteral("Corridor; Far"));
+        const LevelLibrary before = library;
+
+        writeFileAt(root.filePath(QStringLiteral("a.sok")), corridor("Corrigan"), 0);
+        QVERIFY(library.refresh({dir.path()}, problems, {}, &changed));
+        QVERIFY(!changed);
+        QCOMPARE(findsText(library, QStringLiteral("rRR")), QStringLiteral("Corridor; Far"));
+
+        writeFileAt(root.filePath(QStringLiteral("a.sok")), corridor("Corrigan"), 1);
+        QVERIFY(QFile::remove(root.filePath(QStringLiteral("b.sok"))));
+        writeFileAt(root.filePath(QStringLiteral("c.sok")), corridor("Near"), 0);
+        QVERIFY(library.refresh({dir.path()}, problems, {}, &changed));
+        QVERIFY(changed);
+        QCOMPARE(findsText(library, QStringLiteral("rRR")), QStringLiteral("Corrigan; Near"));
+        QCOMPARE(problems, QStringList());
+        // A copy taken before is as it was.
+        QCOMPARE(findsText(before, QStringLiteral("rRR")), QStringLiteral("Corridor; Far"));
+    }
+
+    // The library as bytes and back finds what it found; bytes cut short or of other paths
+    // give no library.
+    void keptOnDisk() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("cache/library.index"));
+        const QStringList paths{QStringLiteral("fixture.sok")};
+        QVERIFY(LibraryCache::save(file, paths, library_));
+        LevelLibrary back;
+        QVERIFY(LibraryCache::load(file, paths, back));
+        QCOMPARE(back.size(), library_.size());
+        for (qsizetype i = 0; i < back.size(); ++i)
+            QCOMPARE(back.level(i).rows, library_.level(i).rows);
+        for (const QString& moves : {hookSolution, QStringLiteral("rdrdl"), QStringLiteral("lLL")})
+            QCOMPARE(findsText(back, moves), findsText(library_, moves));
+        QVERIFY(!LibraryCache::load(file, {QStringLiteral("other.sok")}, back));
+        QCOMPARE(back.size(), 0);
+        QFile cut(file);
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(cut.size() - 1));
+        cut.close();
+        QVERIFY(!LibraryCache::load(file, paths, back));
+        QCOMPARE(back.size(), 0);
     }
 
     // Every real solution finds its level under its own title and each turned copy under

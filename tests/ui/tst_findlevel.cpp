@@ -7,12 +7,14 @@
 #include "window/FindLevel.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -43,6 +45,39 @@ QPushButton* button(QWidget* dialog, const QString& text) {
             return b;
     qFatal("no button %s", qPrintable(text));
 }
+
+// Answers the next modal box with the button of that text, or closes it when `text` is empty.
+void answerNextBox(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            qFatal("no modal box to answer with %s", qPrintable(text));
+        if (text.isEmpty())
+            box->reject();
+        else
+            button(box, text)->click();
+    });
+}
+
+// The rows of the results: "COLLECTION|TITLE|SYMMETRY".
+QStringList resultRows(FindResultsDialog* results) {
+    auto* list = results->findChild<QTreeWidget*>();
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1),
+                            list->topLevelItem(i)->text(2)}
+                    .join(u'|');
+    return rows;
+}
+
+void writeAt(const QString& path, const QByteArray& bytes, int second) {
+    write(path, bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + second),
+                          QFileDevice::FileModificationTime))
+        qFatal("cannot set the time of %s", qPrintable(path));
+}
 } // namespace
 
 // Ctrl+F: the retrieved solution looked up in a library folder, a find shown and saved.
@@ -67,10 +102,12 @@ class TstFindLevel : public QObject {
         retrieveSolution(w, hookSolution);
         QCOMPARE(w.form().result().valid, true);
 
-        // The first search asks for the folder; the next ones use the one remembered.
+        // The first search asks for the folder; the next ones offer the one remembered.
         for (int search = 1; search <= 2; ++search) {
             if (FindResultsDialog* old = w.finder().results())
                 old->close();
+            if (search > 1)
+                answerNextBox(QStringLiteral("&Search"));
             w.finder().action()->trigger();
             QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
             QCOMPARE(asked, 1);
@@ -111,6 +148,8 @@ class TstFindLevel : public QObject {
         QCOMPARE(level.board, (QStringList{"#####", "#. @#", "# $ #", "#   #", "#####"}));
         QCOMPARE(level.snapshots.size(), 1);
         QVERIFY(playForward(Board::fromRows(level.board), level.snapshots[0].moves).solves);
+        QCOMPARE(shown->findChild<QPlainTextEdit*>(QStringLiteral("solution"))->toPlainText(),
+                 level.snapshots[0].moves);
         button(shown, QStringLiteral("&Copy"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), bytes);
     }
@@ -160,12 +199,87 @@ class TstFindLevel : public QObject {
             QVERIFY2(w.form().result().valid, qPrintable(names[i]));
             if (FindResultsDialog* old = w.finder().results())
                 old->close();
+            if (i > 0)
+                answerNextBox(QStringLiteral("&Search"));
             w.finder().action()->trigger();
             QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
             auto* list = w.finder().results()->findChild<QTreeWidget*>();
             const QString own = QFileInfo(names[i]).completeBaseName() + QStringLiteral(".xsb:1");
             QVERIFY2(!list->findItems(own, Qt::MatchExactly, 0).isEmpty(), qPrintable(own));
         }
+    }
+
+    // The folder read is kept: a file of the same size and time is not read again, one of a
+    // new time is; Ctrl+F offers to change the folder or to do nothing.
+    void keptLibrary() {
+        QTemporaryDir library, other;
+        const QString hooks = library.filePath(QStringLiteral("hooks.sok"));
+        writeAt(hooks, fixture, 0);
+        write(other.filePath(QStringLiteral("corridor.sok")), "Corridor\n#####\n#@$.#\n#####\n");
+        MainWindow w;
+        w.show();
+        QString chosen = library.path();
+        int asked = 0;
+        w.finder().chooseLibraryFolder = [&] {
+            ++asked;
+            return chosen;
+        };
+        retrieveSolution(w, hookSolution);
+        const auto search = [&](const QString& answer) {
+            if (FindResultsDialog* old = w.finder().results())
+                old->close();
+            answerNextBox(answer);
+            w.finder().action()->trigger();
+            QTRY_VERIFY(!w.finder().searching());
+        };
+        w.finder().action()->trigger();
+        QTRY_VERIFY(w.finder().results());
+        QCOMPARE(resultRows(w.finder().results()).size(), 4);
+        QByteArray renamed = fixture;
+        renamed.replace("Hook mirrored", "Hook reversed");
+        writeAt(hooks, renamed, 0);
+        search(QStringLiteral("&Search"));
+        QVERIFY(w.finder().results());
+        QCOMPARE(resultRows(w.finder().results()).value(2),
+                 QStringLiteral("hooks.sok:16|Hook mirrored|mirrored"));
+        writeAt(hooks, renamed, 1);
+        search(QStringLiteral("&Search"));
+        QCOMPARE(resultRows(w.finder().results()).value(2),
+                 QStringLiteral("hooks.sok:16|Hook reversed|mirrored"));
+        // Cancel searches nothing; Change... asks for a folder and searches it.
+        search(QString());
+        QTRY_VERIFY(!w.finder().results());
+        QCOMPARE(asked, 1);
+        chosen = other.path();
+        search(QStringLiteral("&Change..."));
+        QCOMPARE(asked, 2);
+        QVERIFY(w.finder().results());
+        QCOMPARE(resultRows(w.finder().results()).size(), 0);
+        QCOMPARE(FindLevel::libraryFolder(), other.path());
+    }
+
+    // A first search cancelled remembers no folder: the next Ctrl+F asks for one again.
+    void cancelledFirstRead() {
+        QTemporaryDir library;
+        for (int i = 0; i < 500; ++i)
+            write(library.filePath(QStringLiteral("%1.sok").arg(i)), fixture);
+        MainWindow w;
+        w.show();
+        int asked = 0;
+        w.finder().chooseLibraryFolder = [&] {
+            ++asked;
+            return library.path();
+        };
+        retrieveSolution(w, hookSolution);
+        w.finder().action()->trigger();
+        w.finder().cancel();
+        QTRY_VERIFY(!w.finder().searching());
+        QVERIFY(!w.finder().results());
+        QCOMPARE(FindLevel::libraryFolder(), QString());
+        w.finder().action()->trigger();
+        QCOMPARE(asked, 2);
+        QTRY_VERIFY(w.finder().results());
+        QCOMPARE(FindLevel::libraryFolder(), library.path());
     }
 
     // A cancelled search ends without finds, and the window can search again.
