@@ -86,15 +86,14 @@ Verdict judge(const Board& board, const SokSnapshot& snapshot) {
 // Why a file has no snapshot to check, or solutions but no board to check them on; empty when
 // it has something to check.
 QString nothingToCheck(QStringView text, const SokCollection& collection) {
-    const bool boards =
-        std::any_of(collection.levels.begin(), collection.levels.end(), [](const SokLevel& level) {
-            return !level.board.isEmpty() || !level.error.isEmpty();
-        });
     const bool solutions =
         looksLikeCollection(text) ? collection.snapshotCount() > 0 : !solutionLines(text).isEmpty();
-    if (solutions && !boards)
+    if (solutions && !collection.hasBoards())
         return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
                               "retrieves solutions without boards");
+    if (collection.slc && collection.hasBoards())
+        return QStringLiteral("no level with a solution: an SLC file holds boards only, without "
+                              "solutions");
     return collection.snapshotCount() == 0 ? QStringLiteral("no level with a solution") : QString();
 }
 } // namespace
@@ -146,6 +145,11 @@ int checkCommand(const QStringList& arguments) {
         if (!text)
             continue;
         const SokCollection collection = readSok(*text);
+        if (!collection.error.isEmpty()) {
+            printError(QStringLiteral("%1: %2").arg(path, collection.error));
+            unreadable = true;
+            continue;
+        }
         if (const QString why = nothingToCheck(*text, collection); !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = parser.isSet(json) ? stderr : stdout;

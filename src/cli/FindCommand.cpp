@@ -149,6 +149,8 @@ int findCommand(const QStringList& arguments) {
         library.add(path, problems, reading);
         for (const QString& problem : std::as_const(problems))
             printError(problem);
+        for (const QString& empty : library.takeEmptyFiles())
+            printError(empty);
         unreadable = unreadable || !problems.isEmpty();
     }
 
@@ -161,7 +163,13 @@ int findCommand(const QStringList& arguments) {
             continue;
         QList<Query> queries;
         if (looksLikeCollection(*text)) {
-            queries = collectionQueries(readSok(*text));
+            const SokCollection collection = readSok(*text);
+            if (!collection.error.isEmpty()) {
+                printError(QStringLiteral("%1: %2").arg(path, collection.error));
+                unreadable = true;
+                continue;
+            }
+            queries = collectionQueries(collection);
             if (queries.isEmpty()) {
                 Progress::aside(stderr);
                 std::fprintf(stderr, "%s: no solution to look up\n", qPrintable(path));

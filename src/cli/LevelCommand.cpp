@@ -239,6 +239,11 @@ int levelCommand(const QStringList& arguments) {
             continue;
         if (looksLikeCollection(*text)) {
             const SokCollection collection = readSok(*text);
+            if (!collection.error.isEmpty()) {
+                printError(QStringLiteral("%1: %2").arg(path, collection.error));
+                unreadable = true;
+                continue;
+            }
             for (const SokLevel& level : collection.levels) {
                 const Board board = Board::fromRows(level.board);
                 for (const SokSnapshot& snapshot : level.snapshots) {

@@ -173,7 +173,12 @@ void LevelLibrary::addFile(const QString& path, bool inFolder, QStringList& prob
     }
     if (otherKind && !looksLikeCollection(text))
         return;
-    append(path, readSok(text));
+    const SokCollection collection = readSok(text);
+    if (!collection.error.isEmpty())
+        problems << QStringLiteral("%1: %2").arg(path, collection.error);
+    else if (!collection.hasBoards())
+        emptyFiles_ << QStringLiteral("%1: no level found").arg(path);
+    append(path, collection);
 }
 
 void LevelLibrary::append(const QString& file, const SokCollection& collection) {

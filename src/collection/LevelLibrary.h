@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // One playable level of a library: where it is stored, its title and its board, kept as one
@@ -72,6 +73,9 @@ class LevelLibrary {
     // that cannot be listed adds one line "PATH: reason" to `problems`; the rest is read. When
     // `step` says stop, the levels read so far stay and add() gives false.
     bool add(const QString& path, QStringList& problems, const LibraryStep& step = {});
+    // The files read since the last call that hold no level at all, "PATH: no level found":
+    // skipped, but not silently.
+    QStringList takeEmptyFiles() { return std::exchange(emptyFiles_, {}); }
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);
 
@@ -98,6 +102,7 @@ class LevelLibrary {
     };
     std::vector<LibraryLevel> levels_;
     QStringList files_;
+    QStringList emptyFiles_;
     std::vector<Entry> index_;     // sorted once the levels of an add are in
     int widest_ = 0, highest_ = 0; // of the boards
 };
