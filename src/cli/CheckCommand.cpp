@@ -101,7 +101,8 @@ QString nothingToCheck(QStringView text, const SokCollection& collection) {
 int checkCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Checks every snapshot of SOK/XSB collections. A snapshot is any moves section after a "
+        "Checks every snapshot of SOK/XSB collections (SLC files are read too). A snapshot is any "
+        "moves section after a "
         "board, whatever its title. It is replayed forwards on its level's board by the "
         "ordinary rules, a step into a box pushing it whatever the letter's case: a snapshot "
         "that solves the board is a solution, and its level is retrieved from it, which must "
@@ -110,8 +111,10 @@ int checkCommand(const QStringList& arguments) {
         "are left out). A snapshot that does not solve is a saved game when its title says so "
         "(Save, SaveGame, Saved, Snapshot), else it fails. One line per snapshot: FILE:LINE: "
         "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. A file with "
-        "nothing to check gets one line, FILE: no level with a solution, or FILE: no board to "
-        "check these solutions against when it holds solutions without boards. When the work "
+        "nothing to check gets one line, FILE: no level with a solution (an SLC file: no level "
+        "with a solution: an SLC file holds boards only, without solutions), or FILE: no board "
+        "to check these solutions against when it holds solutions without boards. Malformed "
+        "SLC is said as a file that cannot be read, FILE: line N: the reason. When the work "
         "has taken more than a second, a line on standard error tells how far it is (file N "
         "of M, solutions so far), if standard error is a terminal. Exit status: "
         "0 every solution good, 1 some section fails, 2 bad option or unreadable file."));

@@ -1,14 +1,19 @@
 #include "collection/SlcReader.h"
+#include "collection/SokReader.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <utility>
 
 namespace {
-QString trimmedEnd(const QString& row) {
-    qsizetype end = row.size();
-    while (end > 0 && row[end - 1].isSpace())
-        --end;
-    return row.first(end);
+// How far into the text, past blanks, the root element of an SLC file is looked for.
+constexpr qsizetype SlcHead = 4096;
+
+// A level's rows, read as a board once its <Level> ends.
+void endLevel(SokLevel& level, QList<NumberedRow>& rows) {
+    QString why;
+    level.board = boardOfRows(std::exchange(rows, {}), why);
+    level.error = why;
 }
 
 // An element's text as notes: its lines trimmed, blank ones left out.
@@ -29,14 +34,15 @@ bool looksLikeSlc(QStringView text) {
     qsizetype start = 0;
     while (start < text.size() && text[start].isSpace())
         ++start;
-    text = text.sliced(start);
-    return text.startsWith(u"<?xml") || text.startsWith(u"<!--") ||
-           text.startsWith(u"<SokobanLevels");
+    // Its root element comes before any level, past the declaration and comments.
+    text = text.sliced(start).first(std::min<qsizetype>(text.size() - start, SlcHead));
+    return text.startsWith(u'<') && text.contains(u"<SokobanLevels");
 }
 
 bool looksLikeSlc(QByteArrayView bytes) {
     // Markup is ASCII in every encoding read here: the head of the bytes is enough.
-    return looksLikeSlc(QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 4096))));
+    return looksLikeSlc(
+        QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 2 * SlcHead))));
 }
 
 QString decodeSlc(QByteArrayView bytes) {
@@ -62,6 +68,7 @@ SokCollection readSlc(QStringView text) {
     SokCollection collection;
     collection.slc = true;
     QXmlStreamReader xml(text.toString());
+    QList<NumberedRow> rows; // of the last level
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -78,6 +85,8 @@ SokCollection readSlc(QStringView text) {
             if (!author.isEmpty() && collection.author.isEmpty())
                 collection.author = author;
         } else if (name == u"Level") {
+            if (!collection.levels.isEmpty())
+                endLevel(collection.levels.last(), rows);
             SokLevel level;
             level.line = int(xml.lineNumber());
             level.title = xml.attributes().value(QLatin1StringView("Id")).trimmed().toString();
@@ -87,12 +96,14 @@ SokCollection readSlc(QStringView text) {
                 level.notes << QStringLiteral("Author: ") + author;
             collection.levels << level;
         } else if (name == u"L" && !collection.levels.isEmpty()) {
-            SokLevel& level = collection.levels.last();
-            if (level.board.isEmpty())
-                level.line = int(xml.lineNumber());
-            level.board << trimmedEnd(xml.readElementText());
+            if (rows.isEmpty())
+                collection.levels.last().line = int(xml.lineNumber());
+            const int line = int(xml.lineNumber());
+            rows.append({line, xml.readElementText()});
         }
     }
+    if (!collection.levels.isEmpty())
+        endLevel(collection.levels.last(), rows);
     if (xml.hasError()) {
         SokCollection refused;
         refused.slc = true;

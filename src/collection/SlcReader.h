@@ -9,7 +9,7 @@
 // SLC, the XML form of a collection: <SokobanLevels> with a <Title>, a <Description> and a
 // <LevelCollection Copyright="..."> of <Level Id="..." Copyright="..."> boards, a row per <L>.
 // Such a file is told by its content, whatever its name: past a byte order mark and blanks it
-// opens XML markup ("<?xml", "<!--", "<SokobanLevels").
+// opens XML markup, and its root element <SokobanLevels> comes within its first 4 KiB.
 bool looksLikeSlc(QStringView text);
 // The same test on a file's bytes, before they are decoded.
 bool looksLikeSlc(QByteArrayView bytes);

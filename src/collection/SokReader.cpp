@@ -4,6 +4,7 @@
 #include "core/MorvalenState.h"
 #include "notation/RunLength.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -280,12 +281,16 @@ class Parser {
         bool afterBlank;
     };
 
-    // A row of the board begun, its run-length counts expanded; a board beyond the limit is
-    // said once and its rows dropped.
+    // A row of the board begun, its run-length counts expanded; a board that expands beyond
+    // the limit is said once and its rows dropped.
     void addRow(int number, QStringView line) {
         SokLevel& level = collection.levels.last();
         if (!level.error.isEmpty())
             return;
+        if (!std::any_of(line.begin(), line.end(), isDigit)) {
+            level.board << trimmedEnd(line).toString();
+            return;
+        }
         QString row;
         if (!expandRow(trimmedEnd(line), row, boardCells_)) {
             level.board.clear();
@@ -405,6 +410,35 @@ SokCollection refused(const QString& why) {
     return collection;
 }
 } // namespace
+
+QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
+    qsizetype first = 0, end = rows.size();
+    const auto edge = [](const NumberedRow& row) {
+        return row.text.trimmed().isEmpty() || isFloorRow(row.text);
+    };
+    while (first < end && edge(rows[first]))
+        ++first;
+    while (end > first && edge(rows[end - 1]))
+        --end;
+    QStringList board;
+    qsizetype cells = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        const NumberedRow& row = rows[i];
+        QString expanded;
+        if (!isBoardRow(row.text) && !edge(row)) {
+            why = QStringLiteral("board line %1: '%2' is no board row").arg(row.line).arg(row.text);
+            return {};
+        }
+        if (!expandRow(trimmedEnd(row.text), expanded, cells)) {
+            why = QStringLiteral("board line %1: more than %2 cells")
+                      .arg(row.line)
+                      .arg(LargestBoardCells);
+            return {};
+        }
+        board << expanded;
+    }
+    return board;
+}
 
 bool isBoardRow(QStringView line) {
     line = trimmedEnd(line);

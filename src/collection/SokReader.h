@@ -34,3 +34,12 @@ bool isSolutionTitle(QStringView line);
 // board on one line, no moves, no "::" comment.
 bool readsAsSectionTitle(QStringView line);
 bool isSavedGameTitle(QStringView line);
+
+// A board given row by row, as another format gives it, read by the rules of rows one per line:
+// run-length counts expanded, rows of floor or blanks kept inside the board and dropped at its
+// edges; empty with `why` when a row is no board row or the board is beyond the size limit.
+struct NumberedRow {
+    int line = 0;
+    QString text;
+};
+QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why);

@@ -154,6 +154,8 @@ class TstSok : public QObject {
         QTest::newRow("SLC with a character reference") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"A &amp; B&#233;\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << QStringLiteral("A & B\u00E9@1: #@$.# {} []");
         QTest::newRow("SLC, tags that do not match") << slcHead + "<Level Id=\"One\">\r\n<L>#####</Level>\r\n" + slcTail << "error: line 6: Opening and ending tag mismatch.";
         QTest::newRow("SLC cut short") << slcHead + slcLevel << "error: line 10: Premature end of document.";
+        QTest::newRow("SLC rows by the rules of rows: floor at the edges dropped, inside kept, counts expanded") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L></L>\n<L>---</L>\n<L>#-#</L>\n<L>  </L>\n<L>5#</L>\n<L>#@$.#</L>\n<L>5#</L>\n<L/>\n</Level></LevelCollection></SokobanLevels>") << "X@2: #-#//#####/#@$.#/##### {} []";
+        QTest::newRow("SLC, a row that is no board row") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L>#####</L>\n<L>#@$.x</L>\n</Level><Level Id=\"Y\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "X@2:  {} [] !board line 3: '#@$.x' is no board row\nY@4: #@$.# {} []";
         QTest::newRow("SLC without levels") << QByteArray("<?xml version=\"1.0\"?><SokobanLevels><Title>C</Title></SokobanLevels>") << "";
     }
     // clang-format on
@@ -178,6 +180,7 @@ class TstSok : public QObject {
         QTest::newRow("a floor row alone") << QByteArray("-----\n") << false;
         QTest::newRow("SLC") << QByteArray("<?xml version=\"1.0\"?>\n<SokobanLevels/>\n") << true;
         QTest::newRow("SLC, malformed") << QByteArray("\n  <SokobanLevels>\n") << true;
+        QTest::newRow("XML of another kind") << QByteArray("<?xml version=\"1.0\"?>\n<svg/>\n") << false;
     }
     // clang-format on
     void detect() {
@@ -283,6 +286,8 @@ class TstSok : public QObject {
         QTest::newRow("title of letters") << "Lulu" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("title that reads as a board on one line") << "4#|#" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("title that reads as a comment") << "; 7" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("a row of blanks inside the board") << "T" << QStringList{"# # #", "", "#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("a floor row inside the board") << "T" << QStringList{"#-#-#", "-----", "#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("man and box on goals") << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{} << "rrLdlUluR";
     }
     // clang-format on
