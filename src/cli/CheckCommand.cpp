@@ -3,6 +3,7 @@
 #include "cli/Retrieve.h"
 #include "collection/ForwardPlay.h"
 #include "collection/LevelMatch.h"
+#include "collection/NoSolution.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
@@ -91,10 +92,7 @@ QString nothingToCheck(QStringView text, const SokCollection& collection) {
     if (solutions && !collection.hasBoards())
         return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
                               "retrieves solutions without boards");
-    if (collection.slc && collection.hasBoards())
-        return QStringLiteral("no level with a solution: an SLC file holds boards only, without "
-                              "solutions");
-    return collection.snapshotCount() == 0 ? QStringLiteral("no level with a solution") : QString();
+    return noSolutionReason(collection);
 }
 } // namespace
 

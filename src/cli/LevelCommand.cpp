@@ -2,6 +2,7 @@
 #include "cli/Pictures.h"
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
+#include "collection/NoSolution.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
@@ -121,9 +122,10 @@ int levelCommand(const QStringList& arguments) {
         "row (only the characters #@+$*.-_pPbB and blanks, at least one #, run-length counts "
         "before cells), a board on one line (rows split by |, run-length counts) or a section "
         "title starting with Solution, Save, SaveGame, Saved or Snapshot; or an SLC (XML) "
-        "collection, told by its content, which holds boards without solutions. Every moves "
-        "section after a board is a snapshot, "
-        "whatever its title (run-length groups expanded, blanks and line breaks removed). The "
+        "collection, told by its content, which holds boards without solutions. A collection "
+        "without a snapshot is said on standard error, FILE: no level with a solution. Every "
+        "moves section after a board is a snapshot, whatever its title (run-length groups "
+        "expanded, blanks and line breaks removed). The "
         "board only tells solutions from saved games: a snapshot that solves it (a step into "
         "a box pushing it whatever the letter's case) is retrieved with its push letters in "
         "upper case and up to its last push (the moves after it dropped, said on standard "
@@ -246,6 +248,9 @@ int levelCommand(const QStringList& arguments) {
                 unreadable = true;
                 continue;
             }
+            // Said, not failed: the file is read, it has nothing to retrieve.
+            if (const QString why = noSolutionReason(collection); !why.isEmpty())
+                batch.note(path, why);
             for (const SokLevel& level : collection.levels) {
                 const Board board = Board::fromRows(level.board);
                 for (const SokSnapshot& snapshot : level.snapshots) {

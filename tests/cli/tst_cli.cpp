@@ -514,6 +514,11 @@ class TstCli : public QObject {
         QCOMPARE(result.out, slc + QStringLiteral(": no level with a solution: an SLC file holds "
                                                   "boards only, without solutions\n"));
         QCOMPARE(result.status, 1);
+        result = runCli({"level", "--sok", slc});
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, slc + QStringLiteral(": no level with a solution: an SLC file holds "
+                                                  "boards only, without solutions\n"));
+        QCOMPARE(result.status, 0);
         result = runCli({"find", "--in", dir.filePath("lib")}, "rRR\n");
         QCOMPARE(result.out, "-:1: " + slc + QStringLiteral(":6: Caf\u00E9\n"));
         QCOMPARE(result.err, "morvalen-cli: " + empty + ": no level found\n");
