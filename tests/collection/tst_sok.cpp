@@ -261,6 +261,37 @@ class TstSok : public QObject {
         }
     }
 
+    // The real levels in one SLC file as collections are published, ISO-8859-1 with CR LF:
+    // every level is read with its Id, its author and its board as its XSB file gives it.
+    void realLevelsAsSlc() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const QStringList names = real.entryList({QStringLiteral("*.xsb")}, QDir::Files);
+        QVERIFY(names.size() > 800);
+        QByteArray slc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<SokobanLevels>\r\n"
+                         "<Title>Real</Title>\r\n<LevelCollection Copyright=\"Various\">\r\n";
+        QList<QStringList> boards;
+        for (const QString& name : names) {
+            const SokCollection xsb = readSokFile(real.filePath(name));
+            QCOMPARE(xsb.levels.size(), 1);
+            boards << xsb.levels[0].board;
+            slc += "<Level Id=\"" + name.chopped(4).toLatin1() + "\" Copyright=\"Aut\xE9ur\">\r\n";
+            for (const QString& row : std::as_const(boards.last()))
+                slc += "<L>" + row.toLatin1() + "</L>\r\n";
+            slc += "</Level>\r\n";
+        }
+        slc += "</LevelCollection>\r\n</SokobanLevels>\r\n";
+        const SokCollection read = readSok(slc);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.title, QStringLiteral("Real"));
+        QCOMPARE(read.levels.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QCOMPARE(read.levels[i].title, names[i].chopped(4));
+            QCOMPARE(read.levels[i].notes, QStringList{QStringLiteral("Author: Aut\u00E9ur")});
+            QCOMPARE(read.levels[i].board, boards[i]);
+            QCOMPARE(Board::fromRows(read.levels[i].board).fault(), QString());
+        }
+    }
+
     // A section whose title would read back as a board row or as moves is written under its
     // counts, so that the level reads back with its board and its sections.
     void sectionTitlesThatReadAsSomethingElse() {
