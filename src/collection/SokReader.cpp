@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -257,8 +258,13 @@ class Parser {
         }
         if (isMovesLine(line) && startSection(number, line))
             return;
-        if (!collection.levels.isEmpty() && collection.levels.last().title.isEmpty() &&
+        // A "Title:" note names its level, unless a title line did; one from the file's notes
+        // gives way to a note among the level's own and goes back to the file's notes.
+        if (!collection.levels.isEmpty() &&
+            (collection.levels.last().title.isEmpty() || (headerTitle_ && !afterBlank_)) &&
             line.startsWith(u"Title:", Qt::CaseInsensitive)) {
+            if (headerTitle_)
+                keepFileNote(std::exchange(headerTitle_, std::nullopt)->text);
             collection.levels.last().title = line.sliced(6).trimmed().toString();
             return;
         }
@@ -306,8 +312,11 @@ class Parser {
     // file) comes before it; the other lines are notes of the level before.
     void startLevel(int number) {
         QString title;
+        headerTitle_.reset();
         if (!loose_.isEmpty() && loose_.last().afterBlank) {
             title = titleText(loose_.last().text);
+            if (collection.levels.isEmpty())
+                headerTitle_ = loose_.last();
             loose_.removeLast();
         }
         flushNotes();
@@ -380,19 +389,24 @@ class Parser {
     // The lines before the first level are the file's notes; "Collection:" or "Title:" names
     // the collection, "Author:" its author.
     void keepFileNotes() {
-        for (const Loose& l : std::exchange(loose_, {})) {
-            const QString text = l.text.trimmed();
-            collection.notes << text;
-            for (QStringView key : {u"Collection:", u"Title:"})
-                if (collection.title.isEmpty() && text.startsWith(key, Qt::CaseInsensitive))
-                    collection.title = text.sliced(key.size()).trimmed();
-            if (collection.author.isEmpty() && text.startsWith(u"Author:", Qt::CaseInsensitive))
-                collection.author = text.sliced(7).trimmed();
-        }
+        for (const Loose& l : std::exchange(loose_, {}))
+            keepFileNote(l.text);
+    }
+
+    void keepFileNote(const QString& line) {
+        const QString text = line.trimmed();
+        collection.notes << text;
+        for (QStringView key : {u"Collection:", u"Title:"})
+            if (collection.title.isEmpty() && text.startsWith(key, Qt::CaseInsensitive))
+                collection.title = text.sliced(key.size()).trimmed();
+        if (collection.author.isEmpty() && text.startsWith(u"Author:", Qt::CaseInsensitive))
+            collection.author = text.sliced(7).trimmed();
     }
 
     QList<Loose> loose_;
     QList<Loose> floorRows_; // inside a board, waiting for the line after them
+    // The first level's title line, from before its board: the file's notes may have given it.
+    std::optional<Loose> headerTitle_;
     qsizetype boardCells_ = 0;
     SokSnapshot current_;
     QString movesText_;

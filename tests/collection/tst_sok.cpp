@@ -141,6 +141,7 @@ class TstSok : public QObject {
         QTest::newRow("file notes, a blank line, a title") << QByteArray("Title: C\nAuthor: A\n\nOne\n#####\n#@$.#\n#####\n") << "One@5: #####/#@$.#/##### {} []";
         QTest::newRow("the only line before the board titles it") << QByteArray("Title: One\n#####\n#@$.#\n#####\n") << "One@2: #####/#@$.#/##### {} []";
         QTest::newRow("Title: after a board titles it though file notes come first") << QByteArray("Collection: C\nAuthor: A\n#####\n#@$.#\n#####\nTitle: One\n") << "One@3: #####/#@$.#/##### {} []";
+        QTest::newRow("a level's Title: wins over a title line from the file notes") << QByteArray("Title: C\n\n#####\n#@$.#\n#####\nTitle: One\n\nTwo\n####\n#@*#\n####\nTitle: Deux\n") << "One@3: #####/#@$.#/##### {} []\nTwo@9: ####/#@*#/#### {Title: Deux} []";
         // SLC, the XML form, told by its content.
         const QByteArray slcHead = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<SokobanLevels>\r\n<Title>C</Title>\r\n<LevelCollection Copyright=\"A\" MaxWidth=\"5\" MaxHeight=\"3\">\r\n";
         const QByteArray slcLevel = "<Level Id=\"One\" Width=\"5\" Height=\"3\" Copyright=\"B\">\r\n<L>#####</L>\r\n<L>#@$.#</L>\r\n<L>#####</L>\r\n</Level>\r\n";
@@ -200,6 +201,7 @@ class TstSok : public QObject {
         QTest::addColumn<bool>("slc");
         QTest::newRow("SOK header") << QByteArray(":: raw\nTitle: C\nAuthor: A\nDescription: D\n#####\n#@$.#\n#####\n") << "C" << "A" << QStringList{"Title: C", "Author: A", "Description: D"} << false;
         QTest::newRow("Collection: names it; a title line is the level's") << QByteArray("Collection: C\n\nOne\n#####\n#@$.#\n#####\nAuthor: B\n") << "C" << "" << QStringList{"Collection: C"} << false;
+        QTest::newRow("a header line that titled the first board until its Title:") << QByteArray("Title: C\n\n#####\n#@$.#\n#####\nTitle: One\n") << "C" << "" << QStringList{"Title: C"} << false;
         QTest::newRow("no header") << QByteArray("One\n#####\n#@$.#\n#####\n") << "" << "" << QStringList{} << false;
         QTest::newRow("SLC") << QByteArray("<SokobanLevels><Title> C </Title><Description>\n  D1\n\n  D2\n</Description><Email>e</Email><LevelCollection Copyright=\"A\"><Level Id=\"1\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "C" << "A" << QStringList{"D1", "D2"} << true;
     }
