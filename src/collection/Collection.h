@@ -21,7 +21,7 @@ struct SokSnapshot {
 struct SokLevel {
     int line = 0;      // 1-based line of the board's first row (or of its first section)
     QString title;     // empty when the level has none
-    QStringList board; // rows as written, trailing blanks removed
+    QStringList board; // rows as written, run-length counts expanded, trailing blanks removed
     QStringList notes;
     QList<SokSnapshot> snapshots;
     QString error; // why the board could not be read (then `board` is empty); empty when read

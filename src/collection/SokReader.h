@@ -11,13 +11,13 @@
 // refused by any retrieval anyway. It bounds run-length expansion.
 constexpr int LongestReadSolution = 1 << 22;
 
-// Whether a text is a collection rather than solutions one per line: some line of it is a
-// board row (only board characters, at least one "#") or a solution or saved-game section
-// title. Every line counts, up to the size limit of a text file: the window and the command
-// line tell a collection alike.
+// Whether a text is a collection rather than solutions one per line: an SLC text, or some
+// line of it is a board row (only board characters and run-length counts, at least one "#")
+// or a solution or saved-game section title. Every line counts, up to the size limit of a text
+// file: the window and the command line tell a collection alike.
 bool looksLikeCollection(QStringView text);
 
-// Reads a collection from its text (LF, CR LF or CR line breaks).
+// Reads a collection from its text (LF, CR LF or CR line breaks), SLC as readSlc reads it.
 SokCollection readSok(QStringView text);
 // Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
 // decodeText does.
