@@ -3,6 +3,7 @@
 #include "cli/Retrieve.h"
 #include "collection/ForwardPlay.h"
 #include "collection/LevelMatch.h"
+#include "collection/NoSolution.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
@@ -86,23 +87,20 @@ Verdict judge(const Board& board, const SokSnapshot& snapshot) {
 // Why a file has no snapshot to check, or solutions but no board to check them on; empty when
 // it has something to check.
 QString nothingToCheck(QStringView text, const SokCollection& collection) {
-    const bool boards =
-        std::any_of(collection.levels.begin(), collection.levels.end(), [](const SokLevel& level) {
-            return !level.board.isEmpty() || !level.error.isEmpty();
-        });
     const bool solutions =
         looksLikeCollection(text) ? collection.snapshotCount() > 0 : !solutionLines(text).isEmpty();
-    if (solutions && !boards)
+    if (solutions && !collection.hasBoards())
         return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
                               "retrieves solutions without boards");
-    return collection.snapshotCount() == 0 ? QStringLiteral("no level with a solution") : QString();
+    return noSolutionReason(collection);
 }
 } // namespace
 
 int checkCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Checks every snapshot of SOK/XSB collections. A snapshot is any moves section after a "
+        "Checks every snapshot of SOK/XSB collections (SLC files are read too). A snapshot is any "
+        "moves section after a "
         "board, whatever its title. It is replayed forwards on its level's board by the "
         "ordinary rules, a step into a box pushing it whatever the letter's case: a snapshot "
         "that solves the board is a solution, and its level is retrieved from it, which must "
@@ -111,8 +109,10 @@ int checkCommand(const QStringList& arguments) {
         "are left out). A snapshot that does not solve is a saved game when its title says so "
         "(Save, SaveGame, Saved, Snapshot), else it fails. One line per snapshot: FILE:LINE: "
         "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. A file with "
-        "nothing to check gets one line, FILE: no level with a solution, or FILE: no board to "
-        "check these solutions against when it holds solutions without boards. When the work "
+        "nothing to check gets one line, FILE: no level with a solution (an SLC file: no level "
+        "with a solution: an SLC file holds boards only, without solutions), or FILE: no board "
+        "to check these solutions against when it holds solutions without boards. Malformed "
+        "SLC is said as a file that cannot be read, FILE: line N: the reason. When the work "
         "has taken more than a second, a line on standard error tells how far it is (file N "
         "of M, solutions so far), if standard error is a terminal. Exit status: "
         "0 every solution good, 1 some section fails, 2 bad option or unreadable file."));
@@ -146,6 +146,11 @@ int checkCommand(const QStringList& arguments) {
         if (!text)
             continue;
         const SokCollection collection = readSok(*text);
+        if (!collection.error.isEmpty()) {
+            printError(QStringLiteral("%1: %2").arg(path, collection.error));
+            unreadable = true;
+            continue;
+        }
         if (const QString why = nothingToCheck(*text, collection); !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = parser.isSet(json) ? stderr : stdout;

@@ -76,9 +76,11 @@ int findCommand(const QStringList& arguments) {
         "not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and any "
         "other file that reads as a collection. A file or folder that cannot be read (a file of "
         "another kind only when it cannot be opened) is said on standard error and the rest is "
-        "searched. A FILE is no folder: give each library with its own --in. A FILE holds one "
-        "solution per line (spaces trimmed, run-length groups expanded; empty lines and lines "
-        "starting with ; or :: skipped) or is a collection, whose snapshots that solve their "
+        "searched; so is a library file read as no level at all, FILE: no level found, "
+        "without changing the exit status. A FILE is no folder: give each library with its own "
+        "--in. A FILE holds one solution per line (spaces trimmed, run-length groups expanded; "
+        "empty lines and lines starting with ; or :: skipped) or is a collection, whose "
+        "snapshots that solve their "
         "own level are looked up. A solution finds a level when it solves it, played forwards "
         "by the ordinary rules (a step into a box pushes it whatever the letter's case; every "
         "box on a goal at the end), as stored or with its letters turned by one of the 8 "
@@ -167,6 +169,8 @@ int findCommand(const QStringList& arguments) {
     library.refresh(paths, problems, reading, &changed);
     for (const QString& problem : std::as_const(problems))
         printError(problem);
+    for (const QString& empty : library.takeEmptyFiles())
+        printError(empty);
     unreadable = unreadable || !problems.isEmpty();
     // A cache that cannot be written costs the next call its time, nothing else.
     if (cached && (changed || !loaded))
@@ -181,7 +185,13 @@ int findCommand(const QStringList& arguments) {
             continue;
         QList<Query> queries;
         if (looksLikeCollection(*text)) {
-            queries = collectionQueries(readSok(*text));
+            const SokCollection collection = readSok(*text);
+            if (!collection.error.isEmpty()) {
+                printError(QStringLiteral("%1: %2").arg(path, collection.error));
+                unreadable = true;
+                continue;
+            }
+            queries = collectionQueries(collection);
             if (queries.isEmpty()) {
                 Progress::aside(stderr);
                 std::fprintf(stderr, "%s: no solution to look up\n", qPrintable(path));

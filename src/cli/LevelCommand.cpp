@@ -2,6 +2,7 @@
 #include "cli/Pictures.h"
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
+#include "collection/NoSolution.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
@@ -118,10 +119,13 @@ int levelCommand(const QStringList& arguments) {
         "collection. A FILE holds one solution per line, each judged as the solution box "
         "judges its text (spaces trimmed, nothing else; empty lines and lines starting with ; "
         "or :: skipped), or is a SOK/XSB collection: it is one when any of its lines is a board "
-        "row (only the characters #@+$*.-_pPbB and blanks, at least one #), a board on one line "
-        "(rows split by |, run-length counts) or a section title starting with Solution, Save, "
-        "SaveGame, Saved or Snapshot. Every moves section after a board is a snapshot, "
-        "whatever its title (run-length groups expanded, blanks and line breaks removed). The "
+        "row (only the characters #@+$*.-_pPbB and blanks, at least one #, run-length counts "
+        "before cells), a board on one line (rows split by |, run-length counts) or a section "
+        "title starting with Solution, Save, SaveGame, Saved or Snapshot; or an SLC (XML) "
+        "collection, told by its content, which holds boards without solutions. A collection "
+        "without a snapshot is said on standard error, FILE: no level with a solution. Every "
+        "moves section after a board is a snapshot, whatever its title (run-length groups "
+        "expanded, blanks and line breaks removed). The "
         "board only tells solutions from saved games: a snapshot that solves it (a step into "
         "a box pushing it whatever the letter's case) is retrieved with its push letters in "
         "upper case and up to its last push (the moves after it dropped, said on standard "
@@ -239,6 +243,14 @@ int levelCommand(const QStringList& arguments) {
             continue;
         if (looksLikeCollection(*text)) {
             const SokCollection collection = readSok(*text);
+            if (!collection.error.isEmpty()) {
+                printError(QStringLiteral("%1: %2").arg(path, collection.error));
+                unreadable = true;
+                continue;
+            }
+            // Said, not failed: the file is read, it has nothing to retrieve.
+            if (const QString why = noSolutionReason(collection); !why.isEmpty())
+                batch.note(path, why);
             for (const SokLevel& level : collection.levels) {
                 const Board board = Board::fromRows(level.board);
                 for (const SokSnapshot& snapshot : level.snapshots) {

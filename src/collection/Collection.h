@@ -21,7 +21,7 @@ struct SokSnapshot {
 struct SokLevel {
     int line = 0;      // 1-based line of the board's first row (or of its first section)
     QString title;     // empty when the level has none
-    QStringList board; // rows as written, trailing blanks removed
+    QStringList board; // rows as written, run-length counts expanded, trailing blanks removed
     QStringList notes;
     QList<SokSnapshot> snapshots;
     QString error; // why the board could not be read (then `board` is empty); empty when read
@@ -30,6 +30,20 @@ struct SokLevel {
 struct SokCollection {
     QList<SokLevel> levels;
     QString error; // why the bytes are not a collection; empty when read
+    // The collection's own words, from the file notes before its first level (SOK, "Title:" or
+    // "Collection:", "Author:") or from SLC's <Title>, <Description> and Copyright.
+    QString title;
+    QString author;
+    QStringList notes;
+    bool slc = false; // read as SLC, which holds boards without solutions
+
+    // Whether any level has a board, read or refused: a file without is no level at all.
+    bool hasBoards() const {
+        for (const SokLevel& level : levels)
+            if (!level.board.isEmpty() || !level.error.isEmpty())
+                return true;
+        return false;
+    }
 
     // The level's title, or "level N" (counted from 1) when it has none.
     QString levelName(qsizetype index) const {

@@ -164,8 +164,16 @@ LevelLibrary::File LevelLibrary::readFile(const QString& path, bool inFolder,
         }
         return file; // no collection, kept as one with no levels
     }
-    if (!otherKind || looksLikeCollection(text))
-        appendLevels(*file, readSok(text));
+    if (!otherKind || looksLikeCollection(text)) {
+        const SokCollection collection = readSok(text);
+        if (!collection.error.isEmpty()) {
+            problems << QStringLiteral("%1: %2").arg(path, collection.error);
+            return nullptr;
+        }
+        if (!collection.hasBoards())
+            emptyFiles_ << QStringLiteral("%1: no level found").arg(path);
+        appendLevels(*file, collection);
+    }
     file->cells.squeeze();
     file->titles.squeeze();
     file->levels.shrink_to_fit();

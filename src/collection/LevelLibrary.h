@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One playable level of a library as it is shown: where it is stored, its title and its board.
@@ -71,6 +72,9 @@ class LevelLibrary {
     // `changed` tells whether any file was read, left out or moved.
     bool refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step = {},
                  bool* changed = nullptr);
+    // The files read since the last call that hold no level at all, "PATH: no level found":
+    // skipped, but not silently. A kept file is not read again, so it is said once.
+    QStringList takeEmptyFiles() { return std::exchange(emptyFiles_, {}); }
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);
 
@@ -106,4 +110,5 @@ class LevelLibrary {
     };
     std::vector<File> files_;
     std::shared_ptr<const Index> index_;
+    mutable QStringList emptyFiles_;
 };

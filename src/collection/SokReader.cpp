@@ -1,9 +1,12 @@
 #include "collection/SokReader.h"
+#include "collection/SlcReader.h"
 
 #include "core/MorvalenState.h"
 #include "notation/RunLength.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -112,42 +115,69 @@ void finishMoves(SokSnapshot& solution, const QString& text) {
         solution.pushCount += (classOf(c) & PushLetter) ? 1 : 0;
 }
 
-// The rows of a board written on one line, rows split by "|" and cells by run-length counts
-// ("4#|#@$.#|4#"); empty when the line is not such a board (every row must read as a board
-// row, as the rows of a board written one per line do) or, with `tooLarge` set, when it would
-// expand beyond the limit.
-QStringList runLengthBoard(QStringView line, bool& tooLarge) {
-    QStringList rows;
-    QString row;
-    qsizetype cells = 0, count = 0;
-    const auto endRow = [&] {
-        row = trimmedEnd(row).toString();
-        if (!isBoardRow(row))
-            return false;
-        rows << std::exchange(row, QString());
-        return true;
-    };
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A row of floor only, written visibly ("-", "_", blanks among them): a row of its board.
+bool isFloorRow(QStringView line) {
+    line = trimmedEnd(line);
+    bool floor = false;
     for (QChar c : line) {
-        if (c >= u'0' && c <= u'9') {
+        if (c == u'-' || c == u'_')
+            floor = true;
+        else if (c != u' ' && !isDigit(c))
+            return false;
+    }
+    return floor;
+}
+
+// A line of blanks only, no line break of its own: inside a board, a row of floor.
+bool isBlankRow(QStringView line) {
+    return !line.isEmpty() && line.trimmed().isEmpty() && !line.contains(u'\t');
+}
+
+// A board row with its run-length counts expanded ("#--3#" is "#--###"), `cells` counting its
+// cells across the board; false beyond the limit.
+bool expandRow(QStringView row, QString& out, qsizetype& cells) {
+    qsizetype count = 0;
+    out.clear();
+    for (QChar c : row) {
+        if (isDigit(c)) {
             count = std::min<qsizetype>(count * 10 + (c.unicode() - u'0'), LargestBoardCells + 1);
             continue;
         }
         const qsizetype times = std::max<qsizetype>(count, 1);
         count = 0;
-        if (c == u'|') {
-            if (!endRow())
-                return {};
-            continue;
-        }
         cells += times;
-        if (cells > LargestBoardCells) {
+        if (cells > LargestBoardCells)
+            return false;
+        out += QString(times, c);
+    }
+    out = trimmedEnd(out).toString();
+    return true;
+}
+
+// The rows of a board written on one line, rows split by "|" and cells by run-length counts
+// ("4#|#@$.#|4#"); empty when the line is not such a board (every row must read as a board
+// row or a floor row, as the rows of a board written one per line do) or, with `tooLarge`
+// set, when it would expand beyond the limit.
+QStringList runLengthBoard(QStringView line, bool& tooLarge) {
+    QStringList rows;
+    qsizetype cells = 0;
+    QList<QStringView> parts = line.split(u'|');
+    if (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast(); // a bar that ends the line ends its last row
+    for (QStringView part : std::as_const(parts)) {
+        QString row;
+        if (!expandRow(part, row, cells)) {
             tooLarge = true;
             return {};
         }
-        row += QString(times, c);
+        if (!isBoardRow(row) && !isFloorRow(row))
+            return {};
+        rows << row;
     }
-    if (!row.isEmpty() && !endRow())
-        return {};
     return rows;
 }
 
@@ -155,7 +185,28 @@ class Parser {
   public:
     SokCollection collection;
 
+    // Floor rows inside a board wait for the next line: a board row after them keeps them
+    // in the board, anything else reads them as the lines they look like.
     void feed(int number, QStringView raw) {
+        if (inBoard_ && (isFloorRow(raw) || isBlankRow(raw))) {
+            floorRows_.append({raw.toString(), number, false});
+            return;
+        }
+        if (!floorRows_.isEmpty()) {
+            const QList<Loose> waiting = std::exchange(floorRows_, {});
+            if (isBoardRow(raw)) {
+                for (const Loose& row : waiting)
+                    addRow(row.number, row.text);
+            } else {
+                inBoard_ = false;
+                for (const Loose& row : waiting)
+                    feedLine(row.number, row.text);
+            }
+        }
+        feedLine(number, raw);
+    }
+
+    void feedLine(int number, QStringView raw) {
         const QStringView line = trimmedEnd(raw);
         if (section_) {
             if (isMovesLine(line)) {
@@ -182,7 +233,7 @@ class Parser {
         if (isBoardRow(line)) {
             if (!inBoard_)
                 startLevel(number);
-            collection.levels.last().board << line.toString();
+            addRow(number, line);
             return;
         }
         if (isRunLengthBoard(line)) {
@@ -207,16 +258,23 @@ class Parser {
         }
         if (isMovesLine(line) && startSection(number, line))
             return;
-        if (!collection.levels.isEmpty() && collection.levels.last().title.isEmpty() &&
+        // A "Title:" note names its level, unless a title line did; one from the file's notes
+        // gives way to a note among the level's own and goes back to the file's notes.
+        if (!collection.levels.isEmpty() &&
+            (collection.levels.last().title.isEmpty() || (headerTitle_ && !afterBlank_)) &&
             line.startsWith(u"Title:", Qt::CaseInsensitive)) {
+            if (headerTitle_)
+                keepFileNote(std::exchange(headerTitle_, std::nullopt)->text);
             collection.levels.last().title = line.sliced(6).trimmed().toString();
             return;
         }
-        loose_.append({line.toString(), number, afterBlank_ || !started_});
+        loose_.append({line.toString(), number, afterBlank_});
         afterBlank_ = false;
     }
 
     void finish() {
+        for (const Loose& row : std::exchange(floorRows_, {}))
+            feedLine(row.number, row.text);
         if (section_)
             endSection();
         flushNotes();
@@ -229,18 +287,42 @@ class Parser {
         bool afterBlank;
     };
 
+    // A row of the board begun, its run-length counts expanded; a board that expands beyond
+    // the limit is said once and its rows dropped.
+    void addRow(int number, QStringView line) {
+        SokLevel& level = collection.levels.last();
+        if (!level.error.isEmpty())
+            return;
+        if (!std::any_of(line.begin(), line.end(), isDigit)) {
+            level.board << trimmedEnd(line).toString();
+            return;
+        }
+        QString row;
+        if (!expandRow(trimmedEnd(line), row, boardCells_)) {
+            level.board.clear();
+            level.error = QStringLiteral("board line %1: more than %2 cells")
+                              .arg(number)
+                              .arg(LargestBoardCells);
+            return;
+        }
+        level.board << row;
+    }
+
     // The last text line before a board is its title when a blank line (or the start of the
     // file) comes before it; the other lines are notes of the level before.
     void startLevel(int number) {
         QString title;
+        headerTitle_.reset();
         if (!loose_.isEmpty() && loose_.last().afterBlank) {
             title = titleText(loose_.last().text);
+            if (collection.levels.isEmpty())
+                headerTitle_ = loose_.last();
             loose_.removeLast();
         }
         flushNotes();
         collection.levels.append(SokLevel{number, title, {}, {}, {}, {}});
         inBoard_ = true;
-        started_ = true;
+        boardCells_ = 0;
         afterBlank_ = false;
     }
 
@@ -276,7 +358,7 @@ class Parser {
 
     void flushNotes() {
         if (collection.levels.isEmpty()) {
-            loose_.clear();
+            keepFileNotes();
             return;
         }
         SokLevel& level = collection.levels.last();
@@ -304,7 +386,28 @@ class Parser {
         collection.levels.last().snapshots << std::move(current_);
     }
 
+    // The lines before the first level are the file's notes; "Collection:" or "Title:" names
+    // the collection, "Author:" its author.
+    void keepFileNotes() {
+        for (const Loose& l : std::exchange(loose_, {}))
+            keepFileNote(l.text);
+    }
+
+    void keepFileNote(const QString& line) {
+        const QString text = line.trimmed();
+        collection.notes << text;
+        for (QStringView key : {u"Collection:", u"Title:"})
+            if (collection.title.isEmpty() && text.startsWith(key, Qt::CaseInsensitive))
+                collection.title = text.sliced(key.size()).trimmed();
+        if (collection.author.isEmpty() && text.startsWith(u"Author:", Qt::CaseInsensitive))
+            collection.author = text.sliced(7).trimmed();
+    }
+
     QList<Loose> loose_;
+    QList<Loose> floorRows_; // inside a board, waiting for the line after them
+    // The first level's title line, from before its board: the file's notes may have given it.
+    std::optional<Loose> headerTitle_;
+    qsizetype boardCells_ = 0;
     SokSnapshot current_;
     QString movesText_;
     bool section_ = false;
@@ -312,8 +415,7 @@ class Parser {
     bool sectionAfterBlank_ = false; // and a blank line came before it
     bool overlong_ = false;
     bool inBoard_ = false;
-    bool afterBlank_ = false;
-    bool started_ = false; // a level has begun
+    bool afterBlank_ = true; // the start of the file counts as a blank line
 };
 
 SokCollection refused(const QString& why) {
@@ -323,12 +425,41 @@ SokCollection refused(const QString& why) {
 }
 } // namespace
 
+QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
+    qsizetype first = 0, end = rows.size();
+    const auto edge = [](const NumberedRow& row) {
+        return row.text.trimmed().isEmpty() || isFloorRow(row.text);
+    };
+    while (first < end && edge(rows[first]))
+        ++first;
+    while (end > first && edge(rows[end - 1]))
+        --end;
+    QStringList board;
+    qsizetype cells = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        const NumberedRow& row = rows[i];
+        QString expanded;
+        if (!isBoardRow(row.text) && !edge(row)) {
+            why = QStringLiteral("board line %1: '%2' is no board row").arg(row.line).arg(row.text);
+            return {};
+        }
+        if (!expandRow(trimmedEnd(row.text), expanded, cells)) {
+            why = QStringLiteral("board line %1: more than %2 cells")
+                      .arg(row.line)
+                      .arg(LargestBoardCells);
+            return {};
+        }
+        board << expanded;
+    }
+    return board;
+}
+
 bool isBoardRow(QStringView line) {
     line = trimmedEnd(line);
-    if (!line.contains(u'#'))
+    if (!line.contains(u'#') || (!line.isEmpty() && isDigit(line.back())))
         return false;
     for (QChar c : line)
-        if (!(classOf(c) & BoardChar))
+        if (!(classOf(c) & BoardChar) && !isDigit(c))
             return false;
     return true;
 }
@@ -359,6 +490,8 @@ bool isSavedGameTitle(QStringView line) {
 }
 
 bool looksLikeCollection(QStringView text) {
+    if (looksLikeSlc(text))
+        return true;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
@@ -374,6 +507,8 @@ bool looksLikeCollection(QStringView text) {
 }
 
 SokCollection readSok(QStringView text) {
+    if (looksLikeSlc(text))
+        return readSlc(text);
     Parser parser;
     int number = 0;
     for (QStringView line : linesOf(text))

@@ -11,13 +11,13 @@
 // refused by any retrieval anyway. It bounds run-length expansion.
 constexpr int LongestReadSolution = 1 << 22;
 
-// Whether a text is a collection rather than solutions one per line: some line of it is a
-// board row (only board characters, at least one "#") or a solution or saved-game section
-// title. Every line counts, up to the size limit of a text file: the window and the command
-// line tell a collection alike.
+// Whether a text is a collection rather than solutions one per line: an SLC text, or some
+// line of it is a board row (only board characters and run-length counts, at least one "#")
+// or a solution or saved-game section title. Every line counts, up to the size limit of a text
+// file: the window and the command line tell a collection alike.
 bool looksLikeCollection(QStringView text);
 
-// Reads a collection from its text (LF, CR LF or CR line breaks).
+// Reads a collection from its text (LF, CR LF or CR line breaks), SLC as readSlc reads it.
 SokCollection readSok(QStringView text);
 // Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
 // decodeText does.
@@ -34,3 +34,12 @@ bool isSolutionTitle(QStringView line);
 // board on one line, no moves, no "::" comment.
 bool readsAsSectionTitle(QStringView line);
 bool isSavedGameTitle(QStringView line);
+
+// A board given row by row, as another format gives it, read by the rules of rows one per line:
+// run-length counts expanded, rows of floor or blanks kept inside the board and dropped at its
+// edges; empty with `why` when a row is no board row or the board is beyond the size limit.
+struct NumberedRow {
+    int line = 0;
+    QString text;
+};
+QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why);

@@ -20,7 +20,8 @@ QString writeSok(const SokLevel& level) {
         qsizetype end = row.size();
         while (end > 0 && row[end - 1] == u' ')
             --end;
-        out += QStringView(row).first(end);
+        // A row of blanks only keeps a blank, else it would end the board.
+        out += end == 0 ? QStringView(u" ") : QStringView(row).first(end);
         out += u'\n';
     }
     if (!title.isEmpty() && after)

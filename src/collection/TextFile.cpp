@@ -1,4 +1,5 @@
 #include "collection/TextFile.h"
+#include "collection/SlcReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,10 @@ QString readTextFile(const QString& path, QString& why) {
 }
 
 QString decodeText(QByteArrayView bytes) {
+    // SLC names its encoding in its XML declaration; one it cannot be read in is read as text.
+    if (looksLikeSlc(bytes))
+        if (QString text = decodeSlc(bytes); !text.isEmpty())
+            return text;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     // The mark dropped here is the only one: a second is a character of the text.

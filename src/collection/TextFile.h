@@ -15,7 +15,8 @@ QString readTextFile(const QString& path, QString& why);
 QString readTextDevice(QIODevice& device, QString& why);
 
 // A text file's characters: a UTF-8 byte order mark is an encoding mark and is dropped, the
-// rest is UTF-8, else Latin-1 (older collections often are).
+// rest is UTF-8, else Latin-1 (older collections often are). An SLC file is read in the
+// encoding its XML declaration names.
 QString decodeText(QByteArrayView bytes);
 
 // Why bytes holding a NUL are refused as a text file; empty when they hold none.

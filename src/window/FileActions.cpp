@@ -105,6 +105,10 @@ bool FileActions::open(const QString& path) {
     QString whole = QStringLiteral("the file"); // what the solution box would take whole
     if (looksLikeCollection(text)) {
         const SokCollection collection = readSok(text);
+        if (!collection.error.isEmpty()) {
+            refuse(title, QStringLiteral("Cannot open %1: %2").arg(name, collection.error));
+            return false;
+        }
         const QList<JudgedSnapshot> snapshots = judgeSnapshots(collection);
         const auto solutions =
             std::count_if(snapshots.cbegin(), snapshots.cend(),

@@ -544,6 +544,56 @@ class TstCli : public QObject {
         qputenv("XDG_CACHE_HOME", home);
     }
 
+    // An SLC file is read by its content whatever its name, in the encoding it declares; a
+    // malformed one is said as a file that cannot be read, and a library file with no level
+    // is said too, without failing the search.
+    void slcFilesAndFilesWithoutLevels() {
+        QTemporaryDir dir;
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(bytes);
+            return file.fileName();
+        };
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lib")));
+        const QString slc =
+            write("lib/levels.xml",
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<SokobanLevels>\r\n"
+                  "<Title>C</Title>\r\n<LevelCollection Copyright=\"A\">\r\n"
+                  "<Level Id=\"Caf\xE9\" Width=\"7\" Height=\"3\">\r\n<L>#######</L>\r\n"
+                  "<L>#@ $ .#</L>\r\n<L>#######</L>\r\n</Level>\r\n</LevelCollection>\r\n"
+                  "</SokobanLevels>\r\n");
+        const QString empty = write("lib/readme.txt", "These levels are free to play.\n");
+        CliResult result = runCli({"check", slc});
+        QCOMPARE(result.out, slc + QStringLiteral(": no level with a solution: an SLC file holds "
+                                                  "boards only, without solutions\n"));
+        QCOMPARE(result.status, 1);
+        result = runCli({"level", "--sok", slc});
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, slc + QStringLiteral(": no level with a solution: an SLC file holds "
+                                                  "boards only, without solutions\n"));
+        QCOMPARE(result.status, 0);
+        result = runCli({"find", "--in", dir.filePath("lib")}, "rRR\n");
+        QCOMPARE(result.out, "-:1: " + slc + QStringLiteral(":6: Caf\u00E9\n"));
+        QCOMPARE(result.err, "morvalen-cli: " + empty + ": no level found\n");
+        QCOMPARE(result.status, 0);
+
+        const QString bad = write(
+            "bad.sok", "<SokobanLevels>\n<LevelCollection>\n<Level Id=\"1\"><L>#@$.#</Level>\n"
+                       "</LevelCollection>\n</SokobanLevels>\n");
+        const QString said =
+            "morvalen-cli: " + bad + QStringLiteral(": line 3: Opening and ending tag mismatch.\n");
+        for (const char* command : {"check", "level"}) {
+            result = runCli({QString::fromLatin1(command), bad});
+            QCOMPARE(result.err, said);
+            QCOMPARE(result.status, 2);
+        }
+        result = runCli({"find", "--in", bad}, "rRR\n");
+        QCOMPARE(result.err, said);
+        QCOMPARE(result.status, 2);
+    }
+
     // As a new user would try it: the real data folder as the library, every solution in it
     // looked up at once, each found in its own level file.
     void findRealData() {

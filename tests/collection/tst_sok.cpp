@@ -123,6 +123,41 @@ class TstSok : public QObject {
         QTest::newRow("Latin-1 when not UTF-8") << QByteArray("Caf\xE9\n#####\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
         QTest::newRow("NUL byte") << QByteArray("T\n###\0##\n", 9) << "error: binary data (a NUL byte at offset 5), not a text file";
         QTest::newRow("no level") << QByteArray("rrR\nuuL\n") << "";
+        // Board rows one per line may count their runs, as a board on one line does.
+        QTest::newRow("run-length rows") << QByteArray("T\n6#\n#@$-.#\n#--3#\n6#\n") << "T@2: ######/#@$-.#/#--###/###### {} []";
+        QTest::newRow("a count before nothing is no board row") << QByteArray("T\n#5\n") << "";
+        QTest::newRow("a run-length row beyond the limit") << QByteArray("T\n#####\n1048577#\n#####\n") << "T@2:  {} [] !board line 3: more than 1048576 cells";
+        QTest::newRow("a floor row in a board on one line") << QByteArray("T\n7#|-|7#|#@$--.#|7#\n") << "T@2: #######/-/#######/#@$--.#/####### {} []";
+        QTest::newRow("a bar ending a board on one line") << QByteArray("T\n5#|#@$.#|5#|\n") << "T@2: #####/#@$.#/##### {} []";
+        // A drawing above the board, parted from it by floor: one board, titled.
+        QTest::newRow("a floor row of - between board rows") << QByteArray("; 7\n\nSeven\n#-#-#\n-----\n#####\n#@$.#\n#####\n") << "Seven@4: #-#-#/-----/#####/#@$.#/##### {} []";
+        QTest::newRow("a floor row of _ and blanks") << QByteArray("T\n#_#\n_ _\n#####\n#@$.#\n#####\n") << "T@2: #_#/_ _/#####/#@$.#/##### {} []";
+        QTest::newRow("a row of blanks between board rows") << QByteArray("T\n# # #\n     \n#####\n#@$.#\n#####\n") << "T@2: # # #//#####/#@$.#/##### {} []";
+        QTest::newRow("floor rows after the board are a note, an empty line still ends it") << QByteArray("A\n#####\n#@$.#\n#####\n-----\n\nB\n#####\n\n#@$.#\n#####\n") << "A@2: #####/#@$.#/##### {-----} []\nB@8: ##### {} []\n@10: #@$.#/##### {} []";
+        QTest::newRow("a row of blanks, then a title, ends the board") << QByteArray("A\n#####\n#@$.#\n#####\n   \nB\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
+        // The file's notes: the last of them titles the first board only when a blank line, or
+        // the start of the file, comes right before it.
+        QTest::newRow("file notes right before the board do not title it") << QByteArray("Title: C\nAuthor: A\nDescription: D\n#####\n#@$.#\n#####\n") << "@4: #####/#@$.#/##### {} []";
+        QTest::newRow("file notes, a blank line, a title") << QByteArray("Title: C\nAuthor: A\n\nOne\n#####\n#@$.#\n#####\n") << "One@5: #####/#@$.#/##### {} []";
+        QTest::newRow("the only line before the board titles it") << QByteArray("Title: One\n#####\n#@$.#\n#####\n") << "One@2: #####/#@$.#/##### {} []";
+        QTest::newRow("Title: after a board titles it though file notes come first") << QByteArray("Collection: C\nAuthor: A\n#####\n#@$.#\n#####\nTitle: One\n") << "One@3: #####/#@$.#/##### {} []";
+        QTest::newRow("a level's Title: wins over a title line from the file notes") << QByteArray("Title: C\n\n#####\n#@$.#\n#####\nTitle: One\n\nTwo\n####\n#@*#\n####\nTitle: Deux\n") << "One@3: #####/#@$.#/##### {} []\nTwo@9: ####/#@*#/#### {Title: Deux} []";
+        // SLC, the XML form, told by its content.
+        const QByteArray slcHead = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<SokobanLevels>\r\n<Title>C</Title>\r\n<LevelCollection Copyright=\"A\" MaxWidth=\"5\" MaxHeight=\"3\">\r\n";
+        const QByteArray slcLevel = "<Level Id=\"One\" Width=\"5\" Height=\"3\" Copyright=\"B\">\r\n<L>#####</L>\r\n<L>#@$.#</L>\r\n<L>#####</L>\r\n</Level>\r\n";
+        const QByteArray slcTail = "</LevelCollection>\r\n</SokobanLevels>\r\n";
+        QTest::newRow("SLC, CR LF") << slcHead + slcLevel + slcTail << "One@6: #####/#@$.#/##### {Author: B} []";
+        QTest::newRow("SLC, two levels, one without author") << slcHead + slcLevel + "<Level Id=\"Two\"><L>####</L><L>#@*#</L><L>####</L></Level>" + slcTail << "One@6: #####/#@$.#/##### {Author: B} []\nTwo@10: ####/#@*#/#### {} []";
+        QTest::newRow("SLC, no declaration, blanks in rows kept") << QByteArray("  <SokobanLevels><LevelCollection><Level Id=\"X\">\n<L>  ####  </L>\n<L>###  #</L>\n</Level></LevelCollection></SokobanLevels>") << "X@2:   ####/###  # {} []";
+        QTest::newRow("SLC in ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SokobanLevels><LevelCollection><Level Id=\"Caf\xE9\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << QStringLiteral("Caf\u00E9@1: #@$.# {} []");
+        QTest::newRow("SLC in ISO-8859-1 whose bytes are also UTF-8") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SokobanLevels><LevelCollection><Level Id=\"\xC3\xA9\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << QStringLiteral("\u00C3\u00A9@1: #@$.# {} []");
+        QTest::newRow("SLC in UTF-8 with a byte order mark") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><SokobanLevels><LevelCollection><Level Id=\"\xC3\xA9\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << QStringLiteral("\u00E9@1: #@$.# {} []");
+        QTest::newRow("SLC with a character reference") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"A &amp; B&#233;\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << QStringLiteral("A & B\u00E9@1: #@$.# {} []");
+        QTest::newRow("SLC, tags that do not match") << slcHead + "<Level Id=\"One\">\r\n<L>#####</Level>\r\n" + slcTail << "error: line 6: Opening and ending tag mismatch.";
+        QTest::newRow("SLC cut short") << slcHead + slcLevel << "error: line 10: Premature end of document.";
+        QTest::newRow("SLC rows by the rules of rows: floor at the edges dropped, inside kept, counts expanded") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L></L>\n<L>---</L>\n<L>#-#</L>\n<L>  </L>\n<L>5#</L>\n<L>#@$.#</L>\n<L>5#</L>\n<L/>\n</Level></LevelCollection></SokobanLevels>") << "X@2: #-#//#####/#@$.#/##### {} []";
+        QTest::newRow("SLC, a row that is no board row") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L>#####</L>\n<L>#@$.x</L>\n</Level><Level Id=\"Y\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "X@2:  {} [] !board line 3: '#@$.x' is no board row\nY@4: #@$.# {} []";
+        QTest::newRow("SLC without levels") << QByteArray("<?xml version=\"1.0\"?><SokobanLevels><Title>C</Title></SokobanLevels>") << "";
     }
     // clang-format on
     void read() {
@@ -142,12 +177,47 @@ class TstSok : public QObject {
         QTest::newRow("a board on one line") << QByteArray("rrR\n4#|#@$.#|4#\n") << true;
         QTest::newRow("a run-length line") << QByteArray("3(rR)2u\n") << false;
         QTest::newRow("blank and dots, no wall") << QByteArray(" .. \n") << false;
+        QTest::newRow("a run-length board row") << QByteArray("rrR\n4#\n") << true;
+        QTest::newRow("a floor row alone") << QByteArray("-----\n") << false;
+        QTest::newRow("SLC") << QByteArray("<?xml version=\"1.0\"?>\n<SokobanLevels/>\n") << true;
+        QTest::newRow("SLC, malformed") << QByteArray("\n  <SokobanLevels>\n") << true;
+        QTest::newRow("XML of another kind") << QByteArray("<?xml version=\"1.0\"?>\n<svg/>\n") << false;
     }
     // clang-format on
     void detect() {
         QFETCH(QByteArray, text);
         QFETCH(bool, collection);
         QCOMPARE(looksLikeCollection(decodeText(text)), collection);
+    }
+
+    // What a collection says of itself: SOK file notes before the first level, SLC's title,
+    // description and copyright.
+    // clang-format off
+    void fileNotes_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<bool>("slc");
+        QTest::newRow("SOK header") << QByteArray(":: raw\nTitle: C\nAuthor: A\nDescription: D\n#####\n#@$.#\n#####\n") << "C" << "A" << QStringList{"Title: C", "Author: A", "Description: D"} << false;
+        QTest::newRow("Collection: names it; a title line is the level's") << QByteArray("Collection: C\n\nOne\n#####\n#@$.#\n#####\nAuthor: B\n") << "C" << "" << QStringList{"Collection: C"} << false;
+        QTest::newRow("a header line that titled the first board until its Title:") << QByteArray("Title: C\n\n#####\n#@$.#\n#####\nTitle: One\n") << "C" << "" << QStringList{"Title: C"} << false;
+        QTest::newRow("no header") << QByteArray("One\n#####\n#@$.#\n#####\n") << "" << "" << QStringList{} << false;
+        QTest::newRow("SLC") << QByteArray("<SokobanLevels><Title> C </Title><Description>\n  D1\n\n  D2\n</Description><Email>e</Email><LevelCollection Copyright=\"A\"><Level Id=\"1\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "C" << "A" << QStringList{"D1", "D2"} << true;
+    }
+    // clang-format on
+    void fileNotes() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(QStringList, notes);
+        QFETCH(bool, slc);
+        const SokCollection collection = readSok(text);
+        QCOMPARE(collection.levels.size(), 1);
+        QCOMPARE(collection.title, title);
+        QCOMPARE(collection.author, author);
+        QCOMPARE(collection.notes, notes);
+        QCOMPARE(collection.slc, slc);
     }
 
     // The real levels with their solutions, written as other programs write collections:
@@ -193,6 +263,37 @@ class TstSok : public QObject {
         }
     }
 
+    // The real levels in one SLC file as collections are published, ISO-8859-1 with CR LF:
+    // every level is read with its Id, its author and its board as its XSB file gives it.
+    void realLevelsAsSlc() {
+        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const QStringList names = real.entryList({QStringLiteral("*.xsb")}, QDir::Files);
+        QVERIFY(names.size() > 800);
+        QByteArray slc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<SokobanLevels>\r\n"
+                         "<Title>Real</Title>\r\n<LevelCollection Copyright=\"Various\">\r\n";
+        QList<QStringList> boards;
+        for (const QString& name : names) {
+            const SokCollection xsb = readSokFile(real.filePath(name));
+            QCOMPARE(xsb.levels.size(), 1);
+            boards << xsb.levels[0].board;
+            slc += "<Level Id=\"" + name.chopped(4).toLatin1() + "\" Copyright=\"Aut\xE9ur\">\r\n";
+            for (const QString& row : std::as_const(boards.last()))
+                slc += "<L>" + row.toLatin1() + "</L>\r\n";
+            slc += "</Level>\r\n";
+        }
+        slc += "</LevelCollection>\r\n</SokobanLevels>\r\n";
+        const SokCollection read = readSok(slc);
+        QCOMPARE(read.error, QString());
+        QCOMPARE(read.title, QStringLiteral("Real"));
+        QCOMPARE(read.levels.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QCOMPARE(read.levels[i].title, names[i].chopped(4));
+            QCOMPARE(read.levels[i].notes, QStringList{QStringLiteral("Author: Aut\u00E9ur")});
+            QCOMPARE(read.levels[i].board, boards[i]);
+            QCOMPARE(Board::fromRows(read.levels[i].board).fault(), QString());
+        }
+    }
+
     // A section whose title would read back as a board row or as moves is written under its
     // counts, so that the level reads back with its board and its sections.
     void sectionTitlesThatReadAsSomethingElse() {
@@ -218,6 +319,8 @@ class TstSok : public QObject {
         QTest::newRow("title of letters") << "Lulu" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("title that reads as a board on one line") << "4#|#" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("title that reads as a comment") << "; 7" << QStringList{"#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("a row of blanks inside the board") << "T" << QStringList{"# # #", "", "#####", "#@$.#", "#####"} << QStringList{} << "R";
+        QTest::newRow("a floor row inside the board") << "T" << QStringList{"#-#-#", "-----", "#####", "#@$.#", "#####"} << QStringList{} << "R";
         QTest::newRow("man and box on goals") << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{} << "rrLdlUluR";
     }
     // clang-format on

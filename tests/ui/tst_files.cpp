@@ -326,6 +326,8 @@ class TstFiles : public QObject {
         QTest::newRow("blank text") << "blank.txt" << "holds no solution";
         QTest::newRow("only a broken solution") << "broken.sok" << "holds no solution (line 7: column 3: malformed run-length";
         QTest::newRow("only saved games and failing sections") << "saved.sok" << "holds no solution.";
+        QTest::newRow("SLC, boards only") << "levels.slc" << "holds no solution";
+        QTest::newRow("SLC, malformed") << "bad.xml" << "line 3: Opening and ending tag mismatch.";
         QTest::newRow("too large") << "huge.sok" << "larger than 64 MiB";
         QTest::newRow("binary") << "image.png" << "binary data";
         QTest::newRow("too long for the box") << "long.txt" << "the file has 100001 characters; the solution box takes at most 100000.";
@@ -342,6 +344,12 @@ class TstFiles : public QObject {
         write(dir, QStringLiteral("blank.txt"), " \n\n");
         write(dir, QStringLiteral("broken.sok"), "#####\n#@$.#\n#####\n\nSave\nl\nSolution\nR3(\n");
         write(dir, QStringLiteral("saved.sok"), "######\n#@$ .#\n######\n\nSave\nr\nSolution\nR\n");
+        write(dir, QStringLiteral("levels.slc"),
+              "<SokobanLevels><LevelCollection><Level Id=\"1\"><L>#@$.#</L></Level>"
+              "</LevelCollection></SokobanLevels>");
+        write(dir, QStringLiteral("bad.xml"),
+              "<SokobanLevels>\n<LevelCollection>\n<Level Id=\"1\"><L>#@$.#</Level>\n"
+              "</LevelCollection>\n</SokobanLevels>\n");
         QFile(write(dir, QStringLiteral("huge.sok"), "R")).resize(LargestTextFile + 1);
         write(dir, QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
         write(dir, QStringLiteral("long.txt"), QByteArray(ExactTextEdit::LongestText + 1, 'r'));

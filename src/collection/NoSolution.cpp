@@ -1,0 +1,11 @@
+#include "collection/NoSolution.h"
+
+QString noSolutionReason(const SokCollection& collection) {
+    if (collection.snapshotCount() > 0)
+        return {};
+    // SLC has no place for solutions: the file is what it should be, and is said so.
+    if (collection.slc && collection.hasBoards())
+        return QStringLiteral(
+            "no level with a solution: an SLC file holds boards only, without solutions");
+    return QStringLiteral("no level with a solution");
+}
