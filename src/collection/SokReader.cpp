@@ -178,6 +178,11 @@ QStringList runLengthBoard(QStringView line, bool& tooLarge) {
             return {};
         rows << row;
     }
+    // Floor rows at the board's edges are no part of it, as in a board written one row a line.
+    while (!rows.isEmpty() && !isBoardRow(rows.first()))
+        rows.removeFirst();
+    while (!rows.isEmpty() && !isBoardRow(rows.last()))
+        rows.removeLast();
     return rows;
 }
 

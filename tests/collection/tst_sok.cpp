@@ -128,6 +128,7 @@ class TstSok : public QObject {
         QTest::newRow("a count before nothing is no board row") << QByteArray("T\n#5\n") << "";
         QTest::newRow("a run-length row beyond the limit") << QByteArray("T\n#####\n1048577#\n#####\n") << "T@2:  {} [] !board line 3: more than 1048576 cells";
         QTest::newRow("a floor row in a board on one line") << QByteArray("T\n7#|-|7#|#@$--.#|7#\n") << "T@2: #######/-/#######/#@$--.#/####### {} []";
+        QTest::newRow("floor rows at the edges of a board on one line") << QByteArray("T\n-|#####|#@$.#|#####|_\n") << "T@2: #####/#@$.#/##### {} []";
         QTest::newRow("a bar ending a board on one line") << QByteArray("T\n5#|#@$.#|5#|\n") << "T@2: #####/#@$.#/##### {} []";
         // A drawing above the board, parted from it by floor: one board, titled.
         QTest::newRow("a floor row of - between board rows") << QByteArray("; 7\n\nSeven\n#-#-#\n-----\n#####\n#@$.#\n#####\n") << "Seven@4: #-#-#/-----/#####/#@$.#/##### {} []";
