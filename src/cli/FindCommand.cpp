@@ -6,6 +6,7 @@
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
 #include "collection/Symmetry.h"
+#include "collection/UnreachedCells.h"
 #include "core/RunFailure.h"
 #include "core/TextRoutines.h"
 #include "notation/RunLength.h"
@@ -106,9 +107,11 @@ int findCommand(const QStringList& arguments) {
         QStringLiteral("json"),
         QStringLiteral("One JSON object per solution and line: file, line, found (true or "
                        "false), error (why the line is not a solution; empty when it is) and "
-                       "finds, each with file, line, title and symmetry (\"as stored\", "
-                       "\"turned 90°\", \"mirrored\"...). Only these objects go to standard "
-                       "output."));
+                       "finds, each with file, line, title, symmetry (\"as stored\", "
+                       "\"turned 90°\", \"mirrored\"...), width and height (of the level as "
+                       "stored) and missing (how many cells of the level the solution never "
+                       "reaches: what the level retrieved from it lacks). Only these objects go "
+                       "to standard output."));
     const QCommandLineOption noCache(
         QStringLiteral("no-cache"),
         QStringLiteral("Read the whole library afresh and keep nothing. Without it the index of "
@@ -215,10 +218,14 @@ int findCommand(const QStringList& arguments) {
                 QJsonArray found;
                 for (const LevelFind& find : finds) {
                     const LibraryLevel level = library.level(find.level);
-                    found << QJsonObject{{"file", level.file},
-                                         {"line", level.line},
-                                         {"title", level.title},
-                                         {"symmetry", symmetryName(find.symmetry)}};
+                    const qsizetype missing =
+                        unreachedCells(level.board(), turnLetters(query.moves, find.symmetry))
+                            .size();
+                    found << QJsonObject{
+                        {"file", level.file},   {"line", level.line},
+                        {"title", level.title}, {"symmetry", symmetryName(find.symmetry)},
+                        {"width", level.width}, {"height", level.height},
+                        {"missing", missing}};
                 }
                 const QJsonObject object{{"file", path},
                                          {"line", query.line},

@@ -16,5 +16,10 @@ QString symmetryName(int symmetry);
 // other character stay.
 QString turnLetters(QStringView moves, int symmetry);
 
+// The symmetry that undoes `symmetry`: a turn the other way; a mirrored one undoes itself.
+constexpr int inverseSymmetry(int symmetry) {
+    return symmetry >= 4 ? symmetry : (4 - symmetry) % 4;
+}
+
 // Board rows turned; short rows are padded with blanks first, trailing blanks trimmed after.
 QStringList turnRows(const QStringList& rows, int symmetry);

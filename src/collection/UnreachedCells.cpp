@@ -1,4 +1,5 @@
 #include "collection/UnreachedCells.h"
+#include "collection/Symmetry.h"
 #include "notation/Lurd.h"
 
 #include <vector>
@@ -54,4 +55,10 @@ QList<QPoint> unreachedCells(const Board& board, const QString& moves) {
             if (inside[at(QPoint(c, r))] && !reached[at(QPoint(c, r))])
                 unreached << QPoint(c, r);
     return unreached;
+}
+
+LevelAsSolved levelAsSolved(const QStringList& stored, int symmetry, const QString& moves) {
+    LevelAsSolved level{turnRows(stored, inverseSymmetry(symmetry)), {}};
+    level.unreached = unreachedCells(Board::fromRows(level.rows), moves);
+    return level;
 }

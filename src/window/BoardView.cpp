@@ -44,6 +44,11 @@ void BoardView::setMarked(QPoint cell) {
     update();
 }
 
+void BoardView::setShaded(QList<QPoint> cells) {
+    shaded_ = std::move(cells);
+    update();
+}
+
 void BoardView::mousePressEvent(QMouseEvent* event) {
     // A click on the board gives its window the keys.
     window()->activateWindow();
@@ -82,6 +87,17 @@ void BoardView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (grid_.width > 0 && grid_.height > 0)
         paintBoard(painter, grid_, boardRect());
+    if (!shaded_.isEmpty() && grid_.width > 0 && grid_.height > 0) {
+        const QRectF board = boardRect();
+        const double cell = board.width() / grid_.width;
+        const QColor amber(0xff, 0xa0, 0x00);
+        for (const QPoint at : std::as_const(shaded_)) {
+            const QRectF square(board.left() + at.x() * cell, board.top() + at.y() * cell, cell,
+                                cell);
+            painter.fillRect(square, QColor(amber.red(), amber.green(), amber.blue(), 110));
+            painter.fillRect(square, QBrush(amber.darker(160), Qt::BDiagPattern));
+        }
+    }
     if (marked_.x() >= 0 && marked_.x() < grid_.width && marked_.y() >= 0 &&
         marked_.y() < grid_.height) {
         const QRectF board = boardRect();

@@ -2,6 +2,7 @@
 
 #include "picture/CellGrid.h"
 
+#include <QList>
 #include <QWidget>
 
 // A board drawn in square cells, filling the view; zoomed in, it follows the man.
@@ -14,6 +15,9 @@ class BoardView : public QWidget {
     // A cell drawn outlined, column and row; (-1, -1) for none.
     void setMarked(QPoint cell);
     QPoint marked() const { return marked_; }
+    // Cells drawn hatched, column and row: floor a level has that another lacks.
+    void setShaded(QList<QPoint> cells);
+    const QList<QPoint>& shaded() const { return shaded_; }
     const CellGrid& grid() const { return grid_; }
 
     // 1 shows the whole board; each step in or out is a quarter larger or smaller.
@@ -35,5 +39,6 @@ class BoardView : public QWidget {
     CellGrid grid_;
     QPoint man_{-1, -1}; // column and row of the man, if any
     QPoint marked_{-1, -1};
+    QList<QPoint> shaded_;
     double zoom_ = 1;
 };

@@ -103,7 +103,10 @@ FoundLevelDialog* FindResultsDialog::showLevel(int row) {
     FoundLevelDialog::Level shown{
         level.title,
         QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(level.file)).arg(level.line),
-        symmetryName(find.symmetry), level.rows, turnLetters(solution_, find.symmetry)};
+        symmetryName(find.symmetry),
+        level.rows,
+        turnLetters(solution_, find.symmetry),
+        levelAsSolved(level.rows, find.symmetry, solution_)};
     delete levelDialog_;
     levelDialog_ = new FoundLevelDialog(shown, this);
     levelDialog_->setAttribute(Qt::WA_DeleteOnClose);

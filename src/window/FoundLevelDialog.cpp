@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,12 +40,31 @@ FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     board->setMinimumSize(std::min(int(widest + 4) * metrics.horizontalAdvance(u'#'), 800),
                           std::min(int(level.rows.size() + 2) * metrics.lineSpacing(), 600));
     auto* drawn = new BoardView(this);
+    drawn->setObjectName(QStringLiteral("asSolved"));
     drawn->setMinimumSize(320, 320);
-    drawn->setGrid(CellGrid::fromRows(level.rows));
-    auto* both = new QHBoxLayout;
-    both->addWidget(board, 1);
-    both->addWidget(drawn, 1);
-    layout->addLayout(both, 1);
+    drawn->setGrid(CellGrid::fromRows(level.asSolved.rows));
+    drawn->setShaded(level.asSolved.unreached);
+    const qsizetype lacking = level.asSolved.unreached.size();
+    auto* drawnCaption = new QLabel(
+        lacking == 0 ? QStringLiteral("As your solution retrieved it: it reaches every cell.")
+        : lacking == 1
+            ? QStringLiteral("As your solution retrieved it: 1 cell it never reaches is hatched.")
+            : QStringLiteral("As your solution retrieved it: %1 cells it never reaches are "
+                             "hatched.")
+                  .arg(lacking),
+        this);
+    drawnCaption->setObjectName(QStringLiteral("asSolvedCaption"));
+    drawnCaption->setWordWrap(true);
+    auto* storedCaption = new QLabel(QStringLiteral("As stored:"), this);
+    auto* grid = new QGridLayout;
+    grid->addWidget(storedCaption, 0, 0);
+    grid->addWidget(drawnCaption, 0, 1);
+    grid->addWidget(board, 1, 0);
+    grid->addWidget(drawn, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    layout->addLayout(grid, 1);
     // The solution as Save and Copy write it: turned to match the stored level.
     auto* solution = new QPlainTextEdit(level.solution, this);
     solution->setObjectName(QStringLiteral("solution"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/UnreachedCells.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -7,8 +9,9 @@
 
 class QPlainTextEdit;
 
-// A level of the library that the user's solution solves, shown whole and read-only, with
-// the user's solution turned to match it; "Save..." and "Copy" give both as SOK text.
+// A level of the library that the user's solution solves: as stored, read-only, with the
+// user's solution turned to match it ("Save..." and "Copy" give both as SOK text), and drawn
+// as the solution retrieved it with the cells the solution never reaches marked.
 class FoundLevelDialog : public QDialog {
     Q_OBJECT
   public:
@@ -18,6 +21,9 @@ class FoundLevelDialog : public QDialog {
         QString symmetry;
         QStringList rows;
         QString solution; // turned to match the stored level
+        // The level turned back the way the user's solution was written, and the cells of it
+        // that solution never reaches: what the stored level adds to the retrieved one.
+        LevelAsSolved asSolved;
     };
     FoundLevelDialog(const Level& level, QWidget* parent);
 

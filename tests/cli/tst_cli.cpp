@@ -404,7 +404,7 @@ class TstCli : public QObject {
         QTest::newRow("lower case, run-length") << QStringList{} << QByteArray("; a comment\n\n 2(rd)l  \n") << "-:3: " + QString(hook).replace("-:1:", "-:3:") << "" << 0;
         QTest::newRow("the walled copy is not solved; lines that are no solutions said aside") << QStringList{} << QByteArray("rDrdL\nrRR\nrDx\n3(\n") << "-:1: " + hook + "-:2: no level in the library\n" << "-:3: letter 3 'x': not one of l u r d L U R D\n-:4: column 2: malformed run-length encoding\n" << 1;
         QTest::newRow("quiet") << QStringList{"--quiet"} << QByteArray("rDrdL\nrRR\n") << "-:2: no level in the library\n" << "" << 1;
-        QTest::newRow("json") << QStringList{"--json"} << QByteArray("lDldR\nrRR\n") << R"({"error":"","file":"-","finds":[{"file":"LIB/hooks.sok","line":2,"symmetry":"mirrored","title":"Hook"},{"file":"LIB/more/turned.xsb","line":2,"symmetry":"mirrored and turned 90°","title":"Hook turned"}],"found":true,"line":1}
+        QTest::newRow("json") << QStringList{"--json"} << QByteArray("lDldR\nrRR\n") << R"({"error":"","file":"-","finds":[{"file":"LIB/hooks.sok","height":5,"line":2,"missing":2,"symmetry":"mirrored","title":"Hook","width":5},{"file":"LIB/more/turned.xsb","height":5,"line":2,"missing":2,"symmetry":"mirrored and turned 90°","title":"Hook turned","width":5}],"found":true,"line":1}
 {"error":"","file":"-","finds":[],"found":false,"line":2}
 )" << "" << 1;
         QTest::newRow("json: a line that is no solution stays in its object") << QStringList{"--json"} << QByteArray("xR\n") << "{\"error\":\"letter 1 'x': not one of l u r d L U R D\",\"file\":\"-\",\"finds\":[],\"found\":false,\"line\":1}\n" << "" << 1;

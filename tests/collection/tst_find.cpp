@@ -86,6 +86,10 @@ class TstFind : public QObject {
             const PlayResult play =
                 playForward(Board::fromRows(turnRows(hook, s)), turnLetters(hookSolution, s));
             QVERIFY2(play.solves, qPrintable(symmetryName(s) + QStringLiteral(": ") + play.text()));
+            // Found turned, the level is put back as the solution retrieved it.
+            const LevelAsSolved back = levelAsSolved(turnRows(hook, s), s, hookSolution);
+            QCOMPARE(back.rows, hook);
+            QCOMPARE(back.unreached, (QList<QPoint>{{3, 1}, {1, 2}}));
         }
         QCOMPARE(turnRows(hook, 1), (QStringList{"#####", "#. @#", "# $ #", "#   #", "#####"}));
         QCOMPARE(turnRows({"#@", "#"}, 4), (QStringList{"@#", " #"}));

@@ -2,6 +2,7 @@
 
 #include "collection/ForwardPlay.h"
 #include "collection/SokReader.h"
+#include "window/BoardView.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileRules.h"
 #include "window/FindLevel.h"
@@ -135,6 +136,13 @@ class TstFindLevel : public QObject {
         button(results, QStringLiteral("&Show Level..."))->click();
         FoundLevelDialog* shown = results->levelDialog();
         QVERIFY(shown && shown->isVisible());
+        // Drawn the way the solution was written, with the two cells it never reaches marked.
+        auto* drawn = shown->findChild<BoardView*>(QStringLiteral("asSolved"));
+        QCOMPARE(drawn->grid().cells, CellGrid::fromRows(hook).cells);
+        QCOMPARE(drawn->shaded(), (QList<QPoint>{{3, 1}, {1, 2}}));
+        QVERIFY(shown->findChild<QLabel*>(QStringLiteral("asSolvedCaption"))
+                    ->text()
+                    .contains(QStringLiteral("2 cells")));
         const QString saved = out.filePath(QStringLiteral("found.sok"));
         shown->chooseSavePath = [&](const QString&) { return saved; };
         button(shown, QStringLiteral("&Save..."))->click();
