@@ -2,6 +2,7 @@
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 #include "collection/Symmetry.h"
+#include "collection/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,40 @@ void BM_FindRealSolutions(benchmark::State& state) {
             benchmark::DoNotOptimize(library.find(solution).size());
 }
 BENCHMARK(BM_FindRealSolutions)->Unit(benchmark::kMillisecond);
+// The same 7,112 levels as one file of each kind, read as a library reads a file: decoded,
+// then parsed. SOK in UTF-8 with LF, SLC in ISO-8859-1 with CR LF as collections are published.
+QByteArray realLevelsAs(bool slc) {
+    const RealLibrary& real = realLibrary();
+    if (!slc) {
+        QString text;
+        for (const SokLevel& level : real.levels.levels)
+            text += writeSok(sokLevel(level.title, level.board, QString()));
+        return text.toUtf8();
+    }
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                                  "<SokobanLevels>\r\n<Title>Real levels</Title>\r\n"
+                                  "<LevelCollection Copyright=\"various\">\r\n");
+    for (const SokLevel& level : real.levels.levels) {
+        text += QStringLiteral("<Level Id=\"%1\">\r\n").arg(level.title.toHtmlEscaped());
+        for (const QString& row : level.board)
+            text += QStringLiteral("<L>%1</L>\r\n").arg(row);
+        text += QStringLiteral("</Level>\r\n");
+    }
+    text += QStringLiteral("</LevelCollection>\r\n</SokobanLevels>\r\n");
+    return text.toLatin1();
+}
+
+void BM_ReadRealLevels(benchmark::State& state, bool slc) {
+    const QByteArray bytes = realLevelsAs(slc);
+    for (auto _ : state) {
+        const SokCollection collection = readSok(decodeText(bytes));
+        benchmark::DoNotOptimize(collection.levels.size());
+    }
+    state.counters["levels"] = double(readSok(decodeText(bytes)).levels.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK_CAPTURE(BM_ReadRealLevels, sok, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadRealLevels, slc, true)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
