@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <malloc.h>
 
@@ -32,6 +33,19 @@ int main(int argc, char** argv) {
         const struct mallinfo2 info = mallinfo2();
         return qint64(info.uordblks + info.hblkhd);
     };
+    {
+        // The code that reads a library is loaded and touched once, by a library of one level,
+        // so that the figures are what the levels cost and not the program's pages.
+        QTemporaryDir dir;
+        QFile warm(dir.filePath(QStringLiteral("warm.sok")));
+        if (warm.open(QIODevice::WriteOnly))
+            warm.write("Warm\n#####\n#@$.#\n#####\n");
+        warm.close();
+        LevelLibrary first;
+        QStringList none;
+        first.add(dir.path(), none);
+        first.find(u"R");
+    }
     const qint64 floor = statusBytes("VmRSS"), heapFloor = heap();
     LevelLibrary library;
     QStringList problems;

@@ -212,6 +212,11 @@ void LevelLibrary::buildIndex() {
     index->levels.resize(total);
     forEachBox([&](qint32 key, qint32 id) { index->levels[counts[key]++] = id; });
 
+    size_t levels = 0;
+    for (const File& file : files_)
+        levels += file->levels.size();
+    index->walls.reserve(levels);
+    index->starts.reserve(files_.size());
     for (const File& file : files_) {
         index->starts.push_back(qsizetype(index->walls.size()));
         for (size_t i = 0; i < file->levels.size(); ++i) {
