@@ -1,6 +1,7 @@
 #include "window/FoundLevelDialog.h"
 #include "collection/FileName.h"
 #include "collection/SokWriter.h"
+#include "collection/Symmetry.h"
 #include "window/BoardView.h"
 #include "window/FileRules.h"
 
@@ -66,6 +67,11 @@ FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     grid->setRowStretch(1, 1);
     layout->addLayout(grid, 1);
     // The solution as Save and Copy write it: turned to match the stored level.
+    layout->addWidget(
+        new QLabel(level.symmetry == symmetryName(0)
+                       ? QStringLiteral("Your solution:")
+                       : QStringLiteral("Your solution, turned to match the level as stored:"),
+                   this));
     auto* solution = new QPlainTextEdit(level.solution, this);
     solution->setObjectName(QStringLiteral("solution"));
     solution->setReadOnly(true);
