@@ -6,15 +6,8 @@ void TimelineRecorder::start(bool forward, int top, int left, int height, int wi
     recording_ = true;
     forward_ = forward;
     first_ = {top, left, height, width};
-    kept_.clear();
-    pending_.clear();
+    writes_.clear();
     steps_.clear();
-}
-
-void TimelineRecorder::endStep(bool push, int top, int left, int height, int width) {
-    kept_.insert(kept_.end(), pending_.begin(), pending_.end());
-    pending_.clear();
-    steps_.push_back({kept_.size(), push, {top, left, height, width}});
 }
 
 TimelineCursor::TimelineCursor(std::shared_ptr<const Timeline> timeline)

@@ -56,12 +56,14 @@ class TimelineRecorder {
   public:
     void start(bool forward, int top, int left, int height, int width);
     void write(int row, int col, int16_t before, int16_t after) {
-        pending_.push_back({row, col, before, after});
+        writes_.push_back({row, col, before, after});
     }
     // Ends a step whose writes are kept; its board is shown in the given frame.
-    void endStep(bool push, int top, int left, int height, int width);
+    void endStep(bool push, int top, int left, int height, int width) {
+        steps_.push_back({writes_.size(), push, {top, left, height, width}});
+    }
     // Forgets the writes of a step that did not end.
-    void dropPending() { pending_.clear(); }
+    void dropPending() { writes_.resize(keptWrites()); }
     bool recording() const { return recording_; }
     // The timeline, its start codes read from `codeAt(row, col)` of the grid, its cells cut to
     // the frame of the last step; `markRow`, `markCol` the cell to mark, if inside.
@@ -78,10 +80,13 @@ class TimelineRecorder {
         bool push;
         Timeline::Frame frame;
     };
+    // The writes of the ended steps; those after them belong to a step not ended.
+    size_t keptWrites() const { return steps_.empty() ? 0 : steps_.back().writesEnd; }
+
     bool recording_ = false;
     bool forward_ = true;
     Timeline::Frame first_;
-    std::vector<GridWrite> kept_, pending_;
+    std::vector<GridWrite> writes_;
     std::vector<Step> steps_;
 };
 
@@ -106,14 +111,16 @@ std::shared_ptr<const Timeline> TimelineRecorder::take(CodeAt codeAt, int markRo
         return row >= board.top && row < board.top + board.height && col >= board.left &&
                col < board.left + board.width;
     };
-    for (auto w = pending_.rbegin(); w != pending_.rend(); ++w)
-        if (inside(w->row, w->col))
-            t.start_[size_t(local(w->row, w->col))] = w->before;
-    for (auto w = kept_.rbegin(); w != kept_.rend(); ++w)
-        t.start_[size_t(local(w->row, w->col))] = w->before;
-    t.writes_.reserve(kept_.size());
-    for (const GridWrite& w : kept_)
-        t.writes_.push_back({local(w.row, w.col), w.before, w.after});
+    const size_t kept = keptWrites();
+    for (size_t w = writes_.size(); w-- > kept;)
+        if (inside(writes_[w].row, writes_[w].col))
+            t.start_[size_t(local(writes_[w].row, writes_[w].col))] = writes_[w].before;
+    for (size_t w = kept; w-- > 0;)
+        t.start_[size_t(local(writes_[w].row, writes_[w].col))] = writes_[w].before;
+    t.writes_.reserve(kept);
+    for (size_t w = 0; w < kept; ++w)
+        t.writes_.push_back(
+            {local(writes_[w].row, writes_[w].col), writes_[w].before, writes_[w].after});
     auto relative = [&](Timeline::Frame f) {
         return Timeline::Frame{f.top - board.top, f.left - board.left, f.height, f.width};
     };
@@ -128,8 +135,7 @@ std::shared_ptr<const Timeline> TimelineRecorder::take(CodeAt codeAt, int markRo
     }
     if (inside(markRow, markCol))
         t.marked_ = local(markRow, markCol);
-    kept_.clear();
-    pending_.clear();
+    writes_.clear();
     steps_.clear();
     return timeline;
 }
