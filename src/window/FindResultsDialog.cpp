@@ -28,6 +28,12 @@ QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) 
                              ? QStringLiteral("1 file")
                              : QStringLiteral("%1 files").arg(outcome.problems.size()),
                          outcome.problems.first().toHtmlEscaped());
+    if (!outcome.empty.isEmpty())
+        text += QStringLiteral("<br>%1 no level (%2).")
+                    .arg(outcome.empty.size() == 1
+                             ? QStringLiteral("1 file holds")
+                             : QStringLiteral("%1 files hold").arg(outcome.empty.size()),
+                         outcome.empty.first().toHtmlEscaped());
     return text;
 }
 } // namespace
@@ -41,8 +47,8 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     auto* heading = new QLabel(headingOf(folder, outcome), this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
-    if (!outcome.problems.isEmpty())
-        heading->setToolTip(outcome.problems.join(u'\n'));
+    if (!outcome.problems.isEmpty() || !outcome.empty.isEmpty())
+        heading->setToolTip((outcome.problems + outcome.empty).join(u'\n'));
     layout->addWidget(heading);
 
     list_->setHeaderLabels(

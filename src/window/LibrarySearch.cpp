@@ -29,6 +29,8 @@ void LibrarySearch::start(const QString& folder, const QString& moves,
                 progress_ = p;
                 return !cancelled_;
             });
+        // A kept file is not read again: one without levels is told by the search that read it.
+        outcome.empty = library->takeEmptyFiles();
         outcome.cancelled = !whole || cancelled_;
         if (!outcome.cancelled)
             outcome.finds = library->find(moves);

@@ -93,6 +93,7 @@ class TstFindLevel : public QObject {
         QDir(library.path()).mkpath(QStringLiteral("sub"));
         write(library.filePath(QStringLiteral("sub/hooks.sok")), fixture);
         write(library.filePath(QStringLiteral("broken.sok")), QByteArray("#\0#", 3));
+        write(library.filePath(QStringLiteral("notes.txt")), "Levels to play next.\n");
         MainWindow w;
         w.show();
         int asked = 0;
@@ -112,6 +113,10 @@ class TstFindLevel : public QObject {
             w.finder().action()->trigger();
             QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
             QCOMPARE(asked, 1);
+            // A file without levels is told by the search that reads it; the next keeps it.
+            const QString heading =
+                w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text();
+            QCOMPARE(heading.contains(QStringLiteral("1 file holds no level")), search == 1);
         }
         QCOMPARE(FindLevel::libraryFolder(), library.path());
         FindResultsDialog* results = w.finder().results();
