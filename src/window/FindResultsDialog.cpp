@@ -22,18 +22,17 @@ QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) 
                      .arg(outcome.library->size())
         : n == 1 ? QStringLiteral("Your solution solves 1 level of %1:").arg(library)
                  : QStringLiteral("Your solution solves %1 levels of %2:").arg(n).arg(library);
-    if (!outcome.problems.isEmpty())
-        text += QStringLiteral("<br>%1 could not be read (%2).")
-                    .arg(outcome.problems.size() == 1
-                             ? QStringLiteral("1 file")
-                             : QStringLiteral("%1 files").arg(outcome.problems.size()),
-                         outcome.problems.first().toHtmlEscaped());
-    if (!outcome.empty.isEmpty())
-        text += QStringLiteral("<br>%1 no level (%2).")
-                    .arg(outcome.empty.size() == 1
-                             ? QStringLiteral("1 file holds")
-                             : QStringLiteral("%1 files hold").arg(outcome.empty.size()),
-                         outcome.empty.first().toHtmlEscaped());
+    // A line under the heading for files the reading passed over: how many, and the first.
+    const auto passedOver = [&](const QStringList& files, const QString& one, const QString& many) {
+        if (!files.isEmpty())
+            text += QStringLiteral("<br>%1 (%2).")
+                        .arg(files.size() == 1 ? one : many.arg(files.size()),
+                             files.first().toHtmlEscaped());
+    };
+    passedOver(outcome.problems, QStringLiteral("1 file could not be read"),
+               QStringLiteral("%1 files could not be read"));
+    passedOver(outcome.empty, QStringLiteral("1 file holds no level"),
+               QStringLiteral("%1 files hold no level"));
     return text;
 }
 } // namespace
