@@ -193,7 +193,9 @@ class Parser {
     // Floor rows inside a board wait for the next line: a board row after them keeps them
     // in the board, anything else reads them as the lines they look like.
     void feed(int number, QStringView raw) {
-        if (inBoard_ && (isFloorRow(raw) || isBlankRow(raw))) {
+        // A line of blanks once the board has its man ends it, as an empty line does: two
+        // boards are often parted by one. Above the man it parts a drawing from the board.
+        if (inBoard_ && (isFloorRow(raw) || (isBlankRow(raw) && !boardHasMan()))) {
             floorRows_.append({raw.toString(), number, false});
             return;
         }
@@ -311,6 +313,15 @@ class Parser {
             return;
         }
         level.board << row;
+    }
+
+    bool boardHasMan() const {
+        const QStringList& rows = collection.levels.last().board;
+        return std::any_of(rows.begin(), rows.end(), [](const QString& row) {
+            return std::any_of(row.begin(), row.end(), [](QChar c) {
+                return c == u'@' || c == u'+' || c == u'p' || c == u'P';
+            });
+        });
     }
 
     // The last text line before a board is its title when a blank line (or the start of the
