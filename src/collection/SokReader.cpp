@@ -132,6 +132,11 @@ bool isFloorRow(QStringView line) {
     return floor;
 }
 
+bool hasMan(QStringView row) {
+    return std::any_of(row.begin(), row.end(),
+                       [](QChar c) { return c == u'@' || c == u'+' || c == u'p' || c == u'P'; });
+}
+
 // A line of blanks only, no line break of its own: inside a board, a row of floor.
 bool isBlankRow(QStringView line) {
     return !line.isEmpty() && line.trimmed().isEmpty() && !line.contains(u'\t');
@@ -193,9 +198,7 @@ class Parser {
     // Floor rows inside a board wait for the next line: a board row after them keeps them
     // in the board, anything else reads them as the lines they look like.
     void feed(int number, QStringView raw) {
-        // A line of blanks once the board has its man ends it, as an empty line does: two
-        // boards are often parted by one. Above the man it parts a drawing from the board.
-        if (inBoard_ && (isFloorRow(raw) || (isBlankRow(raw) && !boardHasMan()))) {
+        if (inBoard_ && (isFloorRow(raw) || isBlankRow(raw))) {
             floorRows_.append({raw.toString(), number, false});
             return;
         }
@@ -205,7 +208,7 @@ class Parser {
                 for (const Loose& row : waiting)
                     addRow(row.number, row.text);
             } else {
-                inBoard_ = false;
+                endBoard();
                 for (const Loose& row : waiting)
                     feedLine(row.number, row.text);
             }
@@ -247,6 +250,7 @@ class Parser {
             bool tooLarge = false;
             QStringList rows = runLengthBoard(line, tooLarge);
             if (!rows.isEmpty() || tooLarge) {
+                endBoard();
                 startLevel(number);
                 collection.levels.last().board = std::move(rows);
                 if (tooLarge)
@@ -258,7 +262,7 @@ class Parser {
                 return;
             }
         }
-        inBoard_ = false;
+        endBoard();
         if (line.trimmed().isEmpty()) {
             afterBlank_ = true;
             return;
@@ -282,6 +286,7 @@ class Parser {
     void finish() {
         for (const Loose& row : std::exchange(floorRows_, {}))
             feedLine(row.number, row.text);
+        endBoard();
         if (section_)
             endSection();
         flushNotes();
@@ -300,6 +305,7 @@ class Parser {
         SokLevel& level = collection.levels.last();
         if (!level.error.isEmpty())
             return;
+        rowLines_ << number;
         if (!std::any_of(line.begin(), line.end(), isDigit)) {
             level.board << trimmedEnd(line).toString();
             return;
@@ -315,13 +321,45 @@ class Parser {
         level.board << row;
     }
 
-    bool boardHasMan() const {
-        const QStringList& rows = collection.levels.last().board;
-        return std::any_of(rows.begin(), rows.end(), [](const QString& row) {
-            return std::any_of(row.begin(), row.end(), [](QChar c) {
-                return c == u'@' || c == u'+' || c == u'p' || c == u'P';
-            });
-        });
+    // A board ends: where a line of blanks parts rows with a man from rows with another man,
+    // they are two boards, as an empty line would make them; a board is often parted from the
+    // next by one. Rows of a drawing without a man stay with the board they adjoin.
+    void endBoard() {
+        if (!inBoard_)
+            return;
+        inBoard_ = false;
+        for (;;) {
+            SokLevel& level = collection.levels.last();
+            if (!level.error.isEmpty() || level.board.size() != rowLines_.size())
+                return;
+            qsizetype gap = -1, next = -1;
+            bool man = false;
+            for (qsizetype i = 0; i < level.board.size(); ++i) {
+                if (hasMan(level.board[i])) {
+                    if (gap >= 0) {
+                        next = i;
+                        break;
+                    }
+                    man = true;
+                } else if (man && gap < 0 && level.board[i].isEmpty()) {
+                    gap = i;
+                }
+            }
+            if (next < 0)
+                return;
+            const auto edge = [&](qsizetype i) {
+                return level.board[i].isEmpty() || isFloorRow(level.board[i]);
+            };
+            qsizetype end = gap, start = gap;
+            while (end > 0 && edge(end - 1))
+                --end;
+            while (edge(start))
+                ++start;
+            SokLevel second{rowLines_[start], {}, level.board.mid(start), {}, {}, {}};
+            level.board.resize(end);
+            rowLines_ = rowLines_.mid(start);
+            collection.levels.append(std::move(second));
+        }
     }
 
     // The last text line before a board is its title when a blank line (or the start of the
@@ -338,6 +376,7 @@ class Parser {
         flushNotes();
         collection.levels.append(SokLevel{number, title, {}, {}, {}, {}});
         inBoard_ = true;
+        rowLines_.clear();
         boardCells_ = 0;
         afterBlank_ = false;
     }
@@ -421,6 +460,7 @@ class Parser {
 
     QList<Loose> loose_;
     QList<Loose> floorRows_; // inside a board, waiting for the line after them
+    QList<int> rowLines_;    // the line of each row of the board being read
     // The first level's title line, from before its board: the file's notes may have given it.
     std::optional<Loose> headerTitle_;
     qsizetype boardCells_ = 0;

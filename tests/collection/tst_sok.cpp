@@ -135,7 +135,8 @@ class TstSok : public QObject {
         QTest::newRow("a floor row of _ and blanks") << QByteArray("T\n#_#\n_ _\n#####\n#@$.#\n#####\n") << "T@2: #_#/_ _/#####/#@$.#/##### {} []";
         QTest::newRow("a row of blanks between board rows") << QByteArray("T\n# # #\n     \n#####\n#@$.#\n#####\n") << "T@2: # # #//#####/#@$.#/##### {} []";
         QTest::newRow("floor rows after the board are a note, an empty line still ends it") << QByteArray("A\n#####\n#@$.#\n#####\n-----\n\nB\n#####\n\n#@$.#\n#####\n") << "A@2: #####/#@$.#/##### {-----} []\nB@8: ##### {} []\n@10: #@$.#/##### {} []";
-        QTest::newRow("a row of blanks after the man parts two untitled boards") << QByteArray("#####\n#@$.#\n#####\n   \n#####\n#.$@#\n#####\n") << "@1: #####/#@$.#/##### {} []\n@5: #####/#.$@#/##### {} []";
+        QTest::newRow("rows of blanks between men part untitled boards") << QByteArray("T\n#####\n#@$.#\n#####\n   \n#####\n:: x\n#.$@#\n#####\n5#|#@$.#|5#\n####\n#@*#\n####\nSolution\nR\n") << "T@2: #####/#@$.#/##### {} []\n@6: #####/#.$@#/##### {} []\n@10: #####/#@$.#/##### {} []\n@11: ####/#@*#/#### {} [Solution@14=R 1/1]";
+        QTest::newRow("a drawing below the board, parted by blanks, stays with it") << QByteArray("T\n#####\n#@$.#\n#####\n  \n# # #\n") << "T@2: #####/#@$.#/#####//# # # {} []";
         QTest::newRow("a row of blanks, then a title, ends the board") << QByteArray("A\n#####\n#@$.#\n#####\n   \nB\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
         // The file's notes: the last of them titles the first board only when a blank line, or
         // the start of the file, comes right before it.

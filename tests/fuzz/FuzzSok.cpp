@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const PlayResult play = playForward(board, s.moves);
             ok = ok && (play.solves == play.reason.isEmpty()) && play.letter <= s.moveCount;
         }
-        if (level.board.isEmpty() || level.title.contains(u'\n') || level.title.contains(u'\r'))
+        // Written as text, a board with two men parted by a row of blanks reads as two boards.
+        if (level.board.isEmpty() || board.men() > 1 || level.title.contains(u'\n') ||
+            level.title.contains(u'\r'))
             continue;
         SokLevel plain = level;
         plain.notes.clear();
