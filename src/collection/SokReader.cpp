@@ -306,6 +306,7 @@ class Parser {
         if (!level.error.isEmpty())
             return;
         rowLines_ << number;
+        blankRow_ = blankRow_ || line.trimmed().isEmpty();
         if (!std::any_of(line.begin(), line.end(), isDigit)) {
             level.board << trimmedEnd(line).toString();
             return;
@@ -328,6 +329,8 @@ class Parser {
         if (!inBoard_)
             return;
         inBoard_ = false;
+        if (!std::exchange(blankRow_, false))
+            return;
         for (;;) {
             SokLevel& level = collection.levels.last();
             if (!level.error.isEmpty() || level.board.size() != rowLines_.size())
@@ -377,6 +380,7 @@ class Parser {
         collection.levels.append(SokLevel{number, title, {}, {}, {}, {}});
         inBoard_ = true;
         rowLines_.clear();
+        blankRow_ = false;
         boardCells_ = 0;
         afterBlank_ = false;
     }
@@ -461,6 +465,7 @@ class Parser {
     QList<Loose> loose_;
     QList<Loose> floorRows_; // inside a board, waiting for the line after them
     QList<int> rowLines_;    // the line of each row of the board being read
+    bool blankRow_ = false;  // and whether one of them is blank
     // The first level's title line, from before its board: the file's notes may have given it.
     std::optional<Loose> headerTitle_;
     qsizetype boardCells_ = 0;
