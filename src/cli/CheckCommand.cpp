@@ -145,12 +145,10 @@ int checkCommand(const QStringList& arguments) {
         const std::optional<QString> text = readBatchInput(path, unreadable);
         if (!text)
             continue;
-        const SokCollection collection = readSok(*text);
-        if (!collection.error.isEmpty()) {
-            printError(QStringLiteral("%1: %2").arg(path, collection.error));
-            unreadable = true;
+        const std::optional<SokCollection> read = readBatchCollection(path, *text, unreadable);
+        if (!read)
             continue;
-        }
+        const SokCollection& collection = *read;
         if (const QString why = nothingToCheck(*text, collection); !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = parser.isSet(json) ? stderr : stdout;

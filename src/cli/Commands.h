@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/Collection.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +17,10 @@ int findCommand(const QStringList& arguments);
 std::optional<QString> readInput(const QString& path, QString& error);
 // The same for a batch: a refused input is said on standard error and marks `unreadable`.
 std::optional<QString> readBatchInput(const QString& path, bool& unreadable);
+// A batch input's text read as a collection; one refused (malformed SLC) is said on standard
+// error, "PATH: reason", and marks `unreadable`.
+std::optional<SokCollection> readBatchCollection(const QString& path, QStringView text,
+                                                 bool& unreadable);
 
 void printError(const QString& message);
 

@@ -188,13 +188,11 @@ int findCommand(const QStringList& arguments) {
             continue;
         QList<Query> queries;
         if (looksLikeCollection(*text)) {
-            const SokCollection collection = readSok(*text);
-            if (!collection.error.isEmpty()) {
-                printError(QStringLiteral("%1: %2").arg(path, collection.error));
-                unreadable = true;
+            const std::optional<SokCollection> collection =
+                readBatchCollection(path, *text, unreadable);
+            if (!collection)
                 continue;
-            }
-            queries = collectionQueries(collection);
+            queries = collectionQueries(*collection);
             if (queries.isEmpty()) {
                 Progress::aside(stderr);
                 std::fprintf(stderr, "%s: no solution to look up\n", qPrintable(path));

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
+#include "collection/SokReader.h"
 #include "collection/TextFile.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,16 @@ std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
         unreadable = true;
     }
     return text;
+}
+
+std::optional<SokCollection> readBatchCollection(const QString& path, QStringView text,
+                                                 bool& unreadable) {
+    SokCollection collection = readSok(text);
+    if (collection.error.isEmpty())
+        return collection;
+    printError(QStringLiteral("%1: %2").arg(path, collection.error));
+    unreadable = true;
+    return std::nullopt;
 }
 
 void printError(const QString& message) {

@@ -242,12 +242,10 @@ int levelCommand(const QStringList& arguments) {
         if (!text)
             continue;
         if (looksLikeCollection(*text)) {
-            const SokCollection collection = readSok(*text);
-            if (!collection.error.isEmpty()) {
-                printError(QStringLiteral("%1: %2").arg(path, collection.error));
-                unreadable = true;
+            const std::optional<SokCollection> read = readBatchCollection(path, *text, unreadable);
+            if (!read)
                 continue;
-            }
+            const SokCollection& collection = *read;
             // Said, not failed: the file is read, it has nothing to retrieve.
             if (const QString why = noSolutionReason(collection); !why.isEmpty())
                 batch.note(path, why);

@@ -50,20 +50,6 @@ int Board::boxesOffGoals() const {
     return n;
 }
 
-QChar Board::character(int row, int col) const {
-    const uint8_t cell = at(row, col);
-    const bool man = man_ == QPoint(col, row);
-    if (cell & Outside)
-        return u' ';
-    if (cell & Wall)
-        return u'#';
-    if (cell & Box)
-        return (cell & Goal) ? u'*' : u'$';
-    if (man)
-        return (cell & Goal) ? u'+' : u'@';
-    return (cell & Goal) ? u'.' : u' ';
-}
-
 QString Board::fault() const {
     if (men_ == 1)
         return QString();

@@ -31,7 +31,21 @@ class Board {
     int boxesOffGoals() const;
 
     // The board character of a cell, the man included.
-    QChar character(int row, int col) const;
+    QChar character(int row, int col) const {
+        return characterOf(at(row, col), man_ == QPoint(col, row));
+    }
+    // The board character of a cell's number, with the man on it or not; Outside is a blank.
+    static QChar characterOf(uint8_t cell, bool man) {
+        if (cell & Outside)
+            return u' ';
+        if (cell & Wall)
+            return u'#';
+        if (cell & Box)
+            return (cell & Goal) ? u'*' : u'$';
+        if (man)
+            return (cell & Goal) ? u'+' : u'@';
+        return (cell & Goal) ? u'.' : u' ';
+    }
 
   private:
     QList<QByteArray> rows_;

@@ -10,7 +10,7 @@ QString PlayResult::text() const {
     return reason;
 }
 
-PlayResult playForward(Board board, const QString& moves) {
+PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit) {
     PlayResult result;
     if (result.reason = board.fault(); !result.reason.isEmpty())
         return result;
@@ -50,10 +50,14 @@ PlayResult playForward(Board board, const QString& moves) {
                 return fail(QStringLiteral("the box would go into another box"));
             board.set(row, col, cell & ~Board::Box);
             board.set(toRow, toCol, to | Board::Box);
+            if (visit)
+                visit(QPoint(toCol, toRow));
         } else if (push) {
             return fail(QStringLiteral("no box to push"));
         }
         man = QPoint(col, row);
+        if (visit)
+            visit(man);
     }
     const int off = board.boxesOffGoals();
     result.boxesOffGoals = off;

@@ -2,7 +2,9 @@
 
 #include "collection/Board.h"
 
+#include <QPoint>
 #include <QString>
+#include <functional>
 
 // A solution replayed forwards on a stored board by the ordinary rules: the man walks on
 // floor and goals and pushes one box onto floor or a goal. A step into a box pushes it
@@ -20,4 +22,7 @@ struct PlayResult {
     QString text() const;
 };
 
-PlayResult playForward(Board board, const QString& moves);
+// Told, as the moves play, each cell the man steps on and each cell a box he pushes goes to.
+using PlayVisit = std::function<void(QPoint)>;
+
+PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit = {});

@@ -3,6 +3,7 @@
 #include "collection/LibraryKey.h"
 #include "collection/PackedBoard.h"
 #include "collection/Symmetry.h"
+#include "core/TextRoutines.h"
 #include "notation/Lurd.h"
 
 #include <algorithm>
@@ -34,8 +35,7 @@ Walk walkOf(QStringView moves, int width, int height) {
     Walk walk;
     int x = 0, y = 0;
     for (const QChar letter : moves) {
-        const std::optional<Direction> step =
-            directionOf(QChar(letter.unicode() >= u'a' ? letter.unicode() - 32 : letter.unicode()));
+        const std::optional<Direction> step = directionOf(asciiUpper(letter));
         if (!step) {
             walk.letters = false;
             return walk;
@@ -57,8 +57,7 @@ Walk walkOf(QStringView moves, int width, int height) {
     std::unordered_set<qint64>& seen = walk.seen;
     x = y = 0;
     for (const QChar letter : moves) {
-        const Direction step = *directionOf(
-            QChar(letter.unicode() >= u'a' ? letter.unicode() - 32 : letter.unicode()));
+        const Direction step = *directionOf(asciiUpper(letter));
         x += step.dCol;
         y += step.dRow;
         if (seen.insert(cellKey(x, y)).second) {

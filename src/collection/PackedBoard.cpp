@@ -19,18 +19,8 @@ QStringList PackedBoard::rows(const char* cells, int width, int height, QPoint m
         while (length > 0 && cell(cells, width, height, r, length - 1) == Board::Outside)
             --length;
         QString row(length, u' ');
-        for (int c = 0; c < length; ++c) {
-            const uint8_t at = cell(cells, width, height, r, c);
-            const bool isMan = man == QPoint(c, r);
-            if (at & Board::Wall)
-                row[c] = u'#';
-            else if (at & Board::Box)
-                row[c] = at & Board::Goal ? u'*' : u'$';
-            else if (at & Board::Goal)
-                row[c] = isMan ? u'+' : u'.';
-            else if (isMan)
-                row[c] = u'@';
-        }
+        for (int c = 0; c < length; ++c)
+            row[c] = Board::characterOf(cell(cells, width, height, r, c), man == QPoint(c, r));
         rows << row;
     }
     return rows;

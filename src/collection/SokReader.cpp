@@ -2,6 +2,7 @@
 #include "collection/SlcReader.h"
 
 #include "core/MorvalenState.h"
+#include "core/TextRoutines.h"
 #include "notation/RunLength.h"
 
 #include <algorithm>
@@ -115,10 +116,6 @@ void finishMoves(SokSnapshot& solution, const QString& text) {
         solution.pushCount += (classOf(c) & PushLetter) ? 1 : 0;
 }
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // A row of floor only, written visibly ("-", "_", blanks among them): a row of its board.
 bool isFloorRow(QStringView line) {
     line = trimmedEnd(line);
@@ -130,6 +127,11 @@ bool isFloorRow(QStringView line) {
             return false;
     }
     return floor;
+}
+
+// A row a board's edges drop, as no part of it: floor only, or blanks.
+bool isEdgeRow(QStringView row) {
+    return row.trimmed().isEmpty() || isFloorRow(row);
 }
 
 bool hasMan(QStringView row) {
@@ -184,9 +186,9 @@ QStringList runLengthBoard(QStringView line, bool& tooLarge) {
         rows << row;
     }
     // Floor rows at the board's edges are no part of it, as in a board written one row a line.
-    while (!rows.isEmpty() && !isBoardRow(rows.first()))
+    while (!rows.isEmpty() && isEdgeRow(rows.first()))
         rows.removeFirst();
-    while (!rows.isEmpty() && !isBoardRow(rows.last()))
+    while (!rows.isEmpty() && isEdgeRow(rows.last()))
         rows.removeLast();
     return rows;
 }
@@ -350,13 +352,10 @@ class Parser {
             }
             if (next < 0)
                 return;
-            const auto edge = [&](qsizetype i) {
-                return level.board[i].isEmpty() || isFloorRow(level.board[i]);
-            };
             qsizetype end = gap, start = gap;
-            while (end > 0 && edge(end - 1))
+            while (end > 0 && isEdgeRow(level.board[end - 1]))
                 --end;
-            while (edge(start))
+            while (isEdgeRow(level.board[start]))
                 ++start;
             SokLevel second{rowLines_[start], {}, level.board.mid(start), {}, {}, {}};
             level.board.resize(end);
@@ -488,19 +487,16 @@ SokCollection refused(const QString& why) {
 
 QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
     qsizetype first = 0, end = rows.size();
-    const auto edge = [](const NumberedRow& row) {
-        return row.text.trimmed().isEmpty() || isFloorRow(row.text);
-    };
-    while (first < end && edge(rows[first]))
+    while (first < end && isEdgeRow(rows[first].text))
         ++first;
-    while (end > first && edge(rows[end - 1]))
+    while (end > first && isEdgeRow(rows[end - 1].text))
         --end;
     QStringList board;
     qsizetype cells = 0;
     for (qsizetype i = first; i < end; ++i) {
         const NumberedRow& row = rows[i];
         QString expanded;
-        if (!isBoardRow(row.text) && !edge(row)) {
+        if (!isBoardRow(row.text) && !isEdgeRow(row.text)) {
             why = QStringLiteral("board line %1: '%2' is no board row").arg(row.line).arg(row.text);
             return {};
         }

@@ -1,10 +1,12 @@
 #include "collection/UnreachedCells.h"
+#include "collection/ForwardPlay.h"
 #include "collection/Symmetry.h"
-#include "notation/Lurd.h"
 
 #include <vector>
 
 QList<QPoint> unreachedCells(const Board& board, const QString& moves) {
+    if (!board.fault().isEmpty())
+        return {};
     int width = 0;
     for (int r = 0; r < board.height(); ++r)
         for (int c = width; board.at(r, c) != Board::Outside; ++c)
@@ -26,29 +28,9 @@ QList<QPoint> unreachedCells(const Board& board, const QString& moves) {
                 todo << next;
             }
     }
-    // The man's walk, with the boxes he pushes.
-    Board play = board;
-    QPoint man = board.man();
-    reached[at(man)] = true;
-    for (const QChar letter : moves) {
-        const std::optional<Direction> step = directionOf(letter.toUpper());
-        if (!step)
-            break;
-        const QPoint d(step->dCol, step->dRow), next = man + d, beyond = next + d;
-        const uint8_t cell = play.at(next.y(), next.x());
-        if (!open(next))
-            break;
-        if (cell & Board::Box) {
-            const uint8_t to = play.at(beyond.y(), beyond.x());
-            if (!open(beyond) || (to & Board::Box))
-                break;
-            play.set(next.y(), next.x(), cell & ~Board::Box);
-            play.set(beyond.y(), beyond.x(), to | Board::Box);
-            reached[at(beyond)] = true;
-        }
-        man = next;
-        reached[at(man)] = true;
-    }
+    // The man's walk, with the boxes he pushes; the play goes no further than it can.
+    reached[at(board.man())] = true;
+    playForward(board, moves, [&](QPoint cell) { reached[at(cell)] = true; });
     QList<QPoint> unreached;
     for (int r = 0; r < board.height(); ++r)
         for (int c = 0; c < width; ++c)

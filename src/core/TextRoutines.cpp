@@ -73,11 +73,3 @@ QString intToText(int64_t value) {
 QString numberWithBlank(int64_t value) {
     return value < 0 ? QString::number(value) : u' ' + QString::number(value);
 }
-
-QChar asciiUpper(QChar c) {
-    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
-}
-
-QChar asciiLower(QChar c) {
-    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
-}

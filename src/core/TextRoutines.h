@@ -27,5 +27,9 @@ QString intToText(int64_t value);
 QString numberWithBlank(int64_t value);
 
 // Case conversion of the ASCII letters; every other character is kept.
-QChar asciiUpper(QChar c);
-QChar asciiLower(QChar c);
+inline QChar asciiUpper(QChar c) {
+    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+}
+inline QChar asciiLower(QChar c) {
+    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+}

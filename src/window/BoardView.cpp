@@ -90,12 +90,12 @@ void BoardView::paintEvent(QPaintEvent*) {
     if (!shaded_.isEmpty() && grid_.width > 0 && grid_.height > 0) {
         const QRectF board = boardRect();
         const double cell = board.width() / grid_.width;
-        const QColor amber(0xff, 0xa0, 0x00);
+        const QColor amber(0xff, 0xa0, 0x00, 110), hatch(0x9f, 0x64, 0x00);
         for (const QPoint at : std::as_const(shaded_)) {
             const QRectF square(board.left() + at.x() * cell, board.top() + at.y() * cell, cell,
                                 cell);
-            painter.fillRect(square, QColor(amber.red(), amber.green(), amber.blue(), 110));
-            painter.fillRect(square, QBrush(amber.darker(160), Qt::BDiagPattern));
+            painter.fillRect(square, amber);
+            painter.fillRect(square, QBrush(hatch, Qt::BDiagPattern));
         }
     }
     if (marked_.x() >= 0 && marked_.x() < grid_.width && marked_.y() >= 0 &&

@@ -33,6 +33,12 @@ void write(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// A library of 500 files: a search in it runs long enough to be cancelled.
+void writeManyFiles(const QTemporaryDir& library) {
+    for (int i = 0; i < 500; ++i)
+        write(library.filePath(QStringLiteral("%1.sok").arg(i)), fixture);
+}
+
 void retrieveSolution(MainWindow& w, const QString& solution) {
     auto* box = static_cast<ExactTextEdit*>(w.control(QStringLiteral("txtSolution")));
     box->selectAll();
@@ -274,8 +280,7 @@ class TstFindLevel : public QObject {
     // A first search cancelled remembers no folder: the next Ctrl+F asks for one again.
     void cancelledFirstRead() {
         QTemporaryDir library;
-        for (int i = 0; i < 500; ++i)
-            write(library.filePath(QStringLiteral("%1.sok").arg(i)), fixture);
+        writeManyFiles(library);
         MainWindow w;
         w.show();
         int asked = 0;
@@ -298,8 +303,7 @@ class TstFindLevel : public QObject {
     // A cancelled search ends without finds, and the window can search again.
     void cancelled() {
         QTemporaryDir library;
-        for (int i = 0; i < 500; ++i)
-            write(library.filePath(QStringLiteral("%1.sok").arg(i)), fixture);
+        writeManyFiles(library);
         LibrarySearch search;
         QSignalSpy done(&search, &LibrarySearch::finished);
         search.start(library.path(), hookSolution);
