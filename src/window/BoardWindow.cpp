@@ -69,6 +69,10 @@ BoardWindow::BoardWindow(QWidget* mainWindow)
     slider_->setToolTip(QStringLiteral(
         "Left, Right: one move; Ctrl+Left, Ctrl+Right: one push; Home, End: start, end"));
     where_->setObjectName(QStringLiteral("where"));
+    // A narrow window wraps the position, it does not widen for it: the least width of the
+    // window is known before the run's replay comes.
+    where_->setWordWrap(true);
+    where_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     speed_->setObjectName(QStringLiteral("speed"));
     speed_->setToolTip(QStringLiteral("Time for each move when playing and in animations"));
     for (int ms : {25, 50, 100, 200, 500, 1000})
@@ -155,7 +159,7 @@ void BoardWindow::toggle() {
     // A place that would cover the main window gives way to one beside it.
     if (place.isNull() || place.intersects(main_->frameGeometry()))
         place = placeBeside(main_->frameGeometry(), size().grownBy(frame),
-                            minimumSizeHint().width() + frame.left() + frame.right(), room);
+                            leastWidth() + frame.left() + frame.right(), room);
     if (!room.isEmpty())
         place = onto(place, room);
     setGeometry(place - frame);
@@ -163,6 +167,11 @@ void BoardWindow::toggle() {
     giveBackKeys_ = main_->isActiveWindow();
     show();
     QTimer::singleShot(300, this, [this] { giveBackKeys_ = false; });
+}
+
+int BoardWindow::leastWidth() const {
+    // The player shows once the run's replay comes, after the window opens: it counts now.
+    return std::max(minimumSizeHint().width(), player_->minimumSizeHint().width());
 }
 
 QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room) {

@@ -49,6 +49,9 @@ class BoardWindow : public QWidget {
     QString failureText() const;
     // Save Animation: its key here too, and in the board's context menu.
     void addAnimationAction(QAction* action);
+    // The narrowest the window can be, its player counted whether shown yet or not: it is
+    // placed by it before the run's replay comes.
+    int leastWidth() const;
     // Where the window goes when opened beside `main` on a screen of `room`, both frames.
     // A side narrower than `size` will do when it has `leastWidth`.
     static QRect placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room);

@@ -229,6 +229,24 @@ class TstBoard : public QObject {
         QCOMPARE(QApplication::focusWidget(), solution);
     }
 
+    // The least width it is placed by, known before the replay comes, holds the replay: a long
+    // position wraps rather than widening the window off the screen's edge.
+    void leastWidthHoldsTheReplay() {
+        MainWindow w;
+        w.show();
+        w.setText(TextBox::txtSolution, QStringLiteral("ldru").repeated(750) + u'R');
+        w.setText(TextBox::txtSlowDown, QStringLiteral("0"));
+        w.toggleBoard();
+        const int least = w.board().leastWidth();
+        static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+        QVERIFY(w.form().result().valid);
+        QCOMPARE(w.board().positionText(), QStringLiteral("move 3001 of 3001, push 1 of 1"));
+        QVERIFY2(
+            w.board().minimumSizeHint().width() <= least,
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(w.board().minimumSizeHint().width()).arg(least)));
+    }
+
     // After a valid run the board holds the replay: keys and the slider step through it, Space
     // plays it, and an edit of the solution lets it go.
     void player() {
