@@ -1,7 +1,16 @@
 #pragma once
 
+#include "collection/FileStamp.h"
+
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+// Waits out the tick of the file system's clock, so that the files written before it are proven
+// unchanged by their stamps when they are read after it, and kept from then on.
+inline void settleFiles() {
+    QThread::msleep(FileStamp::FineTick / 1'000'000 + 5);
+}
 
 // An uneven level: the man at the top left, the box pushed down then left onto the goal.
 inline const QStringList hook{"#####", "#@  #", "# $ #", "#.  #", "#####"};

@@ -7,6 +7,7 @@
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
+#include "core/TextRoutines.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
@@ -153,7 +154,8 @@ int checkCommand(const QStringList& arguments) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = parser.isSet(json) ? stderr : stdout;
             Progress::aside(stream);
-            std::fprintf(stream, "%s: %s\n", qPrintable(path), qPrintable(why));
+            std::fprintf(stream, "%s\n",
+                         printableLine(path + QStringLiteral(": ") + why).toUtf8().constData());
             allGood = false;
             continue;
         }
@@ -177,10 +179,11 @@ int checkCommand(const QStringList& arguments) {
                                              {"good", v.good}};
                     out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
                 } else {
-                    out += QStringLiteral("%1:%2: %3: %4\n")
-                               .arg(path)
-                               .arg(snapshot.line)
-                               .arg(title, v.text)
+                    out += (printableLine(QStringLiteral("%1:%2: %3: %4")
+                                              .arg(path)
+                                              .arg(snapshot.line)
+                                              .arg(title, v.text)) +
+                            u'\n')
                                .toUtf8();
                 }
             }

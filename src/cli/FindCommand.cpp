@@ -174,6 +174,8 @@ int findCommand(const QStringList& arguments) {
         printError(problem);
     for (const QString& empty : library.takeEmptyFiles())
         printError(empty);
+    for (const QString& dropped : library.takeDroppedLevels())
+        printError(dropped);
     unreadable = unreadable || !problems.isEmpty();
     // A cache that cannot be written costs the next call its time, nothing else.
     if (cached && (changed || !loaded))
@@ -195,7 +197,8 @@ int findCommand(const QStringList& arguments) {
             queries = collectionQueries(*collection);
             if (queries.isEmpty()) {
                 Progress::aside(stderr);
-                std::fprintf(stderr, "%s: no solution to look up\n", qPrintable(path));
+                std::fprintf(stderr, "%s: no solution to look up\n",
+                             printableLine(path).toUtf8().constData());
                 allFound = false;
             }
         } else {
@@ -234,9 +237,11 @@ int findCommand(const QStringList& arguments) {
             } else if (!query.error.isEmpty()) {
                 // Not a solution: said where level says it, on standard error.
                 Progress::aside(stderr);
-                std::fprintf(stderr, "%s\n", (where + query.error).toUtf8().constData());
+                std::fprintf(stderr, "%s\n",
+                             printableLine(where + query.error).toUtf8().constData());
             } else if (finds.isEmpty()) {
-                out = (where + QStringLiteral("no level in the library\n")).toUtf8();
+                out = (printableLine(where + QStringLiteral("no level in the library")) + u'\n')
+                          .toUtf8();
             }
             for (const LevelFind& find : finds) {
                 if (parser.isSet(json))
@@ -248,7 +253,7 @@ int findCommand(const QStringList& arguments) {
                                    .arg(level.title);
                 if (find.symmetry != 0)
                     line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
-                out += (line + u'\n').toUtf8();
+                out += (printableLine(line) + u'\n').toUtf8();
             }
             Progress::aside(stdout);
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

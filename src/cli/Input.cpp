@@ -2,6 +2,7 @@
 #include "cli/Progress.h"
 #include "collection/SokReader.h"
 #include "collection/TextFile.h"
+#include "core/TextRoutines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ std::optional<SokCollection> readBatchCollection(const QString& path, QStringVie
 
 void printError(const QString& message) {
     Progress::aside(stderr);
-    std::fprintf(stderr, "morvalen-cli: %s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "morvalen-cli: %s\n", printableLine(message).toLocal8Bit().constData());
 }
 
 QString helpOf(const QCommandLineParser& parser, const QString& usage) {
@@ -62,8 +63,9 @@ QString helpOf(const QCommandLineParser& parser, const QString& usage) {
 
 int usageError(const QString& command, const QString& what) {
     Progress::aside(stderr);
-    std::fprintf(stderr, "%s: %s; see '%s --help'\n", command.toLocal8Bit().constData(),
-                 what.toLocal8Bit().constData(), command.toLocal8Bit().constData());
+    const QByteArray name = printableLine(command).toLocal8Bit();
+    std::fprintf(stderr, "%s: %s; see '%s --help'\n", name.constData(),
+                 printableLine(what).toLocal8Bit().constData(), name.constData());
     return 2;
 }
 

@@ -81,7 +81,8 @@ class Batch {
     // A line on standard error that does not make the batch fail.
     void note(const QString& where, const QString& what) {
         Progress::aside(stderr);
-        std::fprintf(stderr, "%s: %s\n", qPrintable(where), what.toUtf8().constData());
+        std::fprintf(stderr, "%s\n",
+                     printableLine(where + QStringLiteral(": ") + what).toUtf8().constData());
     }
 
   private:
@@ -93,7 +94,7 @@ class Batch {
             out = writeSok(
                 sokLevel(title.isEmpty() ? where : title, level.board, level.solution, notes));
         } else {
-            out = QStringLiteral("; ") + where + u'\n';
+            out = QStringLiteral("; ") + printableLine(where) + u'\n';
             for (const QString& row : level.board)
                 out += row + u'\n';
             if (options_.stats)

@@ -24,13 +24,22 @@ bool hasCollectionExtension(const QString& path) {
     return suffix == u"sok" || suffix == u"xsb" || suffix == u"txt" || suffix == u"sol";
 }
 
-// Appends the levels of a collection with one man to `file`.
-void appendLevels(LibraryFile& file, const SokCollection& collection) {
+// Appends the levels of a collection with one man to `file`; each board left out adds a line
+// "PATH:LINE: TITLE: left out of the library: reason" to `dropped`.
+void appendLevels(LibraryFile& file, const SokCollection& collection, QStringList& dropped) {
     for (qsizetype i = 0; i < collection.levels.size(); ++i) {
         const SokLevel& stored = collection.levels[i];
+        if (stored.board.isEmpty() && stored.error.isEmpty())
+            continue; // sections before any board: no level
         const Board board = Board::fromRows(stored.board);
-        if (!board.fault().isEmpty())
+        if (const QString why = stored.error.isEmpty() ? board.fault() : stored.error;
+            !why.isEmpty()) {
+            dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
+                           .arg(file.path)
+                           .arg(stored.line)
+                           .arg(collection.levelName(i), why);
             continue;
+        }
         LibraryFile::Level level;
         level.line = stored.line;
         level.title = quint32(file.titles.size());
@@ -80,7 +89,7 @@ bool LevelLibrary::refresh(const QStringList& paths, QStringList& problems, cons
 void LevelLibrary::addCollection(const QString& file, const SokCollection& collection) {
     auto read = std::make_shared<LibraryFile>();
     read->path = file;
-    appendLevels(*read, collection);
+    appendLevels(*read, collection, droppedLevels_);
     files_.push_back(std::move(read));
     buildIndex();
 }
@@ -129,8 +138,7 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& probl
     for (const QFileInfo& entry : std::as_const(found)) {
         const QString file = entry.filePath();
         File kept = reuse.take(file);
-        if (!kept || kept->size != entry.size() ||
-            kept->modified != entry.lastModified().toMSecsSinceEpoch())
+        if (!kept || !kept->stamp.proves(FileStamp::of(file)))
             kept = readFile(file, info.isDir(), problems);
         if (kept) {
             levels += qsizetype(kept->levels.size());
@@ -146,20 +154,45 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& probl
 
 LevelLibrary::File LevelLibrary::readFile(const QString& path, bool inFolder,
                                           QStringList& problems) const {
-    // Stamped before it is read: a file changed while it is read is read again next time.
-    const QFileInfo info(path);
+    // A file that changes while it is read is read again; one that goes on changing keeps a stamp
+    // that proves nothing, so that the next search reads it again too.
+    constexpr int Tries = 3;
+    for (int tries = 1;; ++tries) {
+        const qint64 began = FileStamp::now();
+        const FileStamp before = FileStamp::of(path);
+        QString problem, empty;
+        QStringList dropped;
+        const std::shared_ptr<LibraryFile> file =
+            readContent(path, inFolder, problem, empty, dropped);
+        const bool steady = FileStamp::of(path).sameFile(before);
+        if (!steady && tries < Tries)
+            continue;
+        if (!problem.isEmpty())
+            problems << problem;
+        if (!empty.isEmpty())
+            emptyFiles_ << empty;
+        droppedLevels_ << dropped;
+        if (file) {
+            file->stamp = before;
+            file->stamp.read = steady ? began : 0;
+        }
+        return file;
+    }
+}
+
+std::shared_ptr<LibraryFile> LevelLibrary::readContent(const QString& path, bool inFolder,
+                                                       QString& problem, QString& empty,
+                                                       QStringList& dropped) {
     auto file = std::make_shared<LibraryFile>();
     file->path = path;
-    file->size = info.size();
-    file->modified = info.lastModified().toMSecsSinceEpoch();
     // In a folder, a file of another kind is read only when it looks like a collection: one
     // that is no text (binary, too large) is none, one that cannot be opened might be.
     const bool otherKind = inFolder && !hasCollectionExtension(path);
     QString why;
     const QString text = readTextFile(path, why);
     if (!why.isEmpty()) {
-        if (!otherKind || !info.isReadable()) {
-            problems << QStringLiteral("%1: %2").arg(path, why);
+        if (!otherKind || !QFileInfo(path).isReadable()) {
+            problem = QStringLiteral("%1: %2").arg(path, why);
             return nullptr;
         }
         return file; // no collection, kept as one with no levels
@@ -167,12 +200,12 @@ LevelLibrary::File LevelLibrary::readFile(const QString& path, bool inFolder,
     if (!otherKind || looksLikeCollection(text)) {
         const SokCollection collection = readSok(text);
         if (!collection.error.isEmpty()) {
-            problems << QStringLiteral("%1: %2").arg(path, collection.error);
+            problem = QStringLiteral("%1: %2").arg(path, collection.error);
             return nullptr;
         }
         if (!collection.hasBoards())
-            emptyFiles_ << QStringLiteral("%1: no level found").arg(path);
-        appendLevels(*file, collection);
+            empty = QStringLiteral("%1: no level found").arg(path);
+        appendLevels(*file, collection, dropped);
     }
     file->cells.squeeze();
     file->titles.squeeze();

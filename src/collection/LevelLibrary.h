@@ -67,14 +67,17 @@ class LevelLibrary {
     // that cannot be listed adds one line "PATH: reason" to `problems`; the rest is read. When
     // `step` says stop, the levels read so far stay and add() gives false.
     bool add(const QString& path, QStringList& problems, const LibraryStep& step = {});
-    // Makes the library what add() of each path would make, reading again only the files whose
-    // size or modification time differ from when they were read; the others' levels are kept.
+    // Makes the library what add() of each path would make, reading again every file whose stamp
+    // does not prove it the file read before (FileStamp); the others' levels are kept.
     // `changed` tells whether any file was read, left out or moved.
     bool refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step = {},
                  bool* changed = nullptr);
     // The files read since the last call that hold no level at all, "PATH: no level found":
     // skipped, but not silently. A kept file is not read again, so it is said once.
     QStringList takeEmptyFiles() { return std::exchange(emptyFiles_, {}); }
+    // The boards read since the last call that the library leaves out, each with its file, line,
+    // title and reason (a board that cannot be read, one with no man or two): said once too.
+    QStringList takeDroppedLevels() { return std::exchange(droppedLevels_, {}); }
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);
 
@@ -94,6 +97,10 @@ class LevelLibrary {
     using Reuse = QHash<QString, File>; // files read before, by path
     bool addPath(const QString& path, Reuse& reuse, QStringList& problems, const LibraryStep& step);
     File readFile(const QString& path, bool inFolder, QStringList& problems) const;
+    // One reading of a file: its levels, or why it cannot be read, or that it holds none.
+    static std::shared_ptr<LibraryFile> readContent(const QString& path, bool inFolder,
+                                                    QString& problem, QString& empty,
+                                                    QStringList& dropped);
     void buildIndex();
     // The file of a level, and the level's place in it.
     std::pair<const LibraryFile*, size_t> locate(qsizetype index) const;
@@ -111,4 +118,5 @@ class LevelLibrary {
     std::vector<File> files_;
     std::shared_ptr<const Index> index_;
     mutable QStringList emptyFiles_;
+    mutable QStringList droppedLevels_;
 };

@@ -1,16 +1,16 @@
 #include "collection/LibraryCache.h"
+#include "core/SaveWhole.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 
 namespace {
 const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
-constexpr quint32 Version = 1;             // of the bytes LevelLibrary::write() gives
+constexpr quint32 Version = 2;             // of the bytes LevelLibrary::write() gives
 constexpr int HeaderSize = 16 + 4 + 8 + 8; // magic, version, length, checksum
 
 // A 64-bit checksum of the bytes, four words at a time: enough to tell a damaged file.
@@ -105,7 +105,5 @@ bool LibraryCache::save(const QString& file, const QStringList& paths,
     }
     if (!QDir().mkpath(QFileInfo(file).path()))
         return false;
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(header) == header.size() &&
-           out.write(payload) == payload.size() && out.commit();
+    return saveWhole(file, header + payload).isEmpty();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "collection/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
 
-// The levels one collection file gave a library, with the file's size and modification time
-// when it was read, so that a library read again keeps them while the file is unchanged.
+// The levels one collection file gave a library, with the file's stamp when it was read, so that
+// a library read again keeps them while the stamp proves the file unchanged.
 // Boards are packed (PackedBoard) and titles kept as one UTF-8 text: a library holds many levels.
 struct LibraryFile {
     struct Level {
@@ -15,8 +17,7 @@ struct LibraryFile {
         qint32 width = 0, height = 0, manX = 0, manY = 0;
     };
     QString path;
-    qint64 size = -1;    // -1: not read from a file of its own
-    qint64 modified = 0; // milliseconds since the epoch
+    FileStamp stamp; // size -1: not read from a file of its own
     std::vector<Level> levels;
     QByteArray cells;
     QByteArray titles;

@@ -38,7 +38,8 @@ bool holds(const LibraryFile& file) {
 void LevelLibrary::write(QDataStream& out) const {
     out << quint64(files_.size());
     for (const File& file : files_) {
-        out << file->path << file->size << file->modified;
+        const FileStamp& s = file->stamp;
+        out << file->path << s.device << s.inode << s.size << s.modified << s.changed << s.read;
         writeVector(out, file->levels);
         out << file->cells << file->titles;
     }
@@ -60,7 +61,8 @@ bool LevelLibrary::read(QDataStream& in) {
     std::vector<File> files;
     for (quint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         auto file = std::make_shared<LibraryFile>();
-        in >> file->path >> file->size >> file->modified;
+        FileStamp& s = file->stamp;
+        in >> file->path >> s.device >> s.inode >> s.size >> s.modified >> s.changed >> s.read;
         if (!readVector(in, file->levels))
             return false;
         in >> file->cells >> file->titles;

@@ -1,18 +1,77 @@
 #include "collection/SlcReader.h"
+#include "collection/SlcEncoding.h"
 #include "collection/SokReader.h"
 
-#include <QStringDecoder>
+#include <QHash>
 #include <QXmlStreamReader>
+#include <functional>
 #include <utility>
 
 namespace {
-// How far into the text, past blanks, the root element of an SLC file is looked for.
-constexpr qsizetype SlcHead = 4096;
+char16_t unit(QChar c) {
+    return c.unicode();
+}
+char16_t unit(char c) {
+    return uchar(c);
+}
+
+// Where the root element starts, past a byte order mark, blanks, the declaration, processing
+// instructions, comments and a document type; -1 when the text opens no XML markup.
+template <typename Text> qsizetype rootElement(const Text& text) {
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    if (size > 0 && unit(text[0]) == 0xFEFF)
+        i = 1;
+    const auto at = [&](qsizetype k) { return k < size ? unit(text[k]) : char16_t(0); };
+    const auto opens = [&](qsizetype k, const char* word) {
+        for (; *word; ++word, ++k)
+            if (at(k) != char16_t(*word))
+                return false;
+        return true;
+    };
+    const auto find = [&](qsizetype k, const char* word) {
+        for (; k < size; ++k)
+            if (opens(k, word))
+                return k;
+        return size;
+    };
+    for (;;) {
+        while (i < size && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\r' || at(i) == u'\n'))
+            ++i;
+        if (at(i) != u'<')
+            return -1;
+        if (opens(i, "<?"))
+            i = find(i + 2, "?>") + 2;
+        else if (opens(i, "<!--"))
+            i = find(i + 4, "-->") + 3;
+        else if (opens(i, "<!DOCTYPE")) {
+            const qsizetype bracket = find(i, "[");
+            const qsizetype close = find(i, ">");
+            i = (bracket < close ? find(find(bracket, "]"), ">") : close) + 1;
+        } else
+            return i;
+    }
+}
+
+bool opensSlcRoot(qsizetype root, auto text) {
+    constexpr char16_t Name[] = u"<SokobanLevels";
+    if (root < 0 || text.size() - root < qsizetype(std::size(Name)))
+        return false;
+    for (qsizetype k = 0; k + 1 < qsizetype(std::size(Name)); ++k)
+        if (unit(text[root + k]) != Name[k])
+            return false;
+    const char16_t after = unit(text[root + qsizetype(std::size(Name)) - 1]);
+    return after == u'>' || after == u'/' || after == u' ' || after == u'\t' || after == u'\r' ||
+           after == u'\n';
+}
 
 // A level's rows, read as a board once its <Level> ends.
 void endLevel(SokLevel& level, QList<NumberedRow>& rows) {
     QString why;
-    level.board = boardOfRows(std::exchange(rows, {}), why);
+    const QList<NumberedRow> read = std::exchange(rows, {});
+    if (!level.error.isEmpty())
+        return;
+    level.board = boardOfRows(read, why);
     level.error = why;
 }
 
@@ -26,47 +85,118 @@ QStringList noteLines(const QString& text) {
     }
     return lines;
 }
+
+int lineAt(QStringView text, qsizetype offset) {
+    return int(text.first(offset).count(u'\n')) + 1;
+}
+
+// Why the entity references of a text would expand it beyond `budget` characters, with the
+// line of the one that crosses it; empty when they would not. The internal entities' values
+// are measured as the parser expands them, nested references included.
+QString entityExpansion(QStringView text, qsizetype budget) {
+    if (!text.contains(u"<!ENTITY"))
+        return {};
+    QXmlStreamReader dtd(text.toString());
+    while (!dtd.atEnd() && dtd.readNext() != QXmlStreamReader::DTD &&
+           dtd.tokenType() != QXmlStreamReader::StartElement) {
+    }
+    if (dtd.tokenType() != QXmlStreamReader::DTD)
+        return {};
+    QHash<QString, QString> values;
+    for (const QXmlStreamEntityDeclaration& entity : dtd.entityDeclarations())
+        if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
+            values.insert(entity.name().toString(), entity.value().toString());
+    QHash<QString, qsizetype> lengths;
+    // The length of an entity's expansion, at most budget + 1; a loop counts as beyond it.
+    std::function<qsizetype(const QString&, int)> length = [&](const QString& name, int depth) {
+        if (const auto known = lengths.constFind(name); known != lengths.cend())
+            return *known;
+        const QString value = values.value(name);
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < value.size() && total <= budget; ++i) {
+            const qsizetype end = value[i] == u'&' ? value.indexOf(u';', i) : -1;
+            const QString ref = end > i ? value.sliced(i + 1, end - i - 1) : QString();
+            if (end > i && values.contains(ref)) {
+                total += depth > 64 ? budget + 1 : length(ref, depth + 1);
+                i = end;
+            } else {
+                ++total;
+            }
+        }
+        total = std::min(total, budget + 1);
+        lengths.insert(name, total);
+        return total;
+    };
+    qsizetype total = 0;
+    for (qsizetype i = qsizetype(dtd.characterOffset()); i < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        const qsizetype end = text.indexOf(u';', i);
+        if (end < 0 || end - i > 256)
+            continue;
+        const QString name = text.sliced(i + 1, end - i - 1).toString();
+        if (!values.contains(name))
+            continue;
+        total += length(name, 0);
+        if (total > budget)
+            return QStringLiteral("line %1: entity references expand beyond %2 characters")
+                .arg(lineAt(text, i))
+                .arg(budget);
+        i = end;
+    }
+    return {};
+}
+
+// The text of a row, or why it cannot be read: an external entity is never read.
+QString rowText(QXmlStreamReader& xml, QString& why) {
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            if (why.isEmpty())
+                why = QStringLiteral("board line %1: the entity '&%2;' is not read")
+                          .arg(xml.lineNumber())
+                          .arg(xml.name());
+            break;
+        case QXmlStreamReader::EndElement:
+            return text;
+        case QXmlStreamReader::StartElement:
+            xml.skipCurrentElement();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
 } // namespace
 
 bool looksLikeSlc(QStringView text) {
-    if (text.startsWith(QChar(0xFEFF)))
-        text = text.sliced(1);
-    qsizetype start = 0;
-    while (start < text.size() && text[start].isSpace())
-        ++start;
-    // Its root element comes before any level, past the declaration and comments.
-    text = text.sliced(start).first(std::min<qsizetype>(text.size() - start, SlcHead));
-    return text.startsWith(u'<') && text.contains(u"<SokobanLevels");
+    return opensSlcRoot(rootElement(text), text);
 }
 
 bool looksLikeSlc(QByteArrayView bytes) {
-    // Markup is ASCII in every encoding read here: the head of the bytes is enough.
-    return looksLikeSlc(
-        QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 2 * SlcHead))));
-}
-
-QString decodeSlc(QByteArrayView bytes) {
-    QXmlStreamReader xml(bytes.toByteArray());
-    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartDocument &&
-           xml.tokenType() != QXmlStreamReader::StartElement) {
+    // Markup is ASCII in every encoding read here.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (isWideXml(bytes)) {
+        const QString head = xmlHead(bytes, bytes.size());
+        return looksLikeSlc(QStringView(head));
     }
-    const QString named = xml.documentEncoding().toString();
-    const QByteArray encoding = named.isEmpty() ? QByteArrayLiteral("UTF-8") : named.toLatin1();
-    QStringDecoder decoder(encoding.constData(), QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    if (!decoder.isValid())
-        return {};
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return {};
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    return opensSlcRoot(rootElement(bytes), bytes);
 }
 
 SokCollection readSlc(QStringView text) {
     SokCollection collection;
     collection.slc = true;
+    if (const QString why = entityExpansion(text, std::max(SlcEntityBudget, text.size()));
+        !why.isEmpty()) {
+        collection.error = why;
+        return collection;
+    }
     QXmlStreamReader xml(text.toString());
     QList<NumberedRow> rows; // of the last level
     while (!xml.atEnd()) {
@@ -96,10 +226,11 @@ SokCollection readSlc(QStringView text) {
                 level.notes << QStringLiteral("Author: ") + author;
             collection.levels << level;
         } else if (name == u"L" && !collection.levels.isEmpty()) {
+            SokLevel& level = collection.levels.last();
             if (rows.isEmpty())
-                collection.levels.last().line = int(xml.lineNumber());
+                level.line = int(xml.lineNumber());
             const int line = int(xml.lineNumber());
-            rows.append({line, xml.readElementText()});
+            rows.append({line, rowText(xml, level.error)});
         }
     }
     if (!collection.levels.isEmpty())

@@ -9,15 +9,16 @@
 // SLC, the XML form of a collection: <SokobanLevels> with a <Title>, a <Description> and a
 // <LevelCollection Copyright="..."> of <Level Id="..." Copyright="..."> boards, a row per <L>.
 // Such a file is told by its content, whatever its name: past a byte order mark and blanks it
-// opens XML markup, and its root element <SokobanLevels> comes within its first 4 KiB.
+// opens XML markup, and its root element, past the declaration, comments and a document type,
+// however long, is <SokobanLevels>.
 bool looksLikeSlc(QStringView text);
-// The same test on a file's bytes, before they are decoded.
+// The same test on a file's bytes, before they are decoded (UTF-16 and UTF-32 too).
 bool looksLikeSlc(QByteArrayView bytes);
 
-// The characters of an SLC file's bytes in the encoding its XML declaration names (UTF-8 when
-// it names none); empty when that encoding is unknown or the bytes do not fit it.
-QString decodeSlc(QByteArrayView bytes);
-
 // Reads the levels of an SLC text: each <Level> with its Id as the title, its Copyright as an
-// "Author:" note. Malformed XML refuses the whole text, "line N: the parser's reason".
+// "Author:" note. Malformed XML refuses the whole text, "line N: the parser's reason", and so
+// do entity references that would expand the text beyond SlcEntityBudget characters or its
+// own length, whichever is larger. A row that holds a reference to an external entity, which
+// is never read, is a level that cannot be read.
 SokCollection readSlc(QStringView text);
+constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

@@ -546,26 +546,40 @@ bool isSavedGameTitle(QStringView line) {
            startsWithWord(t, u"Saved") || startsWithWord(t, u"Snapshot");
 }
 
-bool looksLikeCollection(QStringView text) {
-    if (looksLikeSlc(text))
-        return true;
+namespace {
+// Calls `test` with each line of a text until it says true.
+template <typename Test> bool anyLine(QStringView text, const Test& test) {
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        const QStringView line = text.sliced(start, end - start);
-        if (isBoardRow(line) || isRunLengthBoard(line) || isSolutionTitle(line) ||
-            isSavedGameTitle(line))
+        if (test(text.sliced(start, end - start)))
             return true;
         start = end + 1;
     }
     return false;
 }
+} // namespace
+
+bool holdsBoardRow(QStringView text) {
+    return anyLine(text,
+                   [](QStringView line) { return isBoardRow(line) || isRunLengthBoard(line); });
+}
+
+bool looksLikeCollection(QStringView text) {
+    return looksLikeSlc(text) || anyLine(text, [](QStringView line) {
+               return isBoardRow(line) || isRunLengthBoard(line) || isSolutionTitle(line) ||
+                      isSavedGameTitle(line);
+           });
+}
 
 SokCollection readSok(QStringView text) {
-    if (looksLikeSlc(text))
-        return readSlc(text);
+    if (looksLikeSlc(text)) {
+        SokCollection slc = readSlc(text);
+        if (slc.error.isEmpty() || !holdsBoardRow(text))
+            return slc;
+    }
     Parser parser;
     int number = 0;
     for (QStringView line : linesOf(text))
@@ -577,7 +591,9 @@ SokCollection readSok(QStringView text) {
 SokCollection readSok(QByteArrayView bytes) {
     if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         return refused(binary);
-    return readSok(decodeText(bytes));
+    QString why;
+    const QString text = decodeText(bytes, &why);
+    return why.isEmpty() ? readSok(text) : refused(why);
 }
 
 SokCollection readSokFile(const QString& path) {

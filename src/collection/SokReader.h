@@ -17,10 +17,15 @@ constexpr int LongestReadSolution = 1 << 22;
 // file: the window and the command line tell a collection alike.
 bool looksLikeCollection(QStringView text);
 
-// Reads a collection from its text (LF, CR LF or CR line breaks), SLC as readSlc reads it.
+// Whether some line of a text is a board row or a board on one line.
+bool holdsBoardRow(QStringView text);
+
+// Reads a collection from its text (LF, CR LF or CR line breaks), SLC as readSlc reads it. A
+// text that opens like SLC but is no well-formed XML, and holds a board row, is read as text:
+// its first line is a title that looks like markup.
 SokCollection readSok(QStringView text);
 // Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
-// decodeText does.
+// decodeText does (bytes it cannot decode are refused with its reason).
 SokCollection readSok(QByteArrayView bytes);
 // Reads a collection from a file as readTextFile reads it; a file it refuses gives `error`.
 SokCollection readSokFile(const QString& path);

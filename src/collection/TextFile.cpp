@@ -1,5 +1,7 @@
 #include "collection/TextFile.h"
+#include "collection/SlcEncoding.h"
 #include "collection/SlcReader.h"
+#include "collection/SokReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,8 @@ QByteArray readBounded(QIODevice& device) {
 } // namespace
 
 QString binaryDataReason(QByteArrayView bytes) {
+    if (isWideXml(bytes))
+        return {};
     const qsizetype nul = bytes.indexOf('\0');
     return nul < 0
                ? QString()
@@ -57,7 +61,7 @@ QString readTextDevice(QIODevice& device, QString& why) {
     else if (auto* file = qobject_cast<QFileDevice*>(&device);
              file && file->error() != QFileDevice::NoError)
         why = file->errorString();
-    return why.isEmpty() ? decodeText(bytes) : QString();
+    return why.isEmpty() ? decodeText(bytes, &why) : QString();
 }
 
 QString readTextFile(const QString& path, QString& why) {
@@ -73,11 +77,8 @@ QString readTextFile(const QString& path, QString& why) {
     return readTextDevice(file, why);
 }
 
-QString decodeText(QByteArrayView bytes) {
-    // SLC names its encoding in its XML declaration; one it cannot be read in is read as text.
-    if (looksLikeSlc(bytes))
-        if (QString text = decodeSlc(bytes); !text.isEmpty())
-            return text;
+namespace {
+QString decodePlain(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     // The mark dropped here is the only one: a second is a character of the text.
@@ -85,4 +86,20 @@ QString decodeText(QByteArrayView bytes) {
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+} // namespace
+
+QString decodeText(QByteArrayView bytes, QString* why) {
+    if (!looksLikeSlc(bytes))
+        return decodePlain(bytes);
+    QString refusal;
+    QString text = decodeXml(bytes, refusal);
+    if (refusal.isEmpty())
+        return text;
+    if (!isWideXml(bytes))
+        if (QString plain = decodePlain(bytes); holdsBoardRow(plain))
+            return plain;
+    if (why)
+        *why = refusal;
+    return {};
 }

@@ -16,8 +16,11 @@ QString readTextDevice(QIODevice& device, QString& why);
 
 // A text file's characters: a UTF-8 byte order mark is an encoding mark and is dropped, the
 // rest is UTF-8, else Latin-1 (older collections often are). An SLC file is read in the
-// encoding its XML declaration names.
-QString decodeText(QByteArrayView bytes);
+// encoding its XML declaration names, UTF-16 and UTF-32 included; when it cannot be, the text
+// is empty and `why` says where ("line N: ..."), unless the bytes read as text hold a board
+// row: XML opens no line with one, so that is a text whose first line looks like markup.
+QString decodeText(QByteArrayView bytes, QString* why = nullptr);
 
-// Why bytes holding a NUL are refused as a text file; empty when they hold none.
+// Why bytes holding a NUL are refused as a text file; empty when they hold none, or when they
+// are XML in UTF-16 or UTF-32.
 QString binaryDataReason(QByteArrayView bytes);

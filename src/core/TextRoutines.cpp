@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -72,4 +73,26 @@ QString intToText(int64_t value) {
 
 QString numberWithBlank(int64_t value) {
     return value < 0 ? QString::number(value) : u' ' + QString::number(value);
+}
+
+QString printableLine(QStringView text) {
+    const auto isControl = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return isControl(c.unicode()); }))
+        return text.toString();
+    QString line;
+    line.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!isControl(u))
+            line += c;
+        else if (u == u'\n')
+            line += QStringLiteral("\\n");
+        else if (u == u'\r')
+            line += QStringLiteral("\\r");
+        else if (u == u'\t')
+            line += QStringLiteral("\\t");
+        else
+            line += QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'));
+    }
+    return line;
 }

@@ -33,3 +33,8 @@ inline QChar asciiUpper(QChar c) {
 inline QChar asciiLower(QChar c) {
     return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
 }
+
+// A text shown as one line of a terminal or a list: control characters (C0, DEL and C1) are
+// written as escapes, \n \r \t or \xHH, so that a title or a file name can neither break the
+// line nor steer the terminal.
+QString printableLine(QStringView text);

@@ -1,10 +1,10 @@
 #include "picture/BoardAnimation.h"
+#include "core/SaveWhole.h"
 #include "picture/BoardPainter.h"
 #include "picture/CellGrid.h"
 
 #include <QHash>
 #include <QImage>
-#include <QSaveFile>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -239,13 +239,5 @@ QString writeBoardAnimation(const QString& path, const Timeline& timeline,
     const QByteArray gif = boardAnimation(timeline, options);
     if (gif.isEmpty())
         return QStringLiteral("the animation could not be encoded");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(gif) != gif.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return saveWhole(path, gif);
 }

@@ -1,4 +1,5 @@
 #include "picture/BoardPainter.h"
+#include "core/SaveWhole.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -6,7 +7,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -327,19 +327,13 @@ QString writePicture(const QString& path, const CellGrid& grid, int cell,
                                   : QStringLiteral("the picture would be more than %1 pixels "
                                                    "wide or high")
                                         .arg(LargestSide);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!encode(file)) {
-        const QString why = file.error() != QFileDevice::NoError
-                                ? file.errorString()
-                                : QStringLiteral("the picture could not be encoded");
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    // Encoded whole before anything is written: an encoder's own write errors cannot arise.
+    return saveWhole(path, [&](QIODevice& buffer, QString& why) {
+        if (encode(buffer))
+            return true;
+        why = QStringLiteral("the picture could not be encoded");
+        return false;
+    });
 }
 } // namespace
 

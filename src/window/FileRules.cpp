@@ -1,11 +1,11 @@
 #include "window/FileRules.h"
+#include "core/SaveWhole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 const QString LastFolderKey = QStringLiteral("lastFolder");
@@ -24,17 +24,7 @@ void rememberFolder(const QString& path) {
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-            return file.errorString();
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
+    return saveWhole(path, bytes);
 }
 
 QString askSavePath(QWidget* parent, const QString& title, const QString& suggested,

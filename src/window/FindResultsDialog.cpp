@@ -1,5 +1,6 @@
 #include "window/FindResultsDialog.h"
 #include "collection/Symmetry.h"
+#include "core/TextRoutines.h"
 #include "window/BoardView.h"
 #include "window/FoundLevelDialog.h"
 
@@ -27,12 +28,14 @@ QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) 
         if (!files.isEmpty())
             text += QStringLiteral("<br>%1 (%2).")
                         .arg(files.size() == 1 ? one : many.arg(files.size()),
-                             files.first().toHtmlEscaped());
+                             printableLine(files.first()).toHtmlEscaped());
     };
     passedOver(outcome.problems, QStringLiteral("1 file could not be read"),
                QStringLiteral("%1 files could not be read"));
     passedOver(outcome.empty, QStringLiteral("1 file holds no level"),
                QStringLiteral("%1 files hold no level"));
+    passedOver(outcome.dropped, QStringLiteral("1 level is left out"),
+               QStringLiteral("%1 levels are left out"));
     return text;
 }
 } // namespace
@@ -46,8 +49,11 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     auto* heading = new QLabel(headingOf(folder, outcome), this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
-    if (!outcome.problems.isEmpty() || !outcome.empty.isEmpty())
-        heading->setToolTip((outcome.problems + outcome.empty).join(u'\n'));
+    QStringList passed;
+    for (const QString& line : outcome.problems + outcome.empty + outcome.dropped)
+        passed << printableLine(line);
+    if (!passed.isEmpty())
+        heading->setToolTip(passed.join(u'\n'));
     layout->addWidget(heading);
 
     list_->setHeaderLabels(
@@ -58,10 +64,10 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     for (const LevelFind& find : outcome.finds) {
         const LibraryLevel level = outcome.library->level(find.level);
         list_->addTopLevelItem(new QTreeWidgetItem(
-            {QStringLiteral("%1:%2")
-                 .arg(QDir::toNativeSeparators(library.relativeFilePath(level.file)))
-                 .arg(level.line),
-             level.title, symmetryName(find.symmetry)}));
+            {printableLine(QStringLiteral("%1:%2")
+                               .arg(QDir::toNativeSeparators(library.relativeFilePath(level.file)))
+                               .arg(level.line)),
+             printableLine(level.title), symmetryName(find.symmetry)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* split = new QSplitter(this);
@@ -107,7 +113,8 @@ FoundLevelDialog* FindResultsDialog::showLevel(int row) {
     const LibraryLevel level = outcome_.library->level(find.level);
     FoundLevelDialog::Level shown{
         level.title,
-        QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(level.file)).arg(level.line),
+        printableLine(
+            QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(level.file)).arg(level.line)),
         symmetryName(find.symmetry),
         level.rows,
         turnLetters(solution_, find.symmetry),

@@ -2,6 +2,7 @@
 #include "collection/FileName.h"
 #include "collection/SokWriter.h"
 #include "collection/Symmetry.h"
+#include "core/TextRoutines.h"
 #include "window/BoardView.h"
 #include "window/FileRules.h"
 
@@ -19,12 +20,12 @@
 
 FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     : QDialog(parent), level_(level) {
-    setWindowTitle(QStringLiteral("Morvalen - ") + level.title);
+    setWindowTitle(QStringLiteral("Morvalen - ") + printableLine(level.title));
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(
-        QStringLiteral("<b>%1</b><br>%2, %3")
-            .arg(level.title.toHtmlEscaped(), level.where.toHtmlEscaped(), level.symmetry),
-        this);
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b><br>%2, %3")
+                                   .arg(printableLine(level.title).toHtmlEscaped(),
+                                        level.where.toHtmlEscaped(), level.symmetry),
+                               this);
     heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(heading);
 

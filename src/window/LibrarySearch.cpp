@@ -31,6 +31,7 @@ void LibrarySearch::start(const QString& folder, const QString& moves,
             });
         // A kept file is not read again: one without levels is told by the search that read it.
         outcome.empty = library->takeEmptyFiles();
+        outcome.dropped = library->takeDroppedLevels();
         outcome.cancelled = !whole || cancelled_;
         if (!outcome.cancelled)
             outcome.finds = library->find(moves);

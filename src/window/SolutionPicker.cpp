@@ -1,4 +1,5 @@
 #include "window/SolutionPicker.h"
+#include "core/TextRoutines.h"
 #include "notation/Lurd.h"
 
 #include <QDialogButtonBox>
@@ -35,9 +36,9 @@ QString holds(const QString& fileName, const QList<JudgedSnapshot>& snapshots) {
 QString lineText(const SokCollection& collection, const JudgedSnapshot& judged) {
     const SokSnapshot& snapshot = collection.levels[judged.level].snapshots[judged.snapshot];
     const SnapshotJudgement& judgement = judged.judgement;
-    QString text = collection.levelName(judged.level);
+    QString text = printableLine(collection.levelName(judged.level));
     if (!snapshot.title.isEmpty())
-        text += QStringLiteral(" - ") + snapshot.title;
+        text += QStringLiteral(" - ") + printableLine(snapshot.title);
     switch (judgement.kind) {
     case SnapshotJudgement::Solution:
         return QStringLiteral("%1 - moves %2, pushes %3")

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include "Cli.h"
+#include "FindFixture.h"
+
+#include <unistd.h>
 
 namespace {} // namespace
 
@@ -490,57 +493,100 @@ class TstCli : public QObject {
         QCOMPARE(longLine.status, 1);
     }
 
-    // A library's index is kept between calls in the cache folder: an unchanged file is not
-    // read again, a file of a new size or time is, and a damaged cache is read afresh.
-    void findKeepsTheLibrary() {
+    // A library's index is kept between calls in the cache folder, and a file is taken from it
+    // only when its stamp proves it the file read: whatever changed, a cached find answers as
+    // --no-cache does, and so does the next one. An unchanged file is not read again.
+    void findAnswersAsNoCache_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             {"nothing", "content changed, size and time put back", "link pointed elsewhere",
+              "file unreadable", "file replaced by a link that leads nowhere", "file gone",
+              "new file", "index damaged", "index cut short", "index of another library"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void findAnswersAsNoCache() {
+        QFETCH(QString, change);
+        if (change == u"file unreadable" && geteuid() == 0)
+            QSKIP("root reads a file of mode 000");
         QTemporaryDir dir, cache;
         const QByteArray home = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
-        const auto write = [&](const QString& name, const QByteArray& bytes, int second) {
-            QFile file(dir.filePath(name));
+        const QDir root(dir.path());
+        const auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(root.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
             QVERIFY(file.flush()); // written before its time is set
-            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + second),
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000),
                                      QFileDevice::FileModificationTime));
         };
-        const auto found = [&](const QStringList& options = {}) {
-            return runCli(QStringList{"find", "--in", dir.path()} + options, "rRR\n")
-                .out.remove("-:1: " + dir.path() + u'/');
+        QVERIFY(root.mkpath("one") && root.mkpath("two"));
+        write("one/a.sok", "Corridor\n#######\n#@ $ .#\n#######\n");
+        write("one/notes.sok", "Nothing to play here.\n");
+        write("two/a.sok", "Corrigan\n#######\n#@ $ .#\n#######\n");
+        QVERIFY(QFile::link(root.filePath("one"), root.filePath("library")));
+        settleFiles();
+        const QString library = root.filePath("library");
+        const auto find = [&](const QStringList& options = {}) {
+            CliResult r = runCli(QStringList{"find", "--in", library} + options, "rRR\n");
+            r.out.remove("-:1: " + library + u'/');
+            r.err.remove("morvalen-cli: " + library + u'/');
+            return r;
         };
         const QDir kept(cache.filePath(QStringLiteral("morvalen-cli")));
-        write("a.sok", "Corridor\n#######\n#@ $ .#\n#######\n", 0);
-        QCOMPARE(found({"--no-cache"}), QStringLiteral("a.sok:2: Corridor\n"));
-        QVERIFY(!kept.exists());
-        QCOMPARE(found(), QStringLiteral("a.sok:2: Corridor\n"));
+        const CliResult first = find();
+        QCOMPARE(first.out, QStringLiteral("a.sok:2: Corridor\n"));
+        QCOMPARE(first.err, QStringLiteral("notes.sok: no level found\n"));
         QCOMPARE(kept.entryList(QDir::Files).size(), 1);
-        // The same size and time: the kept level, though the file says otherwise.
-        write("a.sok", "Corrigan\n#######\n#@ $ .#\n#######\n", 0);
-        QCOMPARE(found(), QStringLiteral("a.sok:2: Corridor\n"));
-        QCOMPARE(found({"--no-cache"}), QStringLiteral("a.sok:2: Corrigan\n"));
-        // A new time, a new file, a file gone.
-        write("a.sok", "Corridas\n#######\n#@ $ .#\n#######\n", 1);
-        write("b.sok", "Second\n#######\n#@ $ .#\n#######\n", 0);
-        QCOMPARE(found(), QStringLiteral("a.sok:2: Corridas\nb.sok:2: Second\n"));
-        QVERIFY(QFile::remove(dir.filePath("a.sok")));
-        QCOMPARE(found(), QStringLiteral("b.sok:2: Second\n"));
-        // A damaged cache, then one cut short, is read afresh.
-        const QString file = kept.filePath(kept.entryList(QDir::Files).value(0));
-        write("b.sok", "Second\n#######\n#@ $. #\n#######\n", 0); // same size and time
-        for (const bool cut : {false, true}) {
-            QFile damaged(file);
+        const QString index = kept.filePath(kept.entryList(QDir::Files).value(0));
+
+        QFile damaged(index);
+        if (change == u"content changed, size and time put back") {
+            write("one/a.sok", "Corridas\n#######\n#@ $ .#\n#######\n");
+        } else if (change == u"link pointed elsewhere") {
+            QVERIFY(QFile::remove(library));
+            QVERIFY(QFile::link(root.filePath("two"), library));
+        } else if (change == u"file unreadable") {
+            QVERIFY(QFile::setPermissions(root.filePath("one/a.sok"), {}));
+        } else if (change == u"file replaced by a link that leads nowhere") {
+            QVERIFY(QFile::remove(root.filePath("one/a.sok")));
+            QVERIFY(QFile::link(root.filePath("nowhere"), root.filePath("one/a.sok")));
+        } else if (change == u"file gone") {
+            QVERIFY(QFile::remove(root.filePath("one/a.sok")));
+        } else if (change == u"new file") {
+            write("one/b.sok", "Second\n#######\n#@ $ .#\n#######\n");
+        } else if (change == u"index damaged" || change == u"index cut short") {
             QVERIFY(damaged.open(QIODevice::ReadWrite));
-            const qint64 size = damaged.size();
-            if (cut) {
-                QVERIFY(damaged.resize(size / 2));
+            if (change == u"index cut short") {
+                QVERIFY(damaged.resize(damaged.size() / 2));
             } else {
-                damaged.seek(size - 8);
+                damaged.seek(damaged.size() - 8);
                 damaged.write("\xff\xfe\xfd\xfc", 4);
             }
             damaged.close();
-            QCOMPARE(found(), QStringLiteral("-:1: no level in the library\n"));
-            QVERIFY(QFileInfo(file).size() > size / 2);
+        } else if (change == u"index of another library") {
+            // The index of the other folder under this library's name.
+            const CliResult other =
+                runCli({"find", "--in", root.filePath("two"), "--no-cache"}, "rRR\n");
+            QVERIFY(other.out.contains("Corrigan"));
+            runCli({"find", "--in", root.filePath("two")}, "rRR\n");
+            const QStringList files = kept.entryList(QDir::Files);
+            QCOMPARE(files.size(), 2);
+            const QString otherIndex =
+                kept.filePath(files.value(files.value(0) == QFileInfo(index).fileName() ? 1 : 0));
+            QVERIFY(QFile::remove(index) && QFile::copy(otherIndex, index));
         }
+        const CliResult fresh = find({"--no-cache"});
+        for (int call = 1; call <= 2; ++call) {
+            const CliResult cached = find();
+            QCOMPARE(cached.out, fresh.out);
+            QCOMPARE(cached.status, fresh.status);
+            // A file without levels is said by the call that reads it, not by those that keep it.
+            if (cached.err != fresh.err)
+                QCOMPARE(cached.err + QStringLiteral("notes.sok: no level found\n"), fresh.err);
+        }
+        if (change == u"nothing")
+            QCOMPARE(find().err, QString());
         qputenv("XDG_CACHE_HOME", home);
     }
 

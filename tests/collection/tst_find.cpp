@@ -1,3 +1,4 @@
+#include "collection/FileStamp.h"
 #include "collection/ForwardPlay.h"
 #include "collection/LevelLibrary.h"
 #include "collection/LibraryCache.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(FileStamp)
 
 namespace {
 // The finds of a lookup as "TITLE (symmetry)", joined by "; ".
@@ -39,6 +42,18 @@ void writeFileAt(const QString& path, const QByteArray& bytes, int second) {
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + second),
                              QFileDevice::FileModificationTime));
+}
+
+// A stamp as a file read at a time of its own gives it.
+FileStamp stampRead() {
+    FileStamp s;
+    s.device = 2049;
+    s.inode = 131;
+    s.size = 38;
+    s.modified = 1'700'000'000'123'456'789;
+    s.changed = 1'765'000'000'123'456'789;
+    s.read = s.changed + 60'000'000'000;
+    return s;
 }
 
 QByteArray corridor(const char* title) {
@@ -193,13 +208,14 @@ class TstFind : public QObject {
         QCOMPARE(unreachedCells(Board::fromRows(rows), moves), cells);
     }
 
-    // Read again, a library keeps the levels of each file of the same size and time, reads
-    // the others, and leaves out those gone.
+    // Read again, a library keeps the levels of each file its stamp proves unchanged, reads the
+    // others (the same size and time put back are no proof), and leaves out those gone.
     void refresh() {
         QTemporaryDir dir;
         const QDir root(dir.path());
         writeFileAt(root.filePath(QStringLiteral("a.sok")), corridor("Corridor"), 0);
         writeFileAt(root.filePath(QStringLiteral("b.sok")), corridor("Far"), 0);
+        settleFiles();
         LevelLibrary library;
         QStringList problems;
         bool changed = false;
@@ -207,13 +223,14 @@ class TstFind : public QObject {
         QVERIFY(changed);
         QCOMPARE(findsText(library, QStringLiteral("rRR")), QStringLiteral("Corridor; Far"));
         const LevelLibrary before = library;
+        QVERIFY(library.refresh({dir.path()}, problems, {}, &changed));
+        QVERIFY(!changed);
 
         writeFileAt(root.filePath(QStringLiteral("a.sok")), corridor("Corrigan"), 0);
         QVERIFY(library.refresh({dir.path()}, problems, {}, &changed));
-        QVERIFY(!changed);
-        QCOMPARE(findsText(library, QStringLiteral("rRR")), QStringLiteral("Corridor; Far"));
+        QVERIFY(changed);
+        QCOMPARE(findsText(library, QStringLiteral("rRR")), QStringLiteral("Corrigan; Far"));
 
-        writeFileAt(root.filePath(QStringLiteral("a.sok")), corridor("Corrigan"), 1);
         QVERIFY(QFile::remove(root.filePath(QStringLiteral("b.sok"))));
         writeFileAt(root.filePath(QStringLiteral("c.sok")), corridor("Near"), 0);
         QVERIFY(library.refresh({dir.path()}, problems, {}, &changed));
@@ -222,6 +239,37 @@ class TstFind : public QObject {
         QCOMPARE(problems, QStringList());
         // A copy taken before is as it was.
         QCOMPARE(findsText(before, QStringLiteral("rRR")), QStringLiteral("Corridor; Far"));
+    }
+
+    // A stamp proves its file only when nothing that tells files apart differs and the file's
+    // last change was a tick of its file system's clock before the reading began.
+    // clang-format off
+    void stampProof_data() {
+        QTest::addColumn<FileStamp>("now");
+        QTest::addColumn<bool>("proves");
+        const FileStamp read = stampRead();
+        const auto with = [&](auto change) { FileStamp s = read; s.read = 0; change(s); return s; };
+        QTest::newRow("the same file") << with([](FileStamp&) {}) << true;
+        QTest::newRow("another device") << with([](FileStamp& s) { ++s.device; }) << false;
+        QTest::newRow("another inode: a link pointed elsewhere") << with([](FileStamp& s) { ++s.inode; }) << false;
+        QTest::newRow("another size") << with([](FileStamp& s) { ++s.size; }) << false;
+        QTest::newRow("the time put back, the change time not") << with([](FileStamp& s) { s.changed += 1000; }) << false;
+        QTest::newRow("another time") << with([](FileStamp& s) { --s.modified; }) << false;
+        QTest::newRow("no file now") << FileStamp() << false;
+    }
+    // clang-format on
+    void stampProof() {
+        QFETCH(FileStamp, now);
+        QFETCH(bool, proves);
+        QCOMPARE(stampRead().proves(now), proves);
+        // Changed within the tick before the reading began, or after it: read again.
+        FileStamp racy = stampRead();
+        racy.read = racy.changed + racy.tick() - 1;
+        QVERIFY(!racy.proves(racy));
+        FileStamp coarse = stampRead();
+        coarse.changed = coarse.changed / 1'000'000'000 * 1'000'000'000;
+        coarse.read = coarse.changed + FileStamp::FineTick + 1;
+        QVERIFY(!coarse.proves(coarse)); // whole seconds: a file system of a coarser clock
     }
 
     // The library as bytes and back finds what it found; bytes cut short or of other paths

@@ -100,6 +100,7 @@ class TstFindLevel : public QObject {
         write(library.filePath(QStringLiteral("sub/hooks.sok")), fixture);
         write(library.filePath(QStringLiteral("broken.sok")), QByteArray("#\0#", 3));
         write(library.filePath(QStringLiteral("notes.txt")), "Levels to play next.\n");
+        settleFiles();
         MainWindow w;
         w.show();
         int asked = 0;
@@ -197,9 +198,13 @@ class TstFindLevel : public QObject {
         w.finder().action()->trigger();
         QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
         QVERIFY(!w.finder().results()->findChild<QTreeWidget*>()->isVisible());
+        // The fixture's board without a man is said, not left out silently.
         QCOMPARE(w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text(),
-                 QStringLiteral("No level of %1 (6 levels) is solved by your solution.")
-                     .arg(QDir::toNativeSeparators(library.path())));
+                 QStringLiteral("No level of %1 (6 levels) is solved by your solution.<br>1 level "
+                                "is left out (%2:42: No man: left out of the library: the board "
+                                "has no man).")
+                     .arg(QDir::toNativeSeparators(library.path()),
+                          library.filePath(QStringLiteral("hooks.sok"))));
     }
 
     // Real solutions found in the folder of the real levels, each in its own file.
@@ -228,8 +233,8 @@ class TstFindLevel : public QObject {
         }
     }
 
-    // The folder read is kept: a file of the same size and time is not read again, one of a
-    // new time is; Ctrl+F offers to change the folder or to do nothing.
+    // The folder read is kept, but a file rewritten is read again even with its size and time put
+    // back; Ctrl+F offers to change the folder or to do nothing.
     void keptLibrary() {
         QTemporaryDir library, other;
         const QString hooks = library.filePath(QStringLiteral("hooks.sok"));
@@ -256,13 +261,10 @@ class TstFindLevel : public QObject {
         QCOMPARE(resultRows(w.finder().results()).size(), 4);
         QByteArray renamed = fixture;
         renamed.replace("Hook mirrored", "Hook reversed");
+        // Its size and time put back are no proof: the new content is read.
         writeAt(hooks, renamed, 0);
         search(QStringLiteral("&Search"));
         QVERIFY(w.finder().results());
-        QCOMPARE(resultRows(w.finder().results()).value(2),
-                 QStringLiteral("hooks.sok:16|Hook mirrored|mirrored"));
-        writeAt(hooks, renamed, 1);
-        search(QStringLiteral("&Search"));
         QCOMPARE(resultRows(w.finder().results()).value(2),
                  QStringLiteral("hooks.sok:16|Hook reversed|mirrored"));
         // Cancel searches nothing; Change... asks for a folder and searches it.

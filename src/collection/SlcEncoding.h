@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The encoding an XML file is written in, as its first bytes tell it (a byte order mark, or
+// "<?" in UTF-16 or UTF-32) and its declaration names it: the characters of an SLC file.
+
+// Whether the bytes open with "<" (past a byte order mark) in UTF-16 or UTF-32: such a file
+// holds NUL bytes and is text all the same.
+bool isWideXml(QByteArrayView bytes);
+
+// The first characters of XML bytes, decoded as their first bytes tell, enough to find the
+// root element in: for telling SLC by its content.
+QString xmlHead(QByteArrayView bytes, qsizetype characters);
+
+// The characters of XML bytes in the encoding their declaration names (UTF-8 when it names
+// none; UTF-16 or UTF-32 as the first bytes tell), the byte order mark dropped. An encoding
+// that is not read here, or bytes that are not valid in it, give an empty text and `why`,
+// "line N: ...".
+QString decodeXml(QByteArrayView bytes, QString& why);
