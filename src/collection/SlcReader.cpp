@@ -3,6 +3,7 @@
 #include "collection/SokReader.h"
 
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <functional>
 #include <utility>
@@ -90,22 +91,33 @@ int lineAt(QStringView text, qsizetype offset) {
     return int(text.first(offset).count(u'\n')) + 1;
 }
 
-// Why the entity references of a text would expand it beyond `budget` characters, with the
-// line of the one that crosses it; empty when they would not. The internal entities' values
-// are measured as the parser expands them, nested references included.
-QString entityExpansion(QStringView text, qsizetype budget) {
+// The entities a text declares: why their references would expand it beyond `budget`
+// characters, with the line of the one that crosses it (empty when they would not), and the
+// names of the external ones, which the parser leaves out where they are used.
+struct Entities {
+    QString refusal;
+    QSet<QString> external;
+};
+
+// The internal entities' values are measured as the parser expands them, nested references
+// included.
+Entities entitiesOf(QStringView text, qsizetype budget) {
+    Entities entities;
     if (!text.contains(u"<!ENTITY"))
-        return {};
+        return entities;
     QXmlStreamReader dtd(text.toString());
     while (!dtd.atEnd() && dtd.readNext() != QXmlStreamReader::DTD &&
            dtd.tokenType() != QXmlStreamReader::StartElement) {
     }
     if (dtd.tokenType() != QXmlStreamReader::DTD)
-        return {};
+        return entities;
     QHash<QString, QString> values;
-    for (const QXmlStreamEntityDeclaration& entity : dtd.entityDeclarations())
+    for (const QXmlStreamEntityDeclaration& entity : dtd.entityDeclarations()) {
         if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
             values.insert(entity.name().toString(), entity.value().toString());
+        else
+            entities.external.insert(entity.name().toString());
+    }
     QHash<QString, qsizetype> lengths;
     // The length of an entity's expansion, at most budget + 1; a loop counts as beyond it.
     std::function<qsizetype(const QString&, int)> length = [&](const QString& name, int depth) {
@@ -138,40 +150,28 @@ QString entityExpansion(QStringView text, qsizetype budget) {
         if (!values.contains(name))
             continue;
         total += length(name, 0);
-        if (total > budget)
-            return QStringLiteral("line %1: entity references expand beyond %2 characters")
-                .arg(lineAt(text, i))
-                .arg(budget);
+        if (total > budget) {
+            entities.refusal = QStringLiteral("line %1: entity references expand beyond %2 "
+                                              "characters")
+                                   .arg(lineAt(text, i))
+                                   .arg(budget);
+            break;
+        }
         i = end;
+    }
+    return entities;
+}
+
+// The first reference to an external entity in a piece of markup; empty when there is none.
+QString externalReference(QStringView markup, const QSet<QString>& external) {
+    for (qsizetype i = markup.indexOf(u'&'); i >= 0; i = markup.indexOf(u'&', i + 1)) {
+        const qsizetype end = markup.indexOf(u';', i);
+        if (end > i && external.contains(markup.sliced(i + 1, end - i - 1).toString()))
+            return markup.sliced(i, end - i + 1).toString();
     }
     return {};
 }
 
-// The text of a row, or why it cannot be read: an external entity is never read.
-QString rowText(QXmlStreamReader& xml, QString& why) {
-    QString text;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            text += xml.text();
-            break;
-        case QXmlStreamReader::EntityReference:
-            if (why.isEmpty())
-                why = QStringLiteral("board line %1: the entity '&%2;' is not read")
-                          .arg(xml.lineNumber())
-                          .arg(xml.name());
-            break;
-        case QXmlStreamReader::EndElement:
-            return text;
-        case QXmlStreamReader::StartElement:
-            xml.skipCurrentElement();
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
-}
 } // namespace
 
 bool looksLikeSlc(QStringView text) {
@@ -192,9 +192,9 @@ bool looksLikeSlc(QByteArrayView bytes) {
 SokCollection readSlc(QStringView text) {
     SokCollection collection;
     collection.slc = true;
-    if (const QString why = entityExpansion(text, std::max(SlcEntityBudget, text.size()));
-        !why.isEmpty()) {
-        collection.error = why;
+    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
+    if (!entities.refusal.isEmpty()) {
+        collection.error = entities.refusal;
         return collection;
     }
     QXmlStreamReader xml(text.toString());
@@ -230,7 +230,19 @@ SokCollection readSlc(QStringView text) {
             if (rows.isEmpty())
                 level.line = int(xml.lineNumber());
             const int line = int(xml.lineNumber());
-            rows.append({line, rowText(xml, level.error)});
+            const qsizetype start = qsizetype(xml.characterOffset());
+            rows.append({line, xml.readElementText()});
+            // The parser leaves an external entity out of the row: the row is not what was
+            // written.
+            if (!entities.external.isEmpty() && level.error.isEmpty())
+                if (const QString ref = externalReference(
+                        text.sliced(start, qsizetype(xml.characterOffset()) - start),
+                        entities.external);
+                    !ref.isEmpty())
+                    level.error =
+                        QStringLiteral("board line %1: the external entity %2 is not read")
+                            .arg(line)
+                            .arg(ref);
         }
     }
     if (!collection.levels.isEmpty())

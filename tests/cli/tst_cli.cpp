@@ -15,6 +15,8 @@
 #include "Cli.h"
 #include "FindFixture.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {} // namespace
@@ -588,6 +590,104 @@ class TstCli : public QObject {
         if (change == u"nothing")
             QCOMPARE(find().err, QString());
         qputenv("XDG_CACHE_HOME", home);
+    }
+
+    // A title or a file name holding a line break, a tab or a terminal's escape sequence is
+    // printed escaped: one result is one line, and nothing reaches the terminal raw. --json
+    // escapes as JSON does.
+    // clang-format off
+    void outputCannotBeForged_data() {
+        QTest::addColumn<QString>("name"); // of the library file
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("shown"); // the title or name as printed
+        const QByteArray board = "\n#######\n#@ $ .#\n#######\n\nSolution\nrRR\n";
+        QTest::newRow("SLC title with a line break") << "a.slc" << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"one&#10;sol.txt:1: elsewhere.sok:9: Forged\"><L>#######</L><L>#@ $ .#</L><L>#######</L></Level></LevelCollection></SokobanLevels>") << "one\\nsol.txt:1: elsewhere.sok:9: Forged";
+        QTest::newRow("escape sequence and tab in a title") << "a.sok" << "T\x1b[2J\tx" + board << "T\\x1b[2J\\tx";
+        QTest::newRow("a C1 control in a title") << "a.sok" << "T\xC2\x9B" "31m" + board << "T\\x9b31m";
+        QTest::newRow("a line break and escape in a file name") << "a\nb\x1b.sok" << "T" + board << "a\\nb\\x1b.sok";
+    }
+    // clang-format on
+    void outputCannotBeForged() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const auto raw = [](const QString& text, bool c1 = true) {
+            return std::any_of(text.begin(), text.end(), [c1](QChar c) {
+                return (c < u' ' && c != u'\n') || (c1 && c >= QChar(0x7F) && c <= QChar(0x9F));
+            });
+        };
+        const CliResult found = runCli({"find", "--no-cache", "--in", dir.path()}, "rRR\n");
+        QCOMPARE(found.status, 0);
+        QCOMPARE(found.out.count(u'\n'), 1);
+        QVERIFY2(found.out.contains(shown), qPrintable(found.out));
+        QVERIFY(!raw(found.out) && !raw(found.err));
+        if (!name.endsWith(u".slc")) {
+            const CliResult checked = runCli({"check", file.fileName()});
+            QCOMPARE(checked.out.count(u'\n'), 1);
+            QVERIFY2(checked.out.contains(shown), qPrintable(checked.out));
+            QVERIFY(!raw(checked.out) && !raw(checked.err));
+        }
+        const CliResult json = runCli({"find", "--json", "--no-cache", "--in", dir.path()}, "rRR\n");
+        QCOMPARE(json.out.count(u'\n'), 1);
+        QVERIFY(!raw(json.out, false)); // JSON escapes what it must, C0 controls
+
+    }
+
+    // A picture that cannot be written whole (here: past a limit of the file's size, as on a
+    // full disk) leaves no file under its name, nor any other, and is said with the name and
+    // the system's reason; every file that is there reads whole.
+    void picturesWholeOrNotAtAll_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("limit"); // bytes, between the sizes of the smallest and largest
+        QTest::newRow("--gif") << QStringLiteral("--gif") << 13000;
+        QTest::newRow("--png") << QStringLiteral("--png") << 1000;
+        QTest::newRow("--svg") << QStringLiteral("--svg") << 4600;
+    }
+    void picturesWholeOrNotAtAll() {
+        QFETCH(QString, option);
+        QFETCH(int, limit);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QProcess process;
+        process.setChildProcessModifier([limit] {
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit fails, as on a full disk
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        });
+        process.start(QStringLiteral(MORVALEN_CLI),
+                      {"level", option, out, "--cell", "32",
+                       QStringLiteral(MORVALEN_SOURCE_DIR "/examples/solutions.txt")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 2);
+        const QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(!files.isEmpty());
+        int refused = 0;
+        for (const QString& line : err.split(u'\n', Qt::SkipEmptyParts)) {
+            QVERIFY2(line.endsWith(QStringLiteral(": File too large")), qPrintable(line));
+            QVERIFY(!QFileInfo::exists(line.mid(14).chopped(16)));
+            ++refused;
+        }
+        QVERIFY(refused > 0);
+        for (const QString& name : files) {
+            QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+            const QString path = QDir(out).filePath(name);
+            if (option == u"--svg") {
+                QVERIFY(QSvgRenderer(path).isValid());
+            } else {
+                QImageReader reader(path);
+                const int frames = option == u"--png" ? 1 : reader.imageCount();
+                QVERIFY(frames >= 1);
+                for (int i = 0; i < frames; ++i)
+                    QVERIFY2(!reader.read().isNull(), qPrintable(name + u' ' + reader.errorString()));
+            }
+        }
     }
 
     // An SLC file is read by its content whatever its name, in the encoding it declares; a

@@ -3,6 +3,7 @@
 #include "collection/SokWriter.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QFile>
 #include <QTest>
 
@@ -161,6 +162,33 @@ class TstSok : public QObject {
         QTest::newRow("SLC rows by the rules of rows: floor at the edges dropped, inside kept, counts expanded") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L></L>\n<L>---</L>\n<L>#-#</L>\n<L>  </L>\n<L>5#</L>\n<L>#@$.#</L>\n<L>5#</L>\n<L/>\n</Level></LevelCollection></SokobanLevels>") << "X@2: #-#//#####/#@$.#/##### {} []";
         QTest::newRow("SLC, a row that is no board row") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L>#####</L>\n<L>#@$.x</L>\n</Level><Level Id=\"Y\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "X@2:  {} [] !board line 3: '#@$.x' is no board row\nY@4: #@$.# {} []";
         QTest::newRow("SLC without levels") << QByteArray("<?xml version=\"1.0\"?><SokobanLevels><Title>C</Title></SokobanLevels>") << "";
+        // The encoding as the file declares it, UTF-16 and UTF-32 too; one not read here, or bytes
+        // not valid in it, said with the line.
+        const QString wide = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<SokobanLevels><LevelCollection><Level Id=\"Caf\u00E9 \u20AC\">\n<L>#@$.#</L></Level></LevelCollection></SokobanLevels>");
+        const auto encoded = [&](const char* name, QStringConverter::Encoding encoding, bool mark) {
+            QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            return QByteArray(encoder.encode(wide.arg(QLatin1String(name))));
+        };
+        const QString wideLevel = QStringLiteral("Caf\u00E9 \u20AC@3: #@$.# {} []");
+        QTest::newRow("SLC in UTF-16LE with a byte order mark") << encoded("UTF-16", QStringConverter::Utf16LE, true) << wideLevel;
+        QTest::newRow("SLC in UTF-16BE without one") << encoded("UTF-16", QStringConverter::Utf16BE, false) << wideLevel;
+        QTest::newRow("SLC in UTF-32LE with a byte order mark") << encoded("UTF-32", QStringConverter::Utf32LE, true) << wideLevel;
+        QTest::newRow("SLC in UTF-32BE without one") << encoded("UTF-32BE", QStringConverter::Utf32BE, false) << wideLevel;
+        QTest::newRow("SLC in windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><SokobanLevels><LevelCollection><Level Id=\"Caf\xE9 \x80\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << QStringLiteral("Caf\u00E9 \u20AC@1: #@$.# {} []");
+        QTest::newRow("SLC of an encoding not read here") << QByteArray("<?xml version=\"1.0\" encoding=\"x-bogus\"?>\n<SokobanLevels/>\n") << "error: line 1: the encoding 'x-bogus' is not one Morvalen reads (UTF-8, UTF-16, UTF-32, ISO-8859-1, windows-1252, US-ASCII)";
+        QTest::newRow("SLC in UTF-7") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<SokobanLevels/>\n") << "error: line 1: the encoding 'UTF-7' is not one Morvalen reads (UTF-8, UTF-16, UTF-32, ISO-8859-1, windows-1252, US-ASCII)";
+        QTest::newRow("SLC declared UTF-8, with a Latin-1 byte") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SokobanLevels>\n<Title>Caf\xE9</Title></SokobanLevels>\n") << "error: line 3: bytes that are not valid UTF-8";
+        QTest::newRow("SLC declared UTF-16 in bytes of one per character") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<SokobanLevels/>\n") << "error: line 1: the encoding 'UTF-16' is named in bytes of one per character";
+        QTest::newRow("SLC whose root comes after a long comment") << "<?xml version=\"1.0\"?>\n<!--" + QByteArray(8000, 'x') + "-->\n<SokobanLevels><LevelCollection><Level Id=\"X\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>" << "X@3: #@$.# {} []";
+        // Entity references bounded in what they expand to, in the whole file.
+        const QByteArray entity = "<?xml version=\"1.0\"?>\n<!DOCTYPE SokobanLevels [<!ENTITY e \"" + QByteArray(3900, '#') + "\">]>\n<SokobanLevels><Title>";
+        QTest::newRow("SLC whose entities expand beyond the bound") << entity + "&e;\n" + QByteArray("&e;").repeated(300) + "</Title></SokobanLevels>" << "error: line 4: entity references expand beyond 1048576 characters";
+        QTest::newRow("SLC whose entities expand within it") << entity + QByteArray("&e;").repeated(3) + "</Title><LevelCollection><Level Id=\"X\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>" << "X@3: #@$.# {} []";
+        QTest::newRow("SLC, nested entities (billion laughs)") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE SokobanLevels [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY f \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>\n<SokobanLevels><Title>&g;</Title></SokobanLevels>") << "error: line 3: Entity expands to more characters than the entity expansion limit.";
+        QTest::newRow("SLC, an external entity in a row is said") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE SokobanLevels [<!ENTITY ext SYSTEM \"/etc/passwd\">]>\n<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L>#@$.#</L>\n<L>&ext;</L>\n</Level></LevelCollection></SokobanLevels>") << "X@4:  {} [] !board line 5: the external entity &ext; is not read";
+        // What is no XML is text, though its first line looks like markup.
+        QTest::newRow("a SOK title that opens like SLC") << QByteArray("<SokobanLevels of mine\n#####\n#@$.#\n#####\n") << "<SokobanLevels of mine@2: #####/#@$.#/##### {} []";
+        QTest::newRow("a SOK title that opens like an XML declaration") << QByteArray("<?xml encoding=\"x-bogus\"?><SokobanLevels>\n#####\n#@$.#\n#####\n") << "<?xml encoding=\"x-bogus\"?><SokobanLevels>@2: #####/#@$.#/##### {} []";
     }
     // clang-format on
     void read() {
