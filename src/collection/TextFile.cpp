@@ -40,7 +40,7 @@ QByteArray readBounded(QIODevice& device) {
 } // namespace
 
 QString binaryDataReason(QByteArrayView bytes) {
-    if (isWideXml(bytes))
+    if (isWideXml(bytes) && looksLikeSlc(bytes))
         return {};
     const qsizetype nul = bytes.indexOf('\0');
     return nul < 0

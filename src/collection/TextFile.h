@@ -22,5 +22,5 @@ QString readTextDevice(QIODevice& device, QString& why);
 QString decodeText(QByteArrayView bytes, QString* why = nullptr);
 
 // Why bytes holding a NUL are refused as a text file; empty when they hold none, or when they
-// are XML in UTF-16 or UTF-32.
+// are SLC in UTF-16 or UTF-32.
 QString binaryDataReason(QByteArrayView bytes);

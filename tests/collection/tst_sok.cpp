@@ -180,6 +180,7 @@ class TstSok : public QObject {
         QTest::newRow("SLC declared UTF-8, with a Latin-1 byte") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SokobanLevels>\n<Title>Caf\xE9</Title></SokobanLevels>\n") << "error: line 3: bytes that are not valid UTF-8";
         QTest::newRow("SLC declared UTF-16 in bytes of one per character") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<SokobanLevels/>\n") << "error: line 1: the encoding 'UTF-16' is named in bytes of one per character";
         QTest::newRow("SLC whose root comes after a long comment") << "<?xml version=\"1.0\"?>\n<!--" + QByteArray(8000, 'x') + "-->\n<SokobanLevels><LevelCollection><Level Id=\"X\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>" << "X@3: #@$.# {} []";
+        QTest::newRow("bytes like UTF-32 but no SLC are binary") << QByteArray("<\0\0\0##\n#@$.#\n", 14) << "error: binary data (a NUL byte at offset 1), not a text file";
         // Entity references bounded in what they expand to, in the whole file.
         const QByteArray entity = "<?xml version=\"1.0\"?>\n<!DOCTYPE SokobanLevels [<!ENTITY e \"" + QByteArray(3900, '#') + "\">]>\n<SokobanLevels><Title>";
         QTest::newRow("SLC whose entities expand beyond the bound") << entity + "&e;\n" + QByteArray("&e;").repeated(300) + "</Title></SokobanLevels>" << "error: line 4: entity references expand beyond 1048576 characters";

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 // Any bytes as a collection: read, every solution replayed forwards, every level written and
-// read back with the same board and solutions.
+// read back with the same board, title and solutions.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
     looksLikeCollection(decodeText(bytes));
@@ -27,9 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SokLevel plain = level;
         plain.notes.clear();
         plain.snapshots.removeIf([](const SokSnapshot& s) { return !s.error.isEmpty(); });
+        // What level --sok and Save write reads back to the same level, title and solutions.
         const SokCollection again = readSok(writeSok(plain).toUtf8());
         ok = ok && again.levels.size() == 1 && again.levels[0].board == plain.board &&
+             again.levels[0].title == plain.title.trimmed() &&
              again.levels[0].snapshots.size() == plain.snapshots.size();
+        for (qsizetype i = 0; ok && i < plain.snapshots.size(); ++i)
+            ok = again.levels[0].snapshots[i].moves == plain.snapshots[i].moves;
+        if (!ok)
+            std::fprintf(stderr, "written:\n%s\nread back: %d levels, title '%s'\n",
+                         qPrintable(writeSok(plain)), int(again.levels.size()),
+                         again.levels.isEmpty() ? "" : qPrintable(again.levels[0].title));
     }
     if (!ok) {
         std::fprintf(stderr, "collection invariant broken\n");
