@@ -78,7 +78,10 @@ int findCommand(const QStringList& arguments) {
         "other file that reads as a collection. A file or folder that cannot be read (a file of "
         "another kind only when it cannot be opened) is said on standard error and the rest is "
         "searched; so is a library file read as no level at all, FILE: no level found, "
-        "without changing the exit status. A FILE is no folder: give each library with its own "
+        "and a board left out of the library, FILE:LINE: TITLE: left out of the library: "
+        "reason, without changing the exit status. Control characters of titles and file "
+        "names are printed escaped (\\n, \\t, \\xHH). A FILE is no folder: give each library with "
+        "its own "
         "--in. A FILE holds one solution per line (spaces trimmed, run-length groups expanded; "
         "empty lines and lines starting with ; or :: skipped) or is a collection, whose "
         "snapshots that solve their "
@@ -117,7 +120,8 @@ int findCommand(const QStringList& arguments) {
         QStringLiteral("Read the whole library afresh and keep nothing. Without it the index of "
                        "the library is kept in a file under the user's cache folder (e.g. "
                        "~/.cache/morvalen-cli), one per list of libraries, and the next call "
-                       "reads again only the files whose size or modification time changed."));
+                       "reads again every file whose device, inode, size, modification or change "
+                       "time differ from when it was read, or that had changed just before."));
     parser.addOptions({in, quiet, json, noCache});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
