@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -632,10 +633,10 @@ class TstCli : public QObject {
             QVERIFY2(checked.out.contains(shown), qPrintable(checked.out));
             QVERIFY(!raw(checked.out) && !raw(checked.err));
         }
-        const CliResult json = runCli({"find", "--json", "--no-cache", "--in", dir.path()}, "rRR\n");
+        const CliResult json =
+            runCli({"find", "--json", "--no-cache", "--in", dir.path()}, "rRR\n");
         QCOMPARE(json.out.count(u'\n'), 1);
         QVERIFY(!raw(json.out, false)); // JSON escapes what it must, C0 controls
-
     }
 
     // A picture that cannot be written whole (here: past a limit of the file's size, as on a
@@ -685,7 +686,8 @@ class TstCli : public QObject {
                 const int frames = option == u"--png" ? 1 : reader.imageCount();
                 QVERIFY(frames >= 1);
                 for (int i = 0; i < frames; ++i)
-                    QVERIFY2(!reader.read().isNull(), qPrintable(name + u' ' + reader.errorString()));
+                    QVERIFY2(!reader.read().isNull(),
+                             qPrintable(name + u' ' + reader.errorString()));
             }
         }
     }
@@ -711,6 +713,16 @@ class TstCli : public QObject {
                   "<L>#@ $ .#</L>\r\n<L>#######</L>\r\n</Level>\r\n</LevelCollection>\r\n"
                   "</SokobanLevels>\r\n");
         const QString empty = write("lib/readme.txt", "These levels are free to play.\n");
+        // In UTF-16 after a licence longer than 4 KiB, a board without a man: read by content,
+        // and the board said as left out.
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QString licensed = write(
+            "lib/licensed.dat",
+            utf16.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!-- ") +
+                         QString(5000, u'L') +
+                         QStringLiteral(" -->\n<SokobanLevels><LevelCollection><Level Id=\"No "
+                                        "man\">\n<L>#######</L>\n<L>#  $ .#</L>\n<L>#######"
+                                        "</L></Level></LevelCollection></SokobanLevels>\n")));
         CliResult result = runCli({"check", slc});
         QCOMPARE(result.out, slc + QStringLiteral(": no level with a solution: an SLC file holds "
                                                   "boards only, without solutions\n"));
@@ -722,7 +734,9 @@ class TstCli : public QObject {
         QCOMPARE(result.status, 0);
         result = runCli({"find", "--in", dir.filePath("lib")}, "rRR\n");
         QCOMPARE(result.out, "-:1: " + slc + QStringLiteral(":6: Caf\u00E9\n"));
-        QCOMPARE(result.err, "morvalen-cli: " + empty + ": no level found\n");
+        QCOMPARE(result.err, "morvalen-cli: " + empty + ": no level found\n" +
+                                 "morvalen-cli: " + licensed +
+                                 ":4: No man: left out of the library: the board has no man\n");
         QCOMPARE(result.status, 0);
 
         const QString bad = write(
