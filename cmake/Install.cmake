@@ -14,8 +14,13 @@ add_custom_command(OUTPUT ${icon_dir}/256x256/apps/morvalen.png
 add_custom_target(icons ALL DEPENDS ${icon_dir}/256x256/apps/morvalen.png)
 install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
+# The pages in data/ read as they are (man -l data/morvalen.1); the installed ones carry the
+# version in their header.
 foreach(page morvalen morvalen-cli)
-  configure_file(data/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/${page}.1)
+  file(READ data/${page}.1 text)
+  string(REPLACE "\"Morvalen\" \"Games\"" "\"Morvalen ${PROJECT_VERSION}\" \"Games\"" text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/man/${page}.1 "${text}")
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 

@@ -29,11 +29,45 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
     parser.addOptions({help, version});
-    // Qt's own options are single words after one dash (-platform, -style).
+    // Qt's own options are single words after one dash (-platform, -style). They are known
+    // here too, hidden, so that any other option is refused before a display is needed.
+    for (const char* name : {"platform",
+                             "platformpluginpath",
+                             "platformtheme",
+                             "plugin",
+                             "qmljsdebugger",
+                             "qwindowgeometry",
+                             "qwindowicon",
+                             "qwindowtitle",
+                             "style",
+                             "stylesheet",
+                             "session",
+                             "display",
+                             "geometry",
+                             "title",
+                             "name",
+                             "visual",
+                             "ncols",
+                             "font",
+                             "fn",
+                             "bg",
+                             "background",
+                             "fg",
+                             "foreground",
+                             "btn",
+                             "button",
+                             "screen"}) {
+        QCommandLineOption qt(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"}) {
+        QCommandLineOption qt(QString::fromLatin1(name));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    // Qt's own options are unknown here; they stay for QApplication.
-    parser.parse(arguments);
+    const bool known = parser.parse(arguments);
     if (parser.isSet(help)) {
         std::printf("Usage: morvalen [options] [FILE]\n%s\n\nOptions:\n"
                     "  -h, --help     Show the options and exit.\n"
@@ -45,7 +79,17 @@ int main(int argc, char* argv[]) {
         std::printf("morvalen %s\n", MORVALEN_VERSION);
         return 0;
     }
+    if (!known) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return usageError(unknown.isEmpty()
+                              ? parser.errorText()
+                              : QStringLiteral("unknown option '%1'").arg(unknown.first()));
+    }
+    if (parser.positionalArguments().size() > 1)
+        return usageError(QStringLiteral("opens one FILE at most, not %1")
+                              .arg(parser.positionalArguments().size()));
     QApplication app(argc, argv);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     // Qt has taken its own options out of the arguments by now: the rest must be ours, before
     // any window opens.
     if (!parser.parse(QApplication::arguments())) {

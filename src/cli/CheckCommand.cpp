@@ -116,7 +116,8 @@ int checkCommand(const QStringList& arguments) {
         "SLC is said as a file that cannot be read, FILE: line N: the reason. When the work "
         "has taken more than a second, a line on standard error tells how far it is (file N "
         "of M, solutions so far), if standard error is a terminal. Exit status: "
-        "0 every solution good, 1 some section fails, 2 bad option or unreadable file."));
+        "0 every solution good, 1 some section fails or a file has no solution to check, 2 bad "
+        "option or unreadable file."));
     parser.addHelpOption();
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Print only the sections with a problem."));

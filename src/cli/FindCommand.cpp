@@ -72,10 +72,11 @@ QList<Query> collectionQueries(const SokCollection& collection) {
 int findCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Finds the levels that solutions solve in a library of SOK/XSB collections. A LIBRARY "
+        "Finds the levels that solutions solve in a library of SOK/XSB/SLC collections. A LIBRARY "
         "is a collection file or a folder, read with its subfolders (symbolic links to folders "
         "not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and any "
-        "other file that reads as a collection. A file or folder that cannot be read (a file of "
+        "other file that reads as a collection (an SLC file, .slc or .xml, by its content). A file "
+        "or folder that cannot be read (a file of "
         "another kind only when it cannot be opened) is said on standard error and the rest is "
         "searched; so is a library file read as no level at all, FILE: no level found, "
         "and a board left out of the library, FILE:LINE: TITLE: left out of the library: "
@@ -181,6 +182,11 @@ int findCommand(const QStringList& arguments) {
     for (const QString& dropped : library.takeDroppedLevels())
         printError(dropped);
     unreadable = unreadable || !problems.isEmpty();
+    // Said once, not only as every solution's "no level in the library".
+    if (library.size() == 0 && !paths.isEmpty() && problems.isEmpty())
+        printError(QStringLiteral("the library holds no level: %1 read in %2")
+                       .arg(counted(library.fileCount(), QStringLiteral("file")),
+                            paths.join(QStringLiteral(", "))));
     // A cache that cannot be written costs the next call its time, nothing else.
     if (cached && (changed || !loaded))
         LibraryCache::save(cacheFile, paths, library);

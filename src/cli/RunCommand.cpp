@@ -37,15 +37,18 @@ int runCommand(const QStringList& arguments) {
                        "FILE (or standard input) is pasted into the solution box, \"Retrieve "
                        "Map\" is pressed, and every display is printed as JSON."));
     parser.addHelpOption();
-    const QCommandLineOption answer(QStringLiteral("answer"),
-                                    QStringLiteral("Answer to every correction question."),
-                                    QStringLiteral("yes|no"), QStringLiteral("yes"));
-    const QCommandLineOption slowdown(QStringLiteral("slowdown"),
-                                      QStringLiteral("Text of the slow-down factor box."),
-                                      QStringLiteral("TEXT"), QStringLiteral("0"));
-    const QCommandLineOption presses(QStringLiteral("presses"),
-                                     QStringLiteral("How often \"Retrieve Map\" is pressed."),
-                                     QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption answer(
+        QStringLiteral("answer"),
+        QStringLiteral("Answer to every correction question (default: yes)."),
+        QStringLiteral("yes|no"), QStringLiteral("yes"));
+    const QCommandLineOption slowdown(
+        QStringLiteral("slowdown"),
+        QStringLiteral("Text of the slow-down factor box (default: 0)."), QStringLiteral("TEXT"),
+        QStringLiteral("0"));
+    const QCommandLineOption presses(
+        QStringLiteral("presses"),
+        QStringLiteral("How often \"Retrieve Map\" is pressed (default: 1)."), QStringLiteral("N"),
+        QStringLiteral("1"));
     parser.addOptions({answer, slowdown, presses});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The solution text; - or nothing for stdin."),

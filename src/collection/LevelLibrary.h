@@ -82,6 +82,8 @@ class LevelLibrary {
     void addCollection(const QString& file, const SokCollection& collection);
 
     qsizetype size() const { return index_ ? index_->walls.size() : 0; }
+    // The files read, those without levels included.
+    qsizetype fileCount() const { return qsizetype(files_.size()); }
     LibraryLevel level(qsizetype index) const;
 
     // Every level the moves solve under some symmetry, in the library's order, each once

@@ -31,6 +31,11 @@ QString failureReason(FailureKind kind, qint64 length) {
 }
 
 QString failureReason(const RunFailure& failure) {
+    if (failure.kind == FailureKind::NoFinalPush && !failure.letter.isNull())
+        return failureReason(failure.kind) +
+               QStringLiteral(": a %1 stands after the last letter '%2'")
+                   .arg(failure.after == u'\t' ? QStringLiteral("tab") : QStringLiteral("blank"))
+                   .arg(failure.letter);
     return failureReason(failure.kind, failure.length);
 }
 

@@ -20,7 +20,9 @@ enum class FailureKind {
 struct RunFailure {
     FailureKind kind = FailureKind::None;
     int position = 0;  // the letter (1-based) whose undoing failed; 0 for the whole solution
-    QChar letter;      // the character at that position, as the user gave it
+    QChar letter;      // the character at that position, as the user gave it; for NoFinalPush, the
+                       // push that blanks after it keep from being the last letter
+    QChar after;       // for NoFinalPush, the blank or tab right after that push
     qint64 length = 0; // the solution's length, for TooLong
 };
 

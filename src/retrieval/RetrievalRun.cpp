@@ -93,6 +93,16 @@ void MorvalenForm::ReadSolution() {
     } else {
         w_.setCaption(Label::lblEndsWithPush, QStringLiteral("NO"));
         Fail(FailureKind::NoFinalPush, 0);
+        // A push hidden behind blanks the user cannot see: the reason names it.
+        qsizetype end = s_.Solution.size();
+        while (end > 0 && (s_.Solution[end - 1] == u' ' || s_.Solution[end - 1] == u'\t' ||
+                           s_.Solution[end - 1] == s_.CR || s_.Solution[end - 1] == s_.LF))
+            --end;
+        if (end < s_.Solution.size() && end > 0 &&
+            QStringLiteral("LURD").contains(s_.Solution[end - 1])) {
+            result_.failure.letter = s_.Solution[end - 1];
+            result_.failure.after = s_.Solution[end];
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -23,12 +24,11 @@ QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) 
                      .arg(outcome.library->size())
         : n == 1 ? QStringLiteral("Your solution solves 1 level of %1:").arg(library)
                  : QStringLiteral("Your solution solves %1 levels of %2:").arg(n).arg(library);
-    // A line under the heading for files the reading passed over: how many, and the first.
+    // A line under the heading for what the reading passed over, how many; the list below
+    // names each with its reason.
     const auto passedOver = [&](const QStringList& files, const QString& one, const QString& many) {
         if (!files.isEmpty())
-            text += QStringLiteral("<br>%1 (%2).")
-                        .arg(files.size() == 1 ? one : many.arg(files.size()),
-                             printableLine(files.first()).toHtmlEscaped());
+            text += QStringLiteral("<br>%1.").arg(files.size() == 1 ? one : many.arg(files.size()));
     };
     passedOver(outcome.problems, QStringLiteral("1 file could not be read"),
                QStringLiteral("%1 files could not be read"));
@@ -49,12 +49,18 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     auto* heading = new QLabel(headingOf(folder, outcome), this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
-    QStringList passed;
-    for (const QString& line : outcome.problems + outcome.empty + outcome.dropped)
-        passed << printableLine(line);
-    if (!passed.isEmpty())
-        heading->setToolTip(passed.join(u'\n'));
     layout->addWidget(heading);
+    // Each file or level passed over with its reason, scrolling past a handful.
+    const QStringList passed = outcome.problems + outcome.empty + outcome.dropped;
+    if (!passed.isEmpty()) {
+        auto* list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("passedOver"));
+        for (const QString& line : passed)
+            list->addItem(printableLine(line));
+        const int rows = int(std::min<qsizetype>(passed.size(), 5));
+        list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth() + 2);
+        layout->addWidget(list);
+    }
 
     list_->setHeaderLabels(
         {QStringLiteral("Collection"), QStringLiteral("Title"), QStringLiteral("Symmetry")});

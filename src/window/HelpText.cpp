@@ -12,10 +12,16 @@
 #include <utility>
 
 namespace {
+// The keys of an action, without those of keys that ordinary keyboards lack (F13 and over,
+// which some platforms bind as well: F14 undoes on X11).
 QString keysOf(const QList<QKeySequence>& sequences) {
     QStringList keys;
-    for (const QKeySequence& sequence : sequences)
+    for (const QKeySequence& sequence : sequences) {
+        const int key = sequence[0].key();
+        if (key >= Qt::Key_F13 && key <= Qt::Key_F35)
+            continue;
         keys << sequence.toString(QKeySequence::NativeText);
+    }
     return keys.join(QStringLiteral(", "));
 }
 
@@ -33,7 +39,7 @@ QString helpText(MainWindow& window) {
     const auto keys = [](QAction* action) { return keysOf(action->shortcuts()); };
     const QString main = table({
         {keys(files.openAction()),
-         "Open a solution or a level collection (SOK, XSB, SOL, TXT, LURD)"},
+         "Open a solution or a level collection (SOK, XSB, SLC, SOL, TXT, LURD)"},
         {keys(files.saveAction()),
          "Save the level as retrieved as a SOK file (edits to the map boxes do not count)"},
         {keys(files.pictureAction()),

@@ -15,6 +15,7 @@
 
 #include "Cli.h"
 #include "FindFixture.h"
+#include "RealData.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -63,7 +64,7 @@ class TstCli : public QObject {
         const QString notes = QStringLiteral("-:6: a saved game, skipped\n-:9: 1 box off goals at the end\n-:12: 1 move after the last push dropped\n");
         QTest::newRow("collection: every solving snapshot, saved games skipped") << QStringList{} << collection << "; -:12\n" + corridor + "; -:15\n" + corridor << notes << 1;
         QTest::newRow("collection to SOK keeps the title, pushes in upper case") << QStringList{"--sok"} << collection << "T\n" + corridor + "Solution (moves 3, pushes 2)\nrRR\n\nT\n" + corridor + "Solution (moves 3, pushes 2)\nrRR\n\n" << notes << 1;
-        QTest::newRow("a tab is a bad symbol, not a blank") << QStringList{} << "R\t\n R\n" << "; -:2\n#####\n#@$.#\n#####\n\n" << "-:1: does not end with a push\n" << 1;
+        QTest::newRow("a tab is a bad symbol, not a blank") << QStringList{} << "R\t\n R\n" << "; -:2\n#####\n#@$.#\n#####\n\n" << "-:1: does not end with a push: a tab stands after the last letter 'R'\n" << 1;
         QTest::newRow("a line of a tab is judged") << QStringList{} << "\t\n" << "" << "-:1: does not end with a push\n" << 1;
         QTest::newRow("a no-break space stays") << QStringList{} << "R\u00A0" << "" << "-:1: does not end with a push\n" << 1;
         QTest::newRow("a lone CR stays in its line") << QStringList{} << "R\rR\n" << "" << "-:1: letter 2 'U+000d': not one of l u r d L U R D\n" << 1;
@@ -367,9 +368,9 @@ class TstCli : public QObject {
     // Every real solution, put with its level into one collection, solves it and matches the
     // level retrieved from it. rgiot_monster_051 ends with plain moves after its last push.
     void checkRealData() {
-        const QDir real(QStringLiteral(MORVALEN_REALDATA));
-        if (!real.exists())
-            QSKIP("no real data folder beside the project");
+        const RealData data = realData();
+        QVERIFY2(data.missing.isEmpty(), qPrintable(data.missing));
+        const QDir& real = data.dir;
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("real.sok")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -393,9 +394,10 @@ class TstCli : public QObject {
         for (const QString& line : lines)
             if (!line.endsWith(QStringLiteral(": solves, matches")))
                 others << line.section(u':', 2);
-        QCOMPARE(others, QStringList{QStringLiteral(
-                             " rgiot_monster_051: solves, matches up to the last push (2 moves "
-                             "after it)")});
+        QCOMPARE(others, data.large ? QStringList{QStringLiteral(
+                                          " rgiot_monster_051: solves, matches up to the last "
+                                          "push (2 moves after it)")}
+                                    : QStringList());
     }
 
     // clang-format off
@@ -496,6 +498,28 @@ class TstCli : public QObject {
         QCOMPARE(longLine.status, 1);
     }
 
+    // A library without a level is said once, with the files read, besides each solution's
+    // "no level in the library".
+    void findInALibraryWithoutLevels() {
+        QTemporaryDir dir;
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("Nothing to play.\n");
+        notes.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
+        const QString empty = dir.filePath(QStringLiteral("empty"));
+        CliResult result = runCli({"find", "--no-cache", "--in", empty}, "rRR\n");
+        QCOMPARE(result.out, QStringLiteral("-:1: no level in the library\n"));
+        QCOMPARE(result.err,
+                 "morvalen-cli: the library holds no level: 0 files read in " + empty + u'\n');
+        QCOMPARE(result.status, 1);
+        result = runCli({"find", "--no-cache", "--in", dir.path()}, "rRR\n");
+        QCOMPARE(result.err, "morvalen-cli: " + notes.fileName() +
+                                 ": no level found\nmorvalen-cli: the library holds no level: 1 "
+                                 "file read in " +
+                                 dir.path() + u'\n');
+    }
+
     // A library's index is kept between calls in the cache folder, and a file is taken from it
     // only when its stamp proves it the file read: whatever changed, a cached find answers as
     // --no-cache does, and so does the next one. An unchanged file is not read again.
@@ -585,8 +609,12 @@ class TstCli : public QObject {
             QCOMPARE(cached.out, fresh.out);
             QCOMPARE(cached.status, fresh.status);
             // A file without levels is said by the call that reads it, not by those that keep it.
-            if (cached.err != fresh.err)
-                QCOMPARE(cached.err + QStringLiteral("notes.sok: no level found\n"), fresh.err);
+            const auto said = [](const QString& err) {
+                QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
+                lines.removeAll(QStringLiteral("notes.sok: no level found"));
+                return lines;
+            };
+            QCOMPARE(said(cached.err), said(fresh.err));
         }
         if (change == u"nothing")
             QCOMPARE(find().err, QString());
@@ -757,9 +785,9 @@ class TstCli : public QObject {
     // As a new user would try it: the real data folder as the library, every solution in it
     // looked up at once, each found in its own level file.
     void findRealData() {
-        const QDir real(QStringLiteral(MORVALEN_REALDATA));
-        if (!real.exists())
-            QSKIP("no real data folder beside the project");
+        const RealData data = realData();
+        QVERIFY2(data.missing.isEmpty(), qPrintable(data.missing));
+        const QDir& real = data.dir;
         QStringList files;
         for (const QString& name :
              real.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name))
@@ -887,14 +915,18 @@ class TstCli : public QObject {
         QTest::newRow("unknown option after one dash") << QStringList{"-bogus", "a.sok"} << "morvalen: unknown option 'bogus'; see 'morvalen --help'\n";
         QTest::newRow("two files") << QStringList{"a.sok", "b.sok"} << twoFiles;
         QTest::newRow("two files after Qt's options") << QStringList{"-style", "fusion", "a.sok", "-reverse", "b.sok"} << twoFiles;
+        QTest::newRow("an unknown option after a file") << QStringList{"a.sok", "--bogus"} << "morvalen: unknown option 'bogus'; see 'morvalen --help'\n";
     }
     // clang-format on
+    // Said before any window opens: with no display at all, too.
     void windowProgramErrors() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, err);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         // Else Qt may say on standard error that it has none.
         const QTemporaryDir runtime;
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());

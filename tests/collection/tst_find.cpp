@@ -7,6 +7,7 @@
 #include "collection/UnreachedCells.h"
 
 #include "FindFixture.h"
+#include "RealData.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -299,12 +300,9 @@ class TstFind : public QObject {
     // Every real solution finds its level under its own title and each turned copy under
     // theirs, with the symmetry that turns it.
     void realData() {
-        const QDir real(QStringLiteral(MORVALEN_REALDATA));
-        if (!real.exists()) {
-            if (qEnvironmentVariable("CI") == u"true")
-                QFAIL("no real data folder beside the project, and CI=true");
-            QSKIP("no real data folder beside the project");
-        }
+        const RealData data = ::realData();
+        QVERIFY2(data.missing.isEmpty(), qPrintable(data.missing));
+        const QDir& real = data.dir;
         const QStringList names =
             real.entryList({QStringLiteral("*.xsb")}, QDir::Files, QDir::Name);
         QVERIFY(!names.isEmpty());

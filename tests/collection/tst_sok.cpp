@@ -2,9 +2,11 @@
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 
+#include "RealData.h"
+
 #include <QDir>
-#include <QStringEncoder>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 namespace {
@@ -256,9 +258,11 @@ class TstSok : public QObject {
     // every solution is found and solves its board, every saved game is one, and the moves
     // handed to a retrieval are the solution as given, up to its last push.
     void realCollectionsAsOthersWriteThem() {
-        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const RealData data = realData();
+        QVERIFY2(data.missing.isEmpty(), qPrintable(data.missing));
+        const QDir& real = data.dir;
         const QStringList names = real.entryList({QStringLiteral("*.lurd")}, QDir::Files);
-        QVERIFY(names.size() > 800);
+        QVERIFY(names.size() >= data.least);
         QString text;
         QStringList solutions;
         for (qsizetype i = 0; i < names.size(); ++i) {
@@ -298,9 +302,11 @@ class TstSok : public QObject {
     // The real levels in one SLC file as collections are published, ISO-8859-1 with CR LF:
     // every level is read with its Id, its author and its board as its XSB file gives it.
     void realLevelsAsSlc() {
-        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const RealData data = realData();
+        QVERIFY2(data.missing.isEmpty(), qPrintable(data.missing));
+        const QDir& real = data.dir;
         const QStringList names = real.entryList({QStringLiteral("*.xsb")}, QDir::Files);
-        QVERIFY(names.size() > 800);
+        QVERIFY(names.size() >= data.least);
         QByteArray slc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<SokobanLevels>\r\n"
                          "<Title>Real</Title>\r\n<LevelCollection Copyright=\"Various\">\r\n";
         QList<QStringList> boards;

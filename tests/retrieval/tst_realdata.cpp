@@ -1,3 +1,4 @@
+#include "RealData.h"
 #include "Run.h"
 
 #include <QDir>
@@ -41,19 +42,16 @@ bool isGoal(QChar c) {
 // Real levels with real solutions, when the folder is at hand.
 class TstRealData : public QObject {
     Q_OBJECT
-    QDir dir_{QStringLiteral(MORVALEN_REALDATA)};
+    RealData data_ = realData();
+    QDir dir_ = data_.dir;
     QStringList names_;
 
   private slots:
     void initTestCase() {
-        if (!dir_.exists()) {
-            // In CI the real data is the suite's strongest check: its absence is a failure.
-            if (qEnvironmentVariable("CI") == u"true")
-                QFAIL("no real data folder beside the project, and CI=true");
-            QSKIP("no real data folder beside the project");
-        }
+        // In CI the large real data is the suite's strongest check: its absence is a failure.
+        QVERIFY2(data_.missing.isEmpty(), qPrintable(data_.missing));
         names_ = dir_.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name);
-        QVERIFY(!names_.isEmpty());
+        QVERIFY(names_.size() >= data_.least);
     }
 
     // Aligned on the man's start, the retrieved level lies inside the real one.
@@ -92,7 +90,7 @@ class TstRealData : public QObject {
             QVERIFY2(!w->text(TextBox::txtSolvedMap).contains(u'$'), qPrintable(name));
             QCOMPARE(w->caption(Label::lblMoves), QString::number(solution.size()));
         }
-        QVERIFY(valid > 800);
+        QVERIFY(valid >= data_.least);
     }
 
     // The result that programs read is what the window shows, on real and mutated solutions.

@@ -35,7 +35,9 @@ class TstRetrieval : public QObject {
         QTest::newRow("blanks") << "   " << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
         QTest::newRow("line breaks") << "\r\n\n\r" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
         QTest::newRow("lower-case end") << "Rr" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
-        QTest::newRow("blank before break") << "R \n" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
+        QTest::newRow("blank before break") << "R \n" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push: a blank stands after the last letter 'R'";
+        QTest::newRow("blank before break, CR LF") << "rrL \r\n" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push: a blank stands after the last letter 'L'";
+        QTest::newRow("a plain move last, then a blank") << "Rr \n" << yes << "NO" << "1" << "0" << "NO" << "-" << 0 << "does not end with a push";
         QTest::newRow("trailing breaks") << "R\r\n\n\r" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
         QTest::newRow("leading blanks") << "  R" << yes << "YES" << "0" << "0" << "YES" << "#####\n#@$.#\n#####" << 0 << "";
         QTest::newRow("leading break") << "\nR" << yes << "YES" << "1" << "0" << "NO" << "#####\n#@$.#\n#####" << 0 << "letter 1 'U+000a': not one of l u r d L U R D";

@@ -225,7 +225,7 @@ class TstFiles : public QObject {
         QTest::newRow("CR LF after") << QByteArray("RRurDD\r\n") << "" << "";
         QTest::newRow("lone CR after") << QByteArray("RRurDD\r") << "" << "";
         QTest::newRow("lone CR inside") << QByteArray("RRur\rDD") << "bad-symbol" << "letter 5 'U+000d': " + bad;
-        QTest::newRow("tab after") << QByteArray("RRurDD\t") << "no-final-push" << noPush;
+        QTest::newRow("tab after") << QByteArray("RRurDD\t") << "no-final-push" << noPush + ": a tab stands after the last letter 'D'";
         QTest::newRow("tab inside") << QByteArray("RRur\tDD") << "bad-symbol" << "letter 5 'U+0009': " + bad;
         QTest::newRow("no-break space after") << QByteArray("RRurDD\xC2\xA0") << "no-final-push" << noPush;
         QTest::newRow("no-break space inside") << QByteArray("RRur\xC2\xA0" "DD") << "bad-symbol" << "letter 5 '\u00A0': " + bad;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QTreeWidget>
 
 #include "FindFixture.h"
+#include "RealData.h"
 
 namespace {
 void write(const QString& path, const QByteArray& bytes) {
@@ -124,6 +126,23 @@ class TstFindLevel : public QObject {
             const QString heading =
                 w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text();
             QCOMPARE(heading.contains(QStringLiteral("1 file holds no level")), search == 1);
+            // Each file and level passed over is listed with its reason.
+            auto* passed =
+                w.finder().results()->findChild<QListWidget*>(QStringLiteral("passedOver"));
+            QStringList lines;
+            for (int i = 0; passed && i < passed->count(); ++i)
+                lines << passed->item(i)->text();
+            const QString broken =
+                library.filePath(QStringLiteral("broken.sok")) +
+                QStringLiteral(": binary data (a NUL byte at offset 1), not a text file");
+            QStringList expected{broken};
+            if (search == 1)
+                expected << library.filePath(QStringLiteral("notes.txt")) +
+                                QStringLiteral(": no level found")
+                         << library.filePath(QStringLiteral("sub/hooks.sok")) +
+                                QStringLiteral(":42: No man: left out of the library: the board "
+                                               "has no man");
+            QCOMPARE(lines, expected);
         }
         QCOMPARE(FindLevel::libraryFolder(), library.path());
         FindResultsDialog* results = w.finder().results();
@@ -201,18 +220,18 @@ class TstFindLevel : public QObject {
         // The fixture's board without a man is said, not left out silently.
         QCOMPARE(w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text(),
                  QStringLiteral("No level of %1 (6 levels) is solved by your solution.<br>1 level "
-                                "is left out (%2:42: No man: left out of the library: the board "
-                                "has no man).")
-                     .arg(QDir::toNativeSeparators(library.path()),
-                          library.filePath(QStringLiteral("hooks.sok"))));
+                                "is left out.")
+                     .arg(QDir::toNativeSeparators(library.path())));
     }
 
     // Real solutions found in the folder of the real levels, each in its own file.
     void realSolutions() {
-        const QDir real(QStringLiteral(MORVALEN_REALDATA));
+        const RealData data = realData();
+        QVERIFY2(data.missing.isEmpty(), qPrintable(data.missing));
+        const QDir& real = data.dir;
         const QStringList names =
             real.entryList({QStringLiteral("*.lurd")}, QDir::Files, QDir::Name);
-        QVERIFY(!names.isEmpty());
+        QVERIFY(names.size() >= data.least);
         MainWindow w;
         w.show();
         w.finder().chooseLibraryFolder = [&] { return real.path(); };
