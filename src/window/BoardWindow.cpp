@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString GeometryKey = QStringLiteral("boardGeometry");
+// Where the window was, as a rectangle without its frame: the platform's own saved geometry
+// lands a frame's height off when restored into a window not shown yet.
+const QString PlaceKey = QStringLiteral("boardPlace");
 constexpr int Gap = 8;
 
 // The cells of a map; floor that no wall encloses is outside.
@@ -26,6 +28,16 @@ CellGrid gridOf(const MapCells& map) {
     });
     grid.markOutside();
     return grid;
+}
+
+// On the screen, the main window's Unsolved and Solved map boxes: the part of it that holds no
+// button nor value, which the board window may cover when it has no room.
+QRect mapBoxes(const QWidget& main) {
+    QRect boxes;
+    for (const char* name : {"txtCleanMap", "txtSolvedMap"})
+        if (const auto* box = main.findChild<QWidget*>(QString::fromLatin1(name)))
+            boxes |= QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    return boxes;
 }
 
 // `place` moved, and shrunk if need be, to lie wholly in `room`.
@@ -151,15 +163,17 @@ void BoardWindow::toggle() {
                          main_->geometry().top() - main_->frameGeometry().top(),
                          main_->frameGeometry().right() - main_->geometry().right(),
                          main_->frameGeometry().bottom() - main_->geometry().bottom());
-    // Where it was, this session or the last one.
+    // Where it was, this session or the last one: a place the user chose is kept, wherever it
+    // is. The first time, it opens beside the main window.
     QRect place;
-    if (placed_ || restoreGeometry(windowSettings().value(GeometryKey).toByteArray()))
+    if (placed_)
         place = geometry() + frame;
+    else if (const QRect kept = windowSettings().value(PlaceKey).toRect(); kept.isValid())
+        place = kept + frame;
     placed_ = true;
-    // A place that would cover the main window gives way to one beside it.
-    if (place.isNull() || place.intersects(main_->frameGeometry()))
+    if (place.isNull())
         place = placeBeside(main_->frameGeometry(), size().grownBy(frame),
-                            leastWidth() + frame.left() + frame.right(), room);
+                            leastWidth() + frame.left() + frame.right(), room, mapBoxes(*main_));
     if (!room.isEmpty())
         place = onto(place, room);
     setGeometry(place - frame);
@@ -174,7 +188,8 @@ int BoardWindow::leastWidth() const {
     return std::max(minimumSizeHint().width(), player_->minimumSizeHint().width());
 }
 
-QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room) {
+QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room,
+                               const QRect& cover) {
     const QRect candidates[] = {
         {main.right() + 1 + Gap, main.top(), size.width(), size.height()},
         {main.left() - Gap - size.width(), main.top(), size.width(), size.height()},
@@ -198,6 +213,9 @@ QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, co
             place.setRight(main.left() - 1 - Gap);
         return place;
     }
+    // No room for it: over the map boxes, which hold no button nor value, as large as they are.
+    if (!cover.isEmpty())
+        return onto(QRect(cover.topLeft(), size.boundedTo(cover.size())), room);
     return onto(candidates[0], room);
 }
 
@@ -308,6 +326,6 @@ void BoardWindow::changeEvent(QEvent* event) {
 
 void BoardWindow::hideEvent(QHideEvent* event) {
     setPlaying(false);
-    windowSettings().setValue(GeometryKey, saveGeometry());
+    windowSettings().setValue(PlaceKey, geometry());
     QWidget::hideEvent(event);
 }

@@ -53,8 +53,10 @@ class BoardWindow : public QWidget {
     // placed by it before the run's replay comes.
     int leastWidth() const;
     // Where the window goes when opened beside `main` on a screen of `room`, both frames.
-    // A side narrower than `size` will do when it has `leastWidth`.
-    static QRect placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room);
+    // A side narrower than `size` will do when it has `leastWidth`. Without room beside or
+    // below, it goes over `cover`, the part of the main window that holds no button nor value.
+    static QRect placeBeside(const QRect& main, QSize size, int leastWidth, const QRect& room,
+                             const QRect& cover = {});
 
   protected:
     void hideEvent(QHideEvent* event) override;

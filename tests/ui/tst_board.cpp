@@ -229,6 +229,43 @@ class TstBoard : public QObject {
         QCOMPARE(QApplication::focusWidget(), solution);
     }
 
+    // On a screen with no room beside the main window nor below it (1024 x 768), it goes over
+    // the map boxes, which hold no button nor value, and no larger than they are.
+    void placeOverTheMapBoxes() {
+        const QRect room(0, 0, 1024, 740);
+        const QRect main(112, 84, 800, 620);
+        const QRect boxes(500, 400, 400, 260);
+        QCOMPARE(BoardWindow::placeBeside(main, QSize(480, 520), 300, room, boxes), boxes);
+        QCOMPARE(BoardWindow::placeBeside(main, QSize(300, 200), 300, room, boxes),
+                 QRect(500, 400, 300, 200));
+    }
+
+    // Moved by the user, even over the main window, it comes back where it was: after F3, F3,
+    // and in the next session.
+    void comesBackWhereItWas() {
+        QRect moved;
+        {
+            MainWindow w;
+            w.move(0, 0);
+            w.show();
+            w.toggleBoard();
+            const QRect room = w.screen()->availableGeometry();
+            w.board().move(room.topLeft() + QPoint(10, 10)); // over the main window
+            moved = w.board().geometry();
+            QVERIFY(moved.intersects(w.geometry()));
+            w.toggleBoard();
+            QVERIFY(!w.board().isVisible());
+            w.toggleBoard();
+            QCOMPARE(w.board().geometry(), moved);
+            w.toggleBoard();
+        }
+        MainWindow again;
+        again.move(0, 0);
+        again.show();
+        again.toggleBoard();
+        QCOMPARE(again.board().geometry(), moved);
+    }
+
     // The least width it is placed by, known before the replay comes, holds the replay: a long
     // position wraps rather than widening the window off the screen's edge.
     void leastWidthHoldsTheReplay() {
