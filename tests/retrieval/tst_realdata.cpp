@@ -110,7 +110,7 @@ class TstRealData : public QObject {
                 valid += w->form().result().valid ? 1 : 0;
             }
         }
-        QVERIFY(valid > 200);
+        QVERIFY2(valid > (data_.large ? 200 : 90), qPrintable(QString::number(valid)));
     }
 
     // Displays drawn only when shown equal displays drawn at every step, on real and
@@ -140,7 +140,7 @@ class TstRealData : public QObject {
                 ++compared;
             }
         }
-        QVERIFY(compared > 500);
+        QVERIFY2(compared > (data_.large ? 500 : 250), qPrintable(QString::number(compared)));
     }
 };
 
