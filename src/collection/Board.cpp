@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/Board.h"
 
 Board Board::fromRows(const QStringList& rows) {
@@ -5,35 +6,13 @@ Board Board::fromRows(const QStringList& rows) {
     board.rows_.reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const QString& row = rows[r];
-        QByteArray cells(row.size(), char(Floor));
+        QByteArray cells(row.size(), char(CellCode::Floor));
         for (int c = 0; c < row.size(); ++c) {
-            uint8_t cell = Floor;
-            switch (row[c].unicode()) {
-            case u'#':
-                cell = Wall;
-                break;
-            case u'.':
-                cell = Goal;
-                break;
-            case u'$':
-            case u'b':
-                cell = Box;
-                break;
-            case u'*':
-            case u'B':
-                cell = Box | Goal;
-                break;
-            case u'+':
-            case u'P':
-                cell = Goal;
-                [[fallthrough]];
-            case u'@':
-            case u'p':
+            CellCode cell = codeOfBoardChar(row[c]).value_or(CellCode::Floor);
+            if (holdsMan(cell)) {
+                cell = withoutMan(cell);
                 if (board.men_++ == 0)
                     board.man_ = QPoint(c, r);
-                break;
-            default:
-                break;
             }
             cells[c] = char(cell);
         }
@@ -46,7 +25,7 @@ int Board::boxesOffGoals() const {
     int n = 0;
     for (const QByteArray& row : rows_)
         for (char cell : row)
-            n += (cell & (Box | Goal)) == Box ? 1 : 0;
+            n += CellCode(cell) == CellCode::Box ? 1 : 0;
     return n;
 }
 

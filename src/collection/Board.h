@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "core/CellCode.h"
 
 #include <QList>
 #include <QPoint>
@@ -6,22 +9,35 @@
 #include <QStringList>
 #include <cstdint>
 
-// A stored board: walls, goals and boxes per cell and the man's start. Rows may differ in
-// length; a cell beyond a row's end is outside the board.
+// A stored board: a cell code per cell, the man kept apart (his cell holds its ground), and the
+// man's start. Rows may differ in length; a cell beyond a row's end is outside the board.
 class Board {
   public:
-    enum Cell : uint8_t { Floor = 0, Wall = 1, Goal = 2, Box = 4, Outside = 8 };
-
-    // Reads rows in board characters, "-" and "_" as floor and "p P b B" as "@ + $ *".
+    // Reads rows of board characters (codeOfBoardChar); any other character is floor.
     static Board fromRows(const QStringList& rows);
+    // A board of `height` rows of `width` cells as `codeAt` gives them, with its man at `man`.
+    template <typename CodeAt>
+    static Board fromCells(int width, int height, QPoint man, CodeAt codeAt) {
+        Board board;
+        board.rows_.reserve(height);
+        for (int r = 0; r < height; ++r) {
+            QByteArray cells(width, char(CellCode::Outside));
+            for (int c = 0; c < width; ++c)
+                cells[c] = char(codeAt(r, c));
+            board.rows_ << cells;
+        }
+        board.man_ = man;
+        board.men_ = 1;
+        return board;
+    }
 
     int height() const { return int(rows_.size()); }
-    uint8_t at(int row, int col) const {
+    CellCode at(int row, int col) const {
         if (row < 0 || row >= rows_.size() || col < 0 || col >= rows_[row].size())
-            return Outside;
-        return uint8_t(rows_[row][col]);
+            return CellCode::Outside;
+        return CellCode(rows_[row][col]);
     }
-    void set(int row, int col, uint8_t cell) { rows_[row][col] = char(cell); }
+    void set(int row, int col, CellCode cell) { rows_[row][col] = char(cell); }
 
     int men() const { return men_; }
     // Why no game can be played on the board ("the board has no man"); empty when one can.
@@ -34,17 +50,9 @@ class Board {
     QChar character(int row, int col) const {
         return characterOf(at(row, col), man_ == QPoint(col, row));
     }
-    // The board character of a cell's number, with the man on it or not; Outside is a blank.
-    static QChar characterOf(uint8_t cell, bool man) {
-        if (cell & Outside)
-            return u' ';
-        if (cell & Wall)
-            return u'#';
-        if (cell & Box)
-            return (cell & Goal) ? u'*' : u'$';
-        if (man)
-            return (cell & Goal) ? u'+' : u'@';
-        return (cell & Goal) ? u'.' : u' ';
+    // The board character of a cell's code, with the man on it or not; Outside is a blank.
+    static QChar characterOf(CellCode cell, bool man) {
+        return mapCharOf(man && !blocks(cell) && !holdsBox(cell) ? withMan(cell) : cell);
     }
 
   private:

@@ -29,27 +29,27 @@ PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit
         const bool push = isPushLetter(letter);
         const int row = man.y() + step->dRow;
         const int col = man.x() + step->dCol;
-        const uint8_t cell = board.at(row, col);
-        if (cell & Board::Outside)
+        const CellCode cell = board.at(row, col);
+        if (cell == CellCode::Outside)
             return fail(QStringLiteral("the man walks off the board"));
-        if (cell & Board::Wall)
+        if (cell == CellCode::Wall)
             return fail(QStringLiteral("the man walks into a wall"));
-        if (cell & Board::Box) {
+        if (holdsBox(cell)) {
             if (!push) {
                 result.lowerCasePushes = true;
                 result.played[i] = asciiUpper(letter);
             }
             const int toRow = row + step->dRow;
             const int toCol = col + step->dCol;
-            const uint8_t to = board.at(toRow, toCol);
-            if (to & Board::Outside)
+            const CellCode to = board.at(toRow, toCol);
+            if (to == CellCode::Outside)
                 return fail(QStringLiteral("the box would leave the board"));
-            if (to & Board::Wall)
+            if (to == CellCode::Wall)
                 return fail(QStringLiteral("the box would go into a wall"));
-            if (to & Board::Box)
+            if (holdsBox(to))
                 return fail(QStringLiteral("the box would go into another box"));
-            board.set(row, col, cell & ~Board::Box);
-            board.set(toRow, toCol, to | Board::Box);
+            board.set(row, col, withoutBox(cell));
+            board.set(toRow, toCol, withBox(to));
             if (visit)
                 visit(QPoint(toCol, toRow));
         } else if (push) {

@@ -224,7 +224,7 @@ void LevelLibrary::buildIndex() {
                 const char* cells = file->cellsOf(i);
                 for (int r = 0; r < level.height; ++r)
                     for (int c = 0; c < level.width; ++c)
-                        if (PackedBoard::cell(cells, level.width, level.height, r, c) & Board::Box)
+                        if (holdsBox(PackedBoard::cell(cells, level.width, level.height, r, c)))
                             box(boxKey(c - level.manX, r - level.manY), id);
             }
     };
@@ -258,9 +258,8 @@ void LevelLibrary::buildIndex() {
             quint64 walls = 0;
             for (int dy = -4; dy < 4; ++dy)
                 for (int dx = -4; dx < 4; ++dx)
-                    if (PackedBoard::cell(cells, level.width, level.height, level.manY + dy,
-                                          level.manX + dx) &
-                        (Board::Wall | Board::Outside))
+                    if (blocks(PackedBoard::cell(cells, level.width, level.height, level.manY + dy,
+                                                 level.manX + dx)))
                         walls |= quint64(1) << nearBit(dx, dy);
             index->walls.push_back(walls);
             index->widest = std::max(index->widest, int(level.width));

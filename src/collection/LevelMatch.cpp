@@ -15,7 +15,7 @@ MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const 
         const QChar mine = level.character(row, col);
         const int r = row + shift.y();
         const int c = col + shift.x();
-        const bool outside = stored.at(r, c) & Board::Outside;
+        const bool outside = stored.at(r, c) == CellCode::Outside;
         const QChar theirs = stored.character(r, c);
         if (!outside && mine == theirs)
             return false;
@@ -36,7 +36,7 @@ MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const 
             break;
         const QPoint delta(step->dCol, step->dRow);
         man += delta;
-        if (level.at(man.y(), man.x()) & Board::Outside)
+        if (level.at(man.y(), man.x()) == CellCode::Outside)
             break;
         // Both boards as they stand at the start: the man only on his start cell.
         if (differs(man.y(), man.x()))

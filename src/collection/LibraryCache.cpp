@@ -10,7 +10,7 @@
 
 namespace {
 const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
-constexpr quint32 Version = 2;             // of the bytes LevelLibrary::write() gives
+constexpr quint32 Version = 3;             // of the bytes LevelLibrary::write() gives
 constexpr int HeaderSize = 16 + 4 + 8 + 8; // magic, version, length, checksum
 
 // A 64-bit checksum of the bytes, four words at a time: enough to tell a damaged file.

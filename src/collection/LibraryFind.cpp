@@ -81,13 +81,12 @@ bool fits(const LibraryFile::Level& level, const char* cells, const Walk& walk) 
         return PackedBoard::cell(cells, level.width, level.height, row, col);
     };
     for (const QPoint cell : walk.cells)
-        if (at(manY + cell.y(), manX + cell.x()) & (Board::Wall | Board::Outside))
+        if (blocks(at(manY + cell.y(), manX + cell.x())))
             return false;
     // The man steps into the cell of every box he pushes.
     for (int r = 0; r < level.height; ++r)
         for (int c = 0; c < level.width; ++c)
-            if ((at(r, c) & (Board::Box | Board::Goal)) == Board::Box &&
-                !walk.seen.count(cellKey(c - manX, r - manY)))
+            if (at(r, c) == CellCode::Box && !walk.seen.count(cellKey(c - manX, r - manY)))
                 return false;
     return true;
 }
@@ -107,10 +106,9 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
         const auto [file, i] = locate(id);
         const LibraryFile::Level& level = file->levels[i];
         if (!fits(level, file->cellsOf(i), walk) ||
-            !playForward(
-                 Board::fromRows(PackedBoard::rows(file->cellsOf(i), level.width, level.height,
-                                                   QPoint(level.manX, level.manY))),
-                 turned)
+            !playForward(PackedBoard::board(file->cellsOf(i), level.width, level.height,
+                                            QPoint(level.manX, level.manY)),
+                         turned)
                  .solves)
             return;
         if (found.empty())

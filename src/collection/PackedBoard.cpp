@@ -7,7 +7,8 @@ void PackedBoard::append(const Board& board, int width, QByteArray& bytes) {
     for (int r = 0; r < board.height(); ++r)
         for (int c = 0; c < width; ++c) {
             const int at = r * width + c;
-            cells[at / 2] = char(uchar(cells[at / 2]) | (board.at(r, c) << (at % 2 * 4)));
+            cells[at / 2] =
+                char(uchar(cells[at / 2]) | (cellValue(board.at(r, c)) << (at % 2 * 4)));
         }
 }
 
@@ -16,7 +17,7 @@ QStringList PackedBoard::rows(const char* cells, int width, int height, QPoint m
     rows.reserve(height);
     for (int r = 0; r < height; ++r) {
         int length = width;
-        while (length > 0 && cell(cells, width, height, r, length - 1) == Board::Outside)
+        while (length > 0 && cell(cells, width, height, r, length - 1) == CellCode::Outside)
             --length;
         QString row(length, u' ');
         for (int c = 0; c < length; ++c)

@@ -1,6 +1,7 @@
 #include "collection/SokReader.h"
 #include "collection/SlcReader.h"
 
+#include "core/CellCode.h"
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "notation/RunLength.h"
@@ -17,10 +18,10 @@ constexpr qsizetype LargestBoardCells = 1 << 20;
 // Character classes of the layout, for the ASCII range.
 enum Class : uint8_t { BoardChar = 1, MoveLetter = 2, PushLetter = 4, MovesChar = 8 };
 
-constexpr std::array<uint8_t, 128> classes() {
+std::array<uint8_t, 128> classes() {
     std::array<uint8_t, 128> table{};
-    for (char c : std::string_view(" #@+$*.-_pPbB"))
-        table[size_t(c)] |= BoardChar;
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] |= isBoardChar(c) ? BoardChar : 0;
     for (char c : std::string_view("lurdLURD"))
         table[size_t(c)] |= MoveLetter | MovesChar;
     for (char c : std::string_view("LURD"))
@@ -29,7 +30,7 @@ constexpr std::array<uint8_t, 128> classes() {
         table[size_t(c)] |= MovesChar;
     return table;
 }
-constexpr std::array<uint8_t, 128> Classes = classes();
+const std::array<uint8_t, 128> Classes = classes();
 
 uint8_t classOf(QChar c) {
     return c.unicode() < 128 ? Classes[c.unicode()] : 0;
@@ -121,7 +122,7 @@ bool isFloorRow(QStringView line) {
     line = trimmedEnd(line);
     bool floor = false;
     for (QChar c : line) {
-        if (c == u'-' || c == u'_')
+        if (c != u' ' && codeOfBoardChar(c) == CellCode::Floor)
             floor = true;
         else if (c != u' ' && !isDigit(c))
             return false;
@@ -135,8 +136,9 @@ bool isEdgeRow(QStringView row) {
 }
 
 bool hasMan(QStringView row) {
-    return std::any_of(row.begin(), row.end(),
-                       [](QChar c) { return c == u'@' || c == u'+' || c == u'p' || c == u'P'; });
+    return std::any_of(row.begin(), row.end(), [](QChar c) {
+        return holdsMan(codeOfBoardChar(c).value_or(CellCode::Floor));
+    });
 }
 
 // A line of blanks only, no line break of its own: inside a board, a row of floor.

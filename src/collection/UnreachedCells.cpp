@@ -9,14 +9,12 @@ QList<QPoint> unreachedCells(const Board& board, const QString& moves) {
         return {};
     int width = 0;
     for (int r = 0; r < board.height(); ++r)
-        for (int c = width; board.at(r, c) != Board::Outside; ++c)
+        for (int c = width; board.at(r, c) != CellCode::Outside; ++c)
             width = c + 1;
     const auto at = [&](QPoint p) { return size_t(p.y()) * size_t(width) + size_t(p.x()); };
     std::vector<bool> inside(size_t(width) * size_t(board.height())),
         reached(size_t(width) * size_t(board.height()));
-    const auto open = [&](QPoint p) {
-        return !(board.at(p.y(), p.x()) & (Board::Wall | Board::Outside));
-    };
+    const auto open = [&](QPoint p) { return !blocks(board.at(p.y(), p.x())); };
     QList<QPoint> todo{board.man()};
     if (open(board.man()))
         inside[at(board.man())] = true;

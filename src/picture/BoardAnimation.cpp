@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr int CodeCount = Outside + 1;
+constexpr int CodeCount = cellValue(CellCode::Outside) + 1;
 
 // The picture of every cell code, side by side, in one palette of at most 256 colours, with
 // the index of the transparent colour.
@@ -29,7 +29,7 @@ struct Tiles {
 Tiles tilesOf(int cell) {
     CellGrid codes = CellGrid::filled(CodeCount, 1);
     for (int code = 0; code < CodeCount; ++code)
-        codes.set(0, code, int16_t(code));
+        codes.set(0, code, CellCode(code));
     const QImage image = boardImage(codes, cell).convertToFormat(QImage::Format_ARGB32);
     if (image.isNull())
         return {};
@@ -187,13 +187,13 @@ QByteArray boardAnimation(const Timeline& timeline, const AnimationOptions& opti
         return {};
     // Floor that the level does not enclose is drawn as outside, as the board window draws it.
     CellGrid outside = CellGrid::fromCodes(columns, timeline.height(), [&](int row, int col) {
-        return timeline.start()[size_t(row * columns + col)];
+        return CellCode(timeline.start()[size_t(row * columns + col)]);
     });
     outside.markOutside();
     TimelineCursor cursor(std::make_shared<Timeline>(timeline));
     auto codeAt = [&](int row, int col) {
-        const int16_t code = outside.at(row, col);
-        return code == Outside ? int16_t(Outside) : cursor.at(row * columns + col);
+        return outside.at(row, col) == CellCode::Outside ? cellValue(CellCode::Outside)
+                                                         : cursor.at(row * columns + col);
     };
     // A rectangle of cells, drawn from the tiles line by line.
     auto cells = [&](int top, int left, int cols) {

@@ -29,9 +29,10 @@ constexpr qreal SmallestShapedCell = 10;
 // No picture gets more device pixels than this on a side.
 constexpr qint64 LargestSide = 16384;
 
-bool hasGround(int16_t code) {
-    return code == Floor || code == Goal || code == Box || code == Man || code == BoxOnGoal ||
-           code == ManOnGoal;
+using enum CellCode;
+
+bool hasGround(CellCode code) {
+    return !blocks(code);
 }
 
 // The cells of the board on the painter: a square of `side` units from `origin`.
@@ -66,7 +67,7 @@ struct Cells {
 
     // A shape at the centre of every cell whose code is one of `codes`.
     template <typename Shape>
-    QPainterPath shapes(std::initializer_list<int16_t> codes, Shape shape) const {
+    QPainterPath shapes(std::initializer_list<CellCode> codes, Shape shape) const {
         QPainterPath path;
         for (int row = 0; row < grid.height; ++row)
             for (int col = 0; col < grid.width; ++col)
@@ -129,8 +130,9 @@ void addDiamond(QPainterPath& path, QPointF c, qreal half) {
 
 // Cells under a pixel: each a square of its colour.
 void paintFlat(QPainter& painter, const Cells& cells) {
-    for (int16_t code = Floor; code < Outside; ++code)
-        painter.fillPath(cells.runs([code](int16_t c) { return c == code; }), cellColour(code));
+    for (int16_t value = cellValue(Floor); value < cellValue(Outside); ++value)
+        painter.fillPath(cells.runs([code = CellCode(value)](CellCode c) { return c == code; }),
+                         cellColour(CellCode(value)));
 }
 
 // Small cells: squares on whole pixels, centred on the cell's centre pixel; a goal is marked by
@@ -138,7 +140,7 @@ void paintFlat(QPainter& painter, const Cells& cells) {
 void paintSmall(QPainter& painter, const Cells& cells) {
     const qreal s = cells.side;
     painter.fillPath(cells.runs(hasGround), FloorColour);
-    painter.fillPath(cells.runs([](int16_t c) { return c == Wall; }), WallColour);
+    painter.fillPath(cells.runs([](CellCode c) { return c == Wall; }), WallColour);
     // The side of a square as near `size` as leaves the same margin on every side.
     auto fit = [s](qreal size) {
         size = std::clamp<qreal>(std::round(size), 1, s);
@@ -161,7 +163,7 @@ void paintSmall(QPainter& painter, const Cells& cells) {
 void paintShaped(QPainter& painter, const Cells& cells) {
     const qreal s = cells.side;
     painter.fillPath(cells.runs(hasGround), FloorColour);
-    painter.fillPath(cells.runs([](int16_t c) { return c == Wall; }), WallColour);
+    painter.fillPath(cells.runs([](CellCode c) { return c == Wall; }), WallColour);
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(
@@ -198,7 +200,7 @@ void paintShaped(QPainter& painter, const Cells& cells) {
 }
 } // namespace
 
-QColor cellColour(int16_t code) {
+QColor cellColour(CellCode code) {
     switch (code) {
     case Floor:
         return FloorColour;

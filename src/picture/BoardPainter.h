@@ -41,4 +41,4 @@ QString writeBoardImage(const QString& path, const CellGrid& grid, int cell, con
                         const QByteArray& format);
 
 // The colour at the centre of a cell of that code; transparent for Outside.
-QColor cellColour(int16_t code);
+QColor cellColour(CellCode code);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
-int16_t CellGrid::at(int row, int col) const {
+CellCode CellGrid::at(int row, int col) const {
     if (row < 0 || row >= height || col < 0 || col >= width)
-        return Outside;
+        return CellCode::Outside;
     return cells[size_t(row) * size_t(width) + size_t(col)];
 }
 
-void CellGrid::set(int row, int col, int16_t code) {
+void CellGrid::set(int row, int col, CellCode code) {
     assert(row >= 0 && row < height && col >= 0 && col < width);
     cells[size_t(row) * size_t(width) + size_t(col)] = code;
 }
@@ -38,7 +38,7 @@ void CellGrid::markOutside() {
     };
 
     // Floor reached from the edge through floor.
-    auto isFloor = [](int16_t code) { return code == Floor; };
+    auto isFloor = [](CellCode code) { return code == CellCode::Floor; };
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             const size_t i = size_t(row) * size_t(width) + size_t(col);
@@ -51,25 +51,25 @@ void CellGrid::markOutside() {
     }
     spread(0, isFloor);
     for (size_t i : todo)
-        cells[i] = Outside;
+        cells[i] = CellCode::Outside;
 
     // Pockets: the cells of the level that walls close in, taken one pocket at a time.
-    auto inLevel = [](int16_t code) { return code != Wall && code != Outside; };
+    auto inLevel = [](CellCode code) { return !blocks(code); };
     for (size_t start = 0; start < count; ++start) {
         if (seen[start] || !inLevel(cells[start]))
             continue;
         todo.assign(1, start);
         seen[start] = true;
         spread(0, inLevel);
-        const bool empty =
-            std::all_of(todo.begin(), todo.end(), [this](size_t i) { return cells[i] == Floor; });
+        const bool empty = std::all_of(todo.begin(), todo.end(),
+                                       [this](size_t i) { return cells[i] == CellCode::Floor; });
         if (empty)
             for (size_t i : todo)
-                cells[i] = Outside;
+                cells[i] = CellCode::Outside;
     }
 }
 
-CellGrid CellGrid::filled(int width, int height, int16_t code) {
+CellGrid CellGrid::filled(int width, int height, CellCode code) {
     CellGrid grid;
     grid.width = std::max(width, 0);
     grid.height = std::max(height, 0);
@@ -78,7 +78,7 @@ CellGrid CellGrid::filled(int width, int height, int16_t code) {
 }
 
 CellGrid CellGrid::fromCodes(int width, int height,
-                             const std::function<int16_t(int row, int col)>& codeAt) {
+                             const std::function<CellCode(int row, int col)>& codeAt) {
     CellGrid grid = filled(width, height);
     for (int row = 0; row < grid.height; ++row)
         for (int col = 0; col < grid.width; ++col)
@@ -86,39 +86,14 @@ CellGrid CellGrid::fromCodes(int width, int height,
     return grid;
 }
 
-namespace {
-int16_t codeOfBoardChar(QChar c) {
-    switch (c.unicode()) {
-    case u'#':
-        return Wall;
-    case u'.':
-        return Goal;
-    case u'$':
-    case u'b':
-        return Box;
-    case u'*':
-    case u'B':
-        return BoxOnGoal;
-    case u'@':
-    case u'p':
-        return Man;
-    case u'+':
-    case u'P':
-        return ManOnGoal;
-    default: // " ", "-", "_"
-        return Floor;
-    }
-}
-} // namespace
-
 CellGrid CellGrid::fromRows(const QStringList& rows) {
     qsizetype width = 0;
     for (const QString& row : rows)
         width = std::max(width, row.size());
-    CellGrid grid = filled(int(width), int(rows.size()), Floor);
+    CellGrid grid = filled(int(width), int(rows.size()), CellCode::Floor);
     for (int row = 0; row < grid.height; ++row)
         for (int col = 0; col < rows[row].size(); ++col)
-            grid.set(row, col, codeOfBoardChar(rows[row][col]));
+            grid.set(row, col, codeOfBoardChar(rows[row][col]).value_or(CellCode::Floor));
     grid.markOutside();
     return grid;
 }

@@ -6,11 +6,8 @@
 #include <cassert>
 
 namespace {
-bool holdsBox(int16_t code) {
-    return code == Box || code == BoxOnGoal;
-}
 bool isGround(int16_t code) {
-    return code == Floor || code == Goal;
+    return code == cellValue(CellCode::Floor) || code == cellValue(CellCode::Goal);
 }
 } // namespace
 
@@ -37,14 +34,14 @@ void MorvalenForm::SolveMap() {
         const bool inGrid = CellGrid::contains(s_.ManRowAfter, s_.ManColAfter);
         const bool aheadInGrid = CellGrid::contains(s_.ManRowAfter + dRow, s_.ManColAfter + dCol);
         const int16_t target =
-            inGrid ? s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) : int16_t(Wall);
+            inGrid ? s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) : cellValue(CellCode::Wall);
         bool pushed = false;
         if (isGround(target)) {
             if (s_.PushRun != 0) {
                 ++s_.InLineCount;
                 s_.PushRun = 0;
             }
-        } else if (holdsBox(target) && isPushLetter(s_.MoveChar) && aheadInGrid &&
+        } else if (holdsBox(CellCode(target)) && isPushLetter(s_.MoveChar) && aheadInGrid &&
                    isGround(s_.FieldValue(s_.ManRowAfter + dRow, s_.ManColAfter + dCol))) {
             s_.BoxRowBefore = s_.ManRowAfter;
             s_.BoxColBefore = s_.ManColAfter;
@@ -105,7 +102,8 @@ void MorvalenForm::WriteField(int16_t row, int16_t col, int16_t code) {
 
 void MorvalenForm::ChangeLine(int16_t row, int16_t col) {
     const int16_t code = s_.FieldValue(row, col);
-    if (code == Wall || code < Floor || code > ManOnGoal)
+    if (code == cellValue(CellCode::Wall) || code < cellValue(CellCode::Floor) ||
+        code > cellValue(CellCode::ManOnGoal))
         return;
     QString& line = s_.MapLine(row);
     if (col >= 1 && col <= line.size())

@@ -21,7 +21,7 @@ void MorvalenForm::InitiateFieldValues() {
     for (int row = 1; row <= GridLast; ++row) {
         s_.MapLine(row).clear();
         for (int col = 1; col <= GridLast; ++col) {
-            s_.FieldValue(row, col) = Wall;
+            s_.FieldValue(row, col) = cellValue(CellCode::Wall);
             s_.FieldVisited(row, col) = 0;
         }
     }
@@ -29,7 +29,7 @@ void MorvalenForm::InitiateFieldValues() {
     s_.ManColAfter = s_.MaxMapWidth;
     s_.MinRow = s_.MaxRow = s_.MaxMapHeight;
     s_.MinCol = s_.MaxCol = s_.MaxMapWidth;
-    s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) = Man;
+    s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) = cellValue(CellCode::Man);
     s_.FieldVisited(s_.ManRowAfter, s_.ManColAfter) = 1;
     s_.ManCount = 1;
 }
@@ -41,10 +41,10 @@ void MorvalenForm::InitiateFieldValues() {
     s_.ManColBefore = int16_t(col - step.dCol);
     if (!inPreparedArea(s_.ManRowBefore, s_.ManColBefore))
         return Fail(FailureKind::ManBeyondGrid, s_.MovePos);
-    if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == Wall)
-        displays_.setField(s_.ManRowBefore, s_.ManColBefore, Floor);
+    if (s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) == cellValue(CellCode::Wall))
+        displays_.setField(s_.ManRowBefore, s_.ManColBefore, cellValue(CellCode::Floor));
     const int16_t before = s_.FieldValue(s_.ManRowBefore, s_.ManColBefore);
-    if (before != Floor && before != Goal)
+    if (before != cellValue(CellCode::Floor) && before != cellValue(CellCode::Goal))
         return Fail(FailureKind::ManFromBox, s_.MovePos);
     if (!isPushLetter(s_.MoveChar))
         return; // a plain move
@@ -54,11 +54,11 @@ void MorvalenForm::InitiateFieldValues() {
         return Fail(FailureKind::BoxBeyondGrid, s_.MovePos);
     if (s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) == 0) {
         // A box met for the first time is taken to end on a goal.
-        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, BoxOnGoal);
+        displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, cellValue(CellCode::BoxOnGoal));
         s_.FieldVisited(s_.BoxRowAfter, s_.BoxColAfter) = 1;
     }
     const int16_t boxCell = s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter);
-    if (boxCell == Box || boxCell == BoxOnGoal) {
+    if (holdsBox(CellCode(boxCell))) {
         s_.BoxRowBefore = row;
         s_.BoxColBefore = col;
         displays_.setField(s_.BoxRowAfter, s_.BoxColAfter, int16_t(boxCell - BoxWeight));

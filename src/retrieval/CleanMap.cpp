@@ -6,7 +6,7 @@
 
 namespace {
 bool isOpen(int16_t code) {
-    return code != Wall && code != Outside;
+    return !blocks(CellCode(code));
 }
 } // namespace
 
@@ -36,7 +36,7 @@ void MorvalenForm::ShowCleanMap() {
                 (c < right && r < bottom && openAt(r + 1, c + 1)) ||
                 (r > top && openAt(r - 1, c)) || (r < bottom && openAt(r + 1, c));
             if (!touchesOpen)
-                s_.FieldValue(r, c) = Outside;
+                s_.FieldValue(r, c) = cellValue(CellCode::Outside);
             s_.CellChar = mapCharOf(s_.FieldValue(r, c));
             line += s_.CellChar;
         }
@@ -50,7 +50,7 @@ void MorvalenForm::ShowCleanMap() {
             s_.CellChar = line[s_.Col - 1];
             const int16_t code = codeOfMapChar(s_.CellChar);
             s_.FieldValue(s_.Row, s_.Col) = code;
-            if (code == Man || code == ManOnGoal) {
+            if (holdsMan(CellCode(code))) {
                 s_.ManRowBefore = s_.Row;
                 s_.ManColBefore = s_.Col;
             }

@@ -65,7 +65,8 @@ void MorvalenForm::DrawIdleBoard() {
         MapCells map{int(result_.cleanMap.value(0).size()), int(result_.cleanMap.size()), {}};
         for (const QString& row : std::as_const(result_.cleanMap))
             for (const QChar c : row)
-                map.codes.push_back(std::max<int16_t>(codeOfMapChar(c), Floor));
+                map.codes.push_back(
+                    std::max<int16_t>(codeOfMapChar(c), cellValue(CellCode::Floor)));
         w_.drawBoard(map);
     } else if (result_.used.height != 0) {
         displays_.redrawUsedBoard();

@@ -19,10 +19,12 @@ constexpr CellTally kTallyOf[] = {
     {1, 1, 0, 1}, // BoxOnGoal
     {0, 1, 1, 1}, // ManOnGoal
 };
-static_assert(std::size(kTallyOf) == ManOnGoal + 1);
+static_assert(std::size(kTallyOf) == cellValue(CellCode::ManOnGoal) + 1);
 
 CellTally tallyOf(int16_t code) {
-    return code >= Floor && code <= ManOnGoal ? kTallyOf[code] : CellTally{0, 0, 0, 0};
+    return code >= cellValue(CellCode::Floor) && code <= cellValue(CellCode::ManOnGoal)
+               ? kTallyOf[code]
+               : CellTally{0, 0, 0, 0};
 }
 } // namespace
 

@@ -32,7 +32,7 @@ void BoardView::setGrid(CellGrid grid) {
     man_ = {-1, -1};
     for (int row = 0; row < grid_.height; ++row)
         for (int col = 0; col < grid_.width; ++col)
-            if (const int16_t code = grid_.at(row, col); code == Man || code == ManOnGoal)
+            if (holdsMan(grid_.at(row, col)))
                 man_ = {col, row};
     update();
 }

@@ -24,7 +24,7 @@ CellGrid gridOf(const MapCells& map) {
     if (map.width <= 0 || map.height <= 0)
         return {};
     CellGrid grid = CellGrid::fromCodes(map.width, map.height, [&](int row, int col) {
-        return map.codes[size_t(row) * size_t(map.width) + size_t(col)];
+        return CellCode(map.codes[size_t(row) * size_t(map.width) + size_t(col)]);
     });
     grid.markOutside();
     return grid;

@@ -1,4 +1,6 @@
 #include "core/CellCode.h"
+
+using enum CellCode;
 #include "core/MapText.h"
 #include "core/MorvalenState.h"
 

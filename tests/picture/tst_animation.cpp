@@ -9,12 +9,14 @@
 #include <QTest>
 
 namespace {
+using enum CellCode;
+
 // The cell of the first code that matches, as column and row; (-1, -1) when none.
-QPoint find(const TimelineCursor& cursor, std::initializer_list<int16_t> codes) {
+QPoint find(const TimelineCursor& cursor, std::initializer_list<CellCode> codes) {
     const Timeline& t = *cursor.timeline();
     for (int cell = 0; cell < t.width() * t.height(); ++cell)
-        for (int16_t code : codes)
-            if (cursor.at(cell) == code)
+        for (CellCode code : codes)
+            if (cursor.at(cell) == cellValue(code))
                 return {cell % t.width(), cell / t.width()};
     return {-1, -1};
 }
@@ -60,13 +62,14 @@ class TestAnimation : public QObject {
 
         TimelineCursor cursor(result.timeline);
         const QPoint manAtStart = find(cursor, {Man, ManOnGoal});
-        QCOMPARE(centre(frames.front(), manAtStart, cell),
-                 cellColour(cursor.at(manAtStart.y() * timeline.width() + manAtStart.x())));
+        QCOMPARE(
+            centre(frames.front(), manAtStart, cell),
+            cellColour(CellCode(cursor.at(manAtStart.y() * timeline.width() + manAtStart.x()))));
         cursor.seek(timeline.steps());
         const QPoint manAtEnd = find(cursor, {Man, ManOnGoal});
         QVERIFY(manAtEnd != manAtStart);
         QCOMPARE(centre(frames.back(), manAtEnd, cell),
-                 cellColour(cursor.at(manAtEnd.y() * timeline.width() + manAtEnd.x())));
+                 cellColour(CellCode(cursor.at(manAtEnd.y() * timeline.width() + manAtEnd.x()))));
         const QPoint boxAtEnd = find(cursor, {BoxOnGoal});
         QVERIFY(boxAtEnd.x() >= 0);
         QCOMPARE(centre(frames.back(), boxAtEnd, cell), cellColour(BoxOnGoal));

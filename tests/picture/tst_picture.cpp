@@ -9,10 +9,12 @@
 #include "picture/CellGrid.h"
 
 namespace {
+using enum CellCode;
+
 // A level with every kind of cell, and where each stands.
 const QStringList EveryKind = {" #####", " #.$*#", "##@+ #", "######"};
 struct KindAt {
-    int16_t code;
+    CellCode code;
     int row, col;
 };
 constexpr KindAt Kinds[] = {{Outside, 0, 0}, {Wall, 0, 1},      {Floor, 2, 4},
@@ -76,8 +78,8 @@ class TstPicture : public QObject {
         QCOMPARE(grid.height, 4);
         for (const KindAt& kind : Kinds)
             QCOMPARE(grid.at(kind.row, kind.col), kind.code);
-        QCOMPARE(grid.at(-1, 0), int16_t(Outside));
-        QCOMPARE(grid.at(0, 6), int16_t(Outside));
+        QCOMPARE(grid.at(-1, 0), Outside);
+        QCOMPARE(grid.at(0, 6), Outside);
     }
 
     // The centre of every kind of cell has its colour, at every cell size and device pixel
@@ -122,7 +124,7 @@ class TstPicture : public QObject {
 
     void theKindsDiffer() {
         QSet<QRgb> colours;
-        for (int16_t code : {Floor, Wall, Goal, Box, BoxOnGoal, Man})
+        for (CellCode code : {Floor, Wall, Goal, Box, BoxOnGoal, Man})
             colours.insert(cellColour(code).rgba());
         QCOMPARE(colours.size(), 6);
         QCOMPARE(cellColour(Outside).alpha(), 0);

@@ -20,6 +20,8 @@ class RecordingWindow : public HeadlessWindow {
 };
 
 namespace {
+using enum CellCode;
+
 QString describe(const MapCells& map) {
     QString text = QStringLiteral("%1 x %2:").arg(map.width).arg(map.height);
     for (size_t i = 0; i < map.codes.size(); ++i)
@@ -110,7 +112,7 @@ class TestTimeline : public QObject {
                     clean.codes.push_back(codeOfMapChar(c));
             MapCells shown = start;
             for (int16_t& code : shown.codes)
-                code = code == Outside ? int16_t(Floor) : code;
+                code = code == cellValue(Outside) ? cellValue(Floor) : code;
             QVERIFY2(same(shown, clean), qPrintable(describe(shown) + u'\n' + describe(clean)));
         }
         for (int k = steps - 1; k >= 0; --k)

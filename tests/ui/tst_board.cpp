@@ -22,6 +22,8 @@
 #include <QTimer>
 
 namespace {
+using enum CellCode;
+
 const QString Microban1 = QStringLiteral("dlUrrrdLullddrUluRuulDrddrruLdlUU");
 
 QPoint manOf(const CellGrid& grid) {
@@ -69,7 +71,7 @@ class TstBoard : public QObject {
 
         // Idle, it shows the solved position, and the start is one key away.
         QCOMPARE(w.board().positionText(), QStringLiteral("move 33 of 33, push 8 of 8"));
-        for (int16_t code : view->grid().cells)
+        for (CellCode code : view->grid().cells)
             QVERIFY(code != Box && code != Goal);
         w.board().seek(0);
         QVERIFY(sameCells(view->grid(), CellGrid::fromRows(levelRows(w.form().result().cleanMap))));
