@@ -38,7 +38,7 @@ QStringList Pictures::write(const QString& name, const QStringList& board, const
     }
     if (!gif_.isEmpty()) {
         const QString path = QDir(gif_).filePath(file + QStringLiteral(".gif"));
-        if (const QString why = writeBoardAnimation(path, replay, {cell_, delayMs_, 1000});
+        if (const QString why = writeBoardAnimation(path, replay, {cell_, delayMs_});
             !why.isEmpty())
             problems << QStringLiteral("%1: %2").arg(path, why);
     }

@@ -1,4 +1,5 @@
 #include "collection/LevelLibrary.h"
+#include "collection/FileKinds.h"
 #include "collection/LibraryKey.h"
 #include "collection/PackedBoard.h"
 #include "collection/SokReader.h"
@@ -17,11 +18,6 @@ bool isReadableFolder(const QFileInfo& folder) {
 
 QString unreadableFolder(const QString& path) {
     return QStringLiteral("%1: the folder cannot be read").arg(path);
-}
-
-bool hasCollectionExtension(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == u"sok" || suffix == u"xsb" || suffix == u"txt" || suffix == u"sol";
 }
 
 // Appends the levels of a collection with one man to `file`; each board left out adds a line
@@ -187,7 +183,7 @@ std::shared_ptr<LibraryFile> LevelLibrary::readContent(const QString& path, bool
     file->path = path;
     // In a folder, a file of another kind is read only when it looks like a collection: one
     // that is no text (binary, too large) is none, one that cannot be opened might be.
-    const bool otherKind = inFolder && !hasCollectionExtension(path);
+    const bool otherKind = inFolder && !FileKinds::readByName(path);
     QString why;
     const QString text = readTextFile(path, why);
     if (!why.isEmpty()) {

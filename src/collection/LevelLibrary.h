@@ -62,7 +62,7 @@ class LevelLibrary {
   public:
     // Adds the levels of a collection file, or of every file of a folder and its subfolders
     // (symbolic links to folders not followed, hidden ones left out) with a collection's extension
-    // (.sok .xsb .txt .sol) or that reads as a collection. Each file that cannot be read (one of
+    // (FileKinds::readByName) or that reads as a collection. Each file that cannot be read (one of
     // another kind only when it cannot be opened: binary data is no collection) and each folder
     // that cannot be listed adds one line "PATH: reason" to `problems`; the rest is read. When
     // `step` says stop, the levels read so far stay and add() gives false.

@@ -149,11 +149,8 @@ class GifOut {
 } // namespace
 
 QString animationRefusal(const Timeline& timeline, const AnimationOptions& options) {
-    if (options.cell < SmallestCell || options.cell > LargestCell)
-        return QStringLiteral("the cell size %1 is not %2 to %3 pixels")
-            .arg(options.cell)
-            .arg(SmallestCell)
-            .arg(LargestCell);
+    if (const QString why = cellSizeRefusal(options.cell); !why.isEmpty())
+        return why;
     for (int delay : {options.delayMs, options.holdMs})
         if (delay < ShortestDelay || delay > LongestDelay)
             return QStringLiteral("the delay %1 ms is not %2 to %3 ms")

@@ -5,12 +5,15 @@
 #include <QString>
 #include <cstdint>
 
+// How long an animation holds its first and its last picture, in milliseconds.
+constexpr int HoldMs = 1000;
+
 // How an animation of a replay is drawn: the side of a cell, the delay of each move and the
 // hold on the first and the last picture, in milliseconds.
 struct AnimationOptions {
     int cell = 16;
     int delayMs = 100;
-    int holdMs = 1000;
+    int holdMs = HoldMs;
 };
 
 constexpr int ShortestDelay = 10; // a GIF counts in hundredths of a second

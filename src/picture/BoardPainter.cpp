@@ -200,6 +200,15 @@ void paintShaped(QPainter& painter, const Cells& cells) {
 }
 } // namespace
 
+QString cellSizeRefusal(int cell) {
+    if (cell >= SmallestCell && cell <= LargestCell)
+        return QString();
+    return QStringLiteral("the cell size %1 is not %2 to %3 pixels")
+        .arg(cell)
+        .arg(SmallestCell)
+        .arg(LargestCell);
+}
+
 QColor cellColour(CellCode code) {
     switch (code) {
     case Floor:
@@ -319,11 +328,8 @@ namespace {
 // Writes the picture that `encode` puts on the file, whole or not at all; why it failed.
 QString writePicture(const QString& path, const CellGrid& grid, int cell,
                      const std::function<bool(QIODevice&)>& encode) {
-    if (cell < SmallestCell || cell > LargestCell)
-        return QStringLiteral("the cell size %1 is not %2 to %3 pixels")
-            .arg(cell)
-            .arg(SmallestCell)
-            .arg(LargestCell);
+    if (const QString why = cellSizeRefusal(cell); !why.isEmpty())
+        return why;
     if (pictureSize(grid, cell).isEmpty())
         return grid.cells.empty() ? QStringLiteral("the board is empty")
                                   : QStringLiteral("the picture would be more than %1 pixels "

@@ -14,6 +14,8 @@ class QPainter;
 // The cell sizes a picture may have, in pixels.
 constexpr int SmallestCell = 1;
 constexpr int LargestCell = 128;
+// Why a picture cannot have cells of `cell` pixels; empty when it can.
+QString cellSizeRefusal(int cell);
 
 // Draws the board in square cells, as large as fit in `target` and aligned to device pixels,
 // centred in it; Outside cells are left unpainted.

@@ -4,6 +4,7 @@
 #include "window/FileActions.h"
 #include "window/FileRules.h"
 #include "window/MainWindow.h"
+#include "window/WindowSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,13 +44,14 @@ bool AnimationSaver::save() {
         return false;
     }
     const std::shared_ptr<const Timeline> timeline = result.timeline;
-    const AnimationOptions options{cellFor(*timeline), window_.board().delayMs(), 1000};
+    const AnimationOptions options{cellFor(*timeline), window_.board().delayMs()};
     if (const QString refusal = animationRefusal(*timeline, options); !refusal.isEmpty()) {
         QMessageBox::warning(parent, title, QStringLiteral("Cannot animate: %1.").arg(refusal));
         return false;
     }
     const QString suggested =
-        QDir(lastFolder()).filePath(window_.files().suggestedName() + QStringLiteral(".gif"));
+        QDir(WindowSettings::lastFolder())
+            .filePath(window_.files().suggestedName() + QStringLiteral(".gif"));
     QString path =
         askSavePath(parent, title, suggested, QStringLiteral("GIF animations (*.gif)"), choosePath);
     if (path.isEmpty())

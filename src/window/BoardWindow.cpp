@@ -1,6 +1,7 @@
 #include "window/BoardWindow.h"
 #include "window/BoardView.h"
 #include "window/FileRules.h"
+#include "window/WindowSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 namespace {
 // Where the window was, as a rectangle without its frame: the platform's own saved geometry
 // lands a frame's height off when restored into a window not shown yet.
-const QString PlaceKey = QStringLiteral("boardPlace");
 constexpr int Gap = 8;
 
 // The cells of a map; floor that no wall encloses is outside.
@@ -168,7 +168,7 @@ void BoardWindow::toggle() {
     QRect place;
     if (placed_)
         place = geometry() + frame;
-    else if (const QRect kept = windowSettings().value(PlaceKey).toRect(); kept.isValid())
+    else if (const QRect kept = WindowSettings::boardPlace(); kept.isValid())
         place = kept + frame;
     placed_ = true;
     if (place.isNull())
@@ -326,6 +326,6 @@ void BoardWindow::changeEvent(QEvent* event) {
 
 void BoardWindow::hideEvent(QHideEvent* event) {
     setPlaying(false);
-    windowSettings().setValue(PlaceKey, geometry());
+    WindowSettings::rememberBoardPlace(geometry());
     QWidget::hideEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "window/FileActions.h"
+#include "collection/FileKinds.h"
 #include "collection/FileName.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
@@ -7,10 +8,10 @@
 #include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileRules.h"
-#include "window/HelpText.h"
 #include "window/JudgedSnapshots.h"
 #include "window/MainWindow.h"
 #include "window/SolutionPicker.h"
+#include "window/WindowSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,13 +46,11 @@ FileActions::FileActions(MainWindow& window)
     : QObject(&window), window_(window), open_(new QAction(QStringLiteral("&Open..."), this)),
       save_(new QAction(QStringLiteral("&Save Level..."), this)),
       copy_(new QAction(QStringLiteral("Copy &Level"), this)),
-      picture_(new QAction(QStringLiteral("Save &Picture..."), this)),
-      help_(new QAction(QStringLiteral("&Help"), this)) {
+      picture_(new QAction(QStringLiteral("Save &Picture..."), this)) {
     open_->setShortcut(QKeySequence::Open);
     save_->setShortcut(QKeySequence::Save);
     copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     picture_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    help_->setShortcut(QKeySequence::HelpContents);
     for (QAction* action : actions()) {
         action->setShortcutContext(Qt::WindowShortcut);
         window.addAction(action);
@@ -60,11 +59,10 @@ FileActions::FileActions(MainWindow& window)
     connect(save_, &QAction::triggered, this, &FileActions::save);
     connect(copy_, &QAction::triggered, this, &FileActions::copy);
     connect(picture_, &QAction::triggered, this, &FileActions::savePicture);
-    connect(help_, &QAction::triggered, this, &FileActions::help);
 }
 
 QList<QAction*> FileActions::actions() const {
-    return {open_, save_, picture_, copy_, help_};
+    return {open_, save_, picture_, copy_};
 }
 
 void FileActions::refuse(const QString& title, const QString& text) {
@@ -80,9 +78,9 @@ void FileActions::openChosen() {
         chooseOpenPath
             ? chooseOpenPath()
             : QFileDialog::getOpenFileName(
-                  &window_, QStringLiteral("Open Solution"), lastFolder(),
-                  QStringLiteral("Solutions and levels (*.sok *.xsb *.sol *.txt *.lurd);;"
-                                 "All files (*)"));
+                  &window_, QStringLiteral("Open Solution"), WindowSettings::lastFolder(),
+                  QStringLiteral("Solutions and levels (%1);;All files (*)")
+                      .arg(FileKinds::namePatterns()));
     if (path.isEmpty())
         return;
     open(path);
@@ -160,7 +158,7 @@ bool FileActions::open(const QString& path) {
     box->selectAll();
     if (!box->pasteText(solution))
         return false;
-    rememberFolder(path);
+    WindowSettings::rememberFolder(path);
     openedName_ = name;
     openedTitle_ = levelTitle;
     window_.setWindowTitle(QStringLiteral("Morvalen - ") + name);
@@ -189,7 +187,8 @@ bool FileActions::save() {
                QStringLiteral("There is no level to save: retrieve a valid solution first."));
         return false;
     }
-    const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".sok"));
+    const QString suggested =
+        QDir(WindowSettings::lastFolder()).filePath(suggestedName() + QStringLiteral(".sok"));
     const QString path =
         askSavePath(&window_, title, suggested,
                     QStringLiteral("Sokoban levels (*.sok);;All files (*)"), chooseSavePath);
@@ -216,7 +215,8 @@ bool FileActions::savePicture() {
                QStringLiteral("There is no level to draw: retrieve a valid solution first."));
         return false;
     }
-    const QString suggested = QDir(lastFolder()).filePath(suggestedName() + QStringLiteral(".png"));
+    const QString suggested =
+        QDir(WindowSettings::lastFolder()).filePath(suggestedName() + QStringLiteral(".png"));
     QString filter;
     QString path = askSavePath(&window_, title, suggested,
                                QStringLiteral("PNG pictures (*.png);;SVG pictures (*.svg)"),
@@ -255,10 +255,6 @@ void FileActions::copy() {
         return;
     }
     QGuiApplication::clipboard()->setText(text);
-}
-
-void FileActions::help() {
-    QMessageBox::information(&window_, QStringLiteral("Morvalen Help"), helpText(window_));
 }
 
 void FileActions::acceptDrops(QWidget* widget) {

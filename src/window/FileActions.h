@@ -9,7 +9,7 @@ class QAction;
 class QWidget;
 
 // The window's ways in and out: opening a solution or a collection (Ctrl+O, a dropped file,
-// the command line), saving and copying the retrieved level as SOK text, and the help box.
+// the command line), saving and copying the retrieved level as SOK text.
 class FileActions : public QObject {
     Q_OBJECT
   public:
@@ -25,7 +25,6 @@ class FileActions : public QObject {
     // SVG, or one that QImageWriter writes; a name without one gets the chosen filter's.
     bool savePicture();
     void copy();
-    void help();
 
     // The name offered for a saved level, without a suffix.
     QString suggestedName() const;
@@ -41,7 +40,6 @@ class FileActions : public QObject {
     QAction* saveAction() const { return save_; }
     QAction* pictureAction() const { return picture_; }
     QAction* copyAction() const { return copy_; }
-    QAction* helpAction() const { return help_; }
 
     // The file dialogs; tests put a path in their place.
     std::function<QString()> chooseOpenPath;
@@ -60,7 +58,6 @@ class FileActions : public QObject {
     QAction* save_;
     QAction* copy_;
     QAction* picture_;
-    QAction* help_;
     QString openedName_;  // the file name of the last open, until the box is edited by hand
     QString openedTitle_; // the title of the opened solution's level
 };

@@ -1,27 +1,12 @@
 #include "window/FileRules.h"
 #include "core/SaveWhole.h"
+#include "window/WindowSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-
-namespace {
-const QString LastFolderKey = QStringLiteral("lastFolder");
-} // namespace
-
-QSettings windowSettings() {
-    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
-}
-
-QString lastFolder() {
-    return windowSettings().value(LastFolderKey, QDir::homePath()).toString();
-}
-
-void rememberFolder(const QString& path) {
-    windowSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
-}
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
     return saveWhole(path, bytes);
@@ -44,6 +29,6 @@ bool saved(QWidget* parent, const QString& title, const QString& path, const QSt
                 .arg(QFileInfo(path).fileName(), why));
         return false;
     }
-    rememberFolder(path);
+    WindowSettings::rememberFolder(path);
     return true;
 }

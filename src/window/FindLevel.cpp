@@ -2,6 +2,7 @@
 #include "window/FileRules.h"
 #include "window/FindResultsDialog.h"
 #include "window/MainWindow.h"
+#include "window/WindowSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 
 namespace {
-const QString LibraryFolderKey = QStringLiteral("libraryFolder");
 constexpr int PollMs = 50;
 constexpr int ProgressAfterMs = 300; // a quick search shows no progress at all
 } // namespace
@@ -32,7 +32,7 @@ FindLevel::FindLevel(MainWindow& window)
 }
 
 QString FindLevel::libraryFolder() {
-    return windowSettings().value(LibraryFolderKey).toString();
+    return WindowSettings::libraryFolder();
 }
 
 void FindLevel::find() {
@@ -71,7 +71,8 @@ void FindLevel::offerFolder(const QString& folder) {
 
 bool FindLevel::changeLibrary() {
     QWidget* parent = results_ ? static_cast<QWidget*>(results_) : &window_;
-    const QString start = libraryFolder().isEmpty() ? lastFolder() : libraryFolder();
+    const QString start =
+        libraryFolder().isEmpty() ? WindowSettings::lastFolder() : libraryFolder();
     const QString folder = chooseLibraryFolder
                                ? chooseLibraryFolder()
                                : QFileDialog::getExistingDirectory(
@@ -138,7 +139,7 @@ void FindLevel::searchDone() {
     if (outcome.cancelled)
         return;
     // Remembered once read whole: a folder whose reading was cancelled is not offered again.
-    windowSettings().setValue(LibraryFolderKey, QFileInfo(folder_).absoluteFilePath());
+    WindowSettings::rememberLibraryFolder(folder_);
     library_ = outcome.library;
     libraryFolder_ = folder_;
     delete results_;

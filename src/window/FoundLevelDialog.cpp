@@ -5,6 +5,7 @@
 #include "core/TextRoutines.h"
 #include "window/BoardView.h"
 #include "window/FileRules.h"
+#include "window/WindowSettings.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -98,8 +99,8 @@ QString FoundLevelDialog::levelText() const {
 
 bool FoundLevelDialog::save() {
     const QString title = QStringLiteral("Save Level");
-    const QString suggested =
-        QDir(lastFolder()).filePath(fileNameFor(level_.title) + QStringLiteral(".sok"));
+    const QString suggested = QDir(WindowSettings::lastFolder())
+                                  .filePath(fileNameFor(level_.title) + QStringLiteral(".sok"));
     const QString path =
         askSavePath(this, title, suggested, QStringLiteral("Sokoban levels (*.sok);;All files (*)"),
                     chooseSavePath);

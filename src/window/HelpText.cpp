@@ -50,7 +50,7 @@ QString helpText(MainWindow& window) {
         {keys(window.boardAction()), "Show or hide the board window, drawn as the run goes"},
         {keys(window.animation().action()),
          "Save the replay of the last valid run as an animated GIF (also in the board window)"},
-        {keys(files.helpAction()), "This help"},
+        {keys(window.helpAction()), "This help"},
         {keysOf(QKeySequence::keyBindings(QKeySequence::Undo)),
          "In the solution box, undo; each run is one step, back to the text it started "
          "with"},

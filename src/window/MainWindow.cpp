@@ -6,6 +6,7 @@
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
 #include "window/FindLevel.h"
+#include "window/HelpText.h"
 #include "window/Twips.h"
 #include "window/ValueLabel.h"
 #include "window/WrappingButton.h"
@@ -183,13 +184,20 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     animation_ = new AnimationSaver(*this);
     addAction(animation_->action());
     board_->addAnimationAction(animation_->action());
+    helpAction_ = new QAction(QStringLiteral("&Help"), this);
+    helpAction_->setShortcut(QKeySequence::HelpContents);
+    helpAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(helpAction_, &QAction::triggered, this, [this] {
+        QMessageBox::information(this, QStringLiteral("Morvalen Help"), helpText(*this));
+    });
+    addAction(helpAction_);
     files_->acceptDrops(this);
+    const QList<QAction*> contextActions =
+        files_->actions() +
+        QList<QAction*>{finder_->action(), boardAction_, animation_->action(), helpAction_};
     for (QWidget* box : boxes_) {
         if (auto* edit = dynamic_cast<ExactTextEdit*>(box)) {
-            edit->contextActions = files_->actions();
-            edit->contextActions.insert(edit->contextActions.size() - 1, finder_->action());
-            edit->contextActions.insert(edit->contextActions.size() - 1, boardAction_);
-            edit->contextActions.insert(edit->contextActions.size() - 1, animation_->action());
+            edit->contextActions = contextActions;
             files_->acceptDrops(edit->viewport());
         } else {
             files_->acceptDrops(box);

@@ -28,6 +28,7 @@ class MainWindow : public QWidget, public WindowOps {
     BoardWindow& board() { return *board_; }
     AnimationSaver& animation() { return *animation_; }
     QAction* boardAction() const { return boardAction_; } // F3
+    QAction* helpAction() const { return helpAction_; }   // F1
     // F3: shows the board window, drawn as the run stands, or hides it.
     void toggleBoard();
     // Opens a solution or collection file as Ctrl+O does after its dialog.
@@ -70,6 +71,7 @@ class MainWindow : public QWidget, public WindowOps {
     AnimationSaver* animation_ = nullptr;
     BoardWindow* board_ = nullptr;
     QAction* boardAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
     std::array<QLabel*, LabelCount> labels_{};
     std::array<QWidget*, TextBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "window/WindowSettings.h"
 
 #include "collection/ForwardPlay.h"
 #include "collection/SokReader.h"
@@ -94,7 +95,7 @@ class TstFindLevel : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { windowSettings().clear(); }
+    void init() { WindowSettings::clear(); }
 
     void findPickSave() {
         QTemporaryDir library, out;

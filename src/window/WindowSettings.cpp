@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/WindowSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+const QString LastFolderKey = QStringLiteral("lastFolder");
+const QString LibraryFolderKey = QStringLiteral("libraryFolder");
+const QString BoardPlaceKey = QStringLiteral("boardPlace");
+
+QSettings settings() {
+    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
+}
+} // namespace
+
+QString WindowSettings::lastFolder() {
+    return settings().value(LastFolderKey, QDir::homePath()).toString();
+}
+
+void WindowSettings::rememberFolder(const QString& path) {
+    settings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
+}
+
+QString WindowSettings::libraryFolder() {
+    return settings().value(LibraryFolderKey).toString();
+}
+
+void WindowSettings::rememberLibraryFolder(const QString& folder) {
+    settings().setValue(LibraryFolderKey, QFileInfo(folder).absoluteFilePath());
+}
+
+QRect WindowSettings::boardPlace() {
+    return settings().value(BoardPlaceKey).toRect();
+}
+
+void WindowSettings::rememberBoardPlace(const QRect& place) {
+    settings().setValue(BoardPlaceKey, place);
+}
+
+void WindowSettings::clear() {
+    settings().clear();
+}
