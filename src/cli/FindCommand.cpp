@@ -171,25 +171,17 @@ int findCommand(const QStringList& arguments) {
         cached ? LibraryCache::fileFor(
                      QStandardPaths::writableLocation(QStandardPaths::CacheLocation), paths)
                : QString();
-    const bool loaded = cached && LibraryCache::load(cacheFile, paths, library);
-    QStringList problems;
-    bool changed = false;
-    library.refresh(paths, problems, reading, &changed);
-    for (const QString& problem : std::as_const(problems))
-        printError(problem);
-    for (const QString& empty : library.takeEmptyFiles())
-        printError(empty);
-    for (const QString& dropped : library.takeDroppedLevels())
-        printError(dropped);
+    const LibraryUpdate update = LibraryCache::update(library, paths, cacheFile, reading);
+    for (const QStringList* said : {&update.problems, &update.empty, &update.dropped})
+        for (const QString& line : *said)
+            printError(line);
+    const QStringList& problems = update.problems;
     unreadable = unreadable || !problems.isEmpty();
     // Said once, not only as every solution's "no level in the library".
     if (library.size() == 0 && !paths.isEmpty() && problems.isEmpty())
         printError(QStringLiteral("the library holds no level: %1 read in %2")
                        .arg(counted(library.fileCount(), QStringLiteral("file")),
                             paths.join(QStringLiteral(", "))));
-    // A cache that cannot be written costs the next call its time, nothing else.
-    if (cached && (changed || !loaded))
-        LibraryCache::save(cacheFile, paths, library);
 
     bool allFound = true;
     qsizetype file = 0, solutions = 0;

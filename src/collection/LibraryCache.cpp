@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/LibraryCache.h"
+#include "collection/LibraryFormat.h"
 #include "core/SaveWhole.h"
 
 #include <QBuffer>
@@ -10,7 +12,6 @@
 
 namespace {
 const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
-constexpr quint32 Version = 3;             // of the bytes LevelLibrary::write() gives
 constexpr int HeaderSize = 16 + 4 + 8 + 8; // magic, version, length, checksum
 
 // A 64-bit checksum of the bytes, four words at a time: enough to tell a damaged file.
@@ -64,7 +65,7 @@ bool LibraryCache::load(const QString& file, const QStringList& paths, LevelLibr
     quint32 version = 0;
     quint64 length = 0, sum = 0;
     head >> version >> length >> sum;
-    if (version != Version || length != quint64(in.size() - HeaderSize))
+    if (version != LibraryFormat::Version || length != quint64(in.size() - HeaderSize))
         return false;
     // Mapped, not copied: the library takes its bytes from the file once.
     const qint64 size = qint64(length);
@@ -78,8 +79,8 @@ bool LibraryCache::load(const QString& file, const QStringList& paths, LevelLibr
     prepare(stream);
     QStringList key;
     stream >> key;
-    if (stream.status() != QDataStream::Ok || key != keyOf(paths) || !library.read(stream) ||
-        !buffer.atEnd()) {
+    if (stream.status() != QDataStream::Ok || key != keyOf(paths) ||
+        !LibraryFormat::read(stream, library) || !buffer.atEnd()) {
         library = LevelLibrary();
         return false;
     }
@@ -95,15 +96,31 @@ bool LibraryCache::save(const QString& file, const QStringList& paths,
         QDataStream stream(&buffer);
         prepare(stream);
         stream << keyOf(paths);
-        library.write(stream);
+        LibraryFormat::write(stream, library);
     }
     QByteArray header = Magic;
     {
         QDataStream head(&header, QIODevice::Append);
         prepare(head);
-        head << Version << quint64(payload.size()) << checksum(payload.constData(), payload.size());
+        head << LibraryFormat::Version << quint64(payload.size())
+             << checksum(payload.constData(), payload.size());
     }
     if (!QDir().mkpath(QFileInfo(file).path()))
         return false;
     return saveWhole(file, header + payload).isEmpty();
+}
+
+LibraryUpdate LibraryCache::update(LevelLibrary& library, const QStringList& paths,
+                                   const QString& file, const LibraryStep& step) {
+    LibraryUpdate update;
+    const bool loaded = library.size() == 0 && library.fileCount() == 0 && !file.isEmpty() &&
+                        load(file, paths, library);
+    bool changed = false;
+    update.whole = library.refresh(paths, update.problems, step, &changed);
+    update.empty = library.takeEmptyFiles();
+    update.dropped = library.takeDroppedLevels();
+    // A file that cannot be written costs the next call its time, nothing else.
+    if (update.whole && !file.isEmpty() && (changed || !loaded))
+        save(file, paths, library);
+    return update;
 }

@@ -1,9 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "collection/LevelLibrary.h"
 
 #include <QString>
 #include <QStringList>
+
+// What bringing a library up to date said: "PATH: reason" for each file or folder that could not
+// be read, "PATH: no level found" for each file read that holds no level, "PATH:LINE: TITLE: left
+// out of the library: reason" for each board left out; `whole` false when the step said stop.
+struct LibraryUpdate {
+    QStringList problems;
+    QStringList empty;
+    QStringList dropped;
+    bool whole = true;
+};
 
 // A library kept in a file between runs, for the library paths it was read from: written whole
 // or not at all, and taken back only when it is whole, of this version and for these paths.
@@ -13,4 +24,9 @@ QString fileFor(const QString& folder, const QStringList& paths);
 // The library kept in `file` for the paths; false, and `library` empty, when there is none.
 bool load(const QString& file, const QStringList& paths, LevelLibrary& library);
 bool save(const QString& file, const QStringList& paths, const LevelLibrary& library);
+// Makes `library` the levels of `paths` as they stand: an empty library starts from the one kept
+// in `file` (none when `file` is empty), and only the files whose stamps do not prove them
+// unchanged are read again; the result is kept in `file` when it changed and was read whole.
+LibraryUpdate update(LevelLibrary& library, const QStringList& paths, const QString& file,
+                     const LibraryStep& step = {});
 } // namespace LibraryCache

@@ -1,15 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "collection/Collection.h"
 #include "collection/FileStamp.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 // The levels one collection file gave a library, with the file's stamp when it was read, so that
 // a library read again keeps them while the stamp proves the file unchanged.
 // Boards are packed (PackedBoard) and titles kept as one UTF-8 text: a library holds many levels.
 struct LibraryFile {
+    // Kept in an index file as it lies in memory (LibraryFormat): every field of a fixed width.
     struct Level {
         quint32 cells = 0; // where its cells start in `cells`
         quint32 title = 0; // where its title starts in `titles`; it ends where the next starts
@@ -30,3 +36,29 @@ struct LibraryFile {
     }
     const char* cellsOf(size_t level) const { return cells.constData() + levels[level].cells; }
 };
+static_assert(std::is_trivially_copyable_v<LibraryFile::Level> &&
+                  sizeof(LibraryFile::Level) == 7 * 4,
+              "a changed level record changes the index format: raise LibraryFormat::Version");
+
+// A library's files, shared between copies of it: never changed once read.
+using LibraryFiles = std::vector<std::shared_ptr<const LibraryFile>>;
+
+// What reading one file gave: its levels, or why it cannot be read ("PATH: reason"), with the
+// file that holds no level said ("PATH: no level found") and each board left out said
+// ("PATH:LINE: TITLE: left out of the library: reason").
+struct LibraryFileReading {
+    std::shared_ptr<LibraryFile> file; // none when it cannot be read
+    QString problem;
+    QString empty;
+    QStringList dropped;
+};
+
+// Reads a collection file, stamped before and after: one that changes meanwhile is read again,
+// and one that goes on changing keeps a stamp that proves nothing. In a folder (`inFolder`),
+// a file of another kind (FileKinds::readByName) is read only when it looks like a collection.
+LibraryFileReading readLibraryFile(const QString& path, bool inFolder);
+
+// The levels with one man of a collection already read, as the library file `path`; the
+// boards left out are said in `dropped`.
+std::shared_ptr<LibraryFile> libraryFileOf(const QString& path, const SokCollection& collection,
+                                           QStringList& dropped);

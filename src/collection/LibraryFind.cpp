@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "collection/LibraryFind.h"
 #include "collection/ForwardPlay.h"
-#include "collection/LevelLibrary.h"
-#include "collection/LibraryKey.h"
 #include "collection/PackedBoard.h"
 #include "collection/Symmetry.h"
 #include "core/TextRoutines.h"
@@ -92,18 +92,16 @@ bool fits(const LibraryFile::Level& level, const char* cells, const Walk& walk) 
 }
 } // namespace
 
-QList<LevelFind> LevelLibrary::find(QStringView moves) const {
+QList<LevelFind> findLevels(const LibraryFiles& files, const LibraryIndex& index,
+                            QStringView moves) {
     QList<LevelFind> finds;
-    if (!index_)
-        return finds;
-    const Index& index = *index_;
     std::vector<bool> found;
     auto tryLevel = [&](int id, const QString& turned, const Walk& walk, int symmetry) {
         if (!found.empty() && found[size_t(id)])
             return;
-        if (index_->walls[size_t(id)] & walk.near)
+        if (index.walls[size_t(id)] & walk.near)
             return;
-        const auto [file, i] = locate(id);
+        const auto [file, i] = index.locate(files, id);
         const LibraryFile::Level& level = file->levels[i];
         if (!fits(level, file->cellsOf(i), walk) ||
             !playForward(PackedBoard::board(file->cellsOf(i), level.width, level.height,
@@ -112,7 +110,7 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
                  .solves)
             return;
         if (found.empty())
-            found.resize(size_t(size()));
+            found.resize(size_t(index.size()));
         found[size_t(id)] = true;
         finds << LevelFind{id, symmetry};
     };
@@ -137,7 +135,7 @@ QList<LevelFind> LevelLibrary::find(QStringView moves) const {
                         tryLevel(index.levels[e], turned, walk, symmetry);
                 }
             } else {
-                for (int id = 0; id < int(size()); ++id)
+                for (int id = 0; id < int(index.size()); ++id)
                     tryLevel(id, turned, walk, symmetry);
             }
         }

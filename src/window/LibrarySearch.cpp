@@ -1,4 +1,5 @@
 #include "window/LibrarySearch.h"
+#include "collection/LibraryCache.h"
 
 #include <QThread>
 
@@ -22,17 +23,19 @@ void LibrarySearch::start(const QString& folder, const QString& moves,
     thread_ = QThread::create([this, folder, moves, before = std::move(before)] {
         auto library =
             before ? std::make_shared<LevelLibrary>(*before) : std::make_shared<LevelLibrary>();
-        Outcome outcome;
-        const bool whole =
-            library->refresh({folder}, outcome.problems, [this](const LibraryProgress& p) {
+        // Kept in memory between searches, not in a file.
+        LibraryUpdate update =
+            LibraryCache::update(*library, {folder}, QString(), [this](const LibraryProgress& p) {
                 QMutexLocker lock(&mutex_);
                 progress_ = p;
                 return !cancelled_;
             });
         // A kept file is not read again: one without levels is told by the search that read it.
-        outcome.empty = library->takeEmptyFiles();
-        outcome.dropped = library->takeDroppedLevels();
-        outcome.cancelled = !whole || cancelled_;
+        Outcome outcome;
+        outcome.problems = std::move(update.problems);
+        outcome.empty = std::move(update.empty);
+        outcome.dropped = std::move(update.dropped);
+        outcome.cancelled = !update.whole || cancelled_;
         if (!outcome.cancelled)
             outcome.finds = library->find(moves);
         outcome.library = std::move(library);

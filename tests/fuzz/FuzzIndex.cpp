@@ -1,6 +1,7 @@
 #include "../FindFixture.h"
 #include "collection/LevelLibrary.h"
 #include "collection/LibraryCache.h"
+#include "collection/LibraryFormat.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,7 +21,7 @@ struct Kept {
     QStringList paths;
     QString index;
     QByteArray file;  // the index file as written
-    QByteArray bytes; // the library as LevelLibrary::write() gives it
+    QByteArray bytes; // the library as LibraryFormat::write() gives it
     QStringList answers;
 };
 
@@ -70,7 +71,7 @@ Kept& kept() {
         QDataStream out(&buffer);
         out.setVersion(QDataStream::Qt_6_4);
         out.setByteOrder(QDataStream::LittleEndian);
-        library.write(out);
+        LibraryFormat::write(out, library);
         return k;
     }();
     return k;
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         in.setVersion(QDataStream::Qt_6_4);
         in.setByteOrder(QDataStream::LittleEndian);
         LevelLibrary library;
-        if (library.read(in)) {
+        if (LibraryFormat::read(in, library)) {
             answersOf(library);
             for (qsizetype i = 0; i < library.size(); ++i)
                 library.level(i);

@@ -1,9 +1,13 @@
-#include "collection/LevelLibrary.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "collection/LibraryFormat.h"
 
 #include <QIODevice>
+#include <algorithm>
+#include <bit>
 
-// The library as bytes: each file with its stamp, levels, cells and titles, then the index, so
-// that a library read back is searched at once.
+static_assert(std::endian::native == std::endian::little,
+              "records are kept as they lie in memory, in the stream's little-endian order");
+
 namespace {
 template <typename T> void writeVector(QDataStream& out, const std::vector<T>& values) {
     out << quint64(values.size());
@@ -35,30 +39,30 @@ bool holds(const LibraryFile& file) {
 }
 } // namespace
 
-void LevelLibrary::write(QDataStream& out) const {
-    out << quint64(files_.size());
-    for (const File& file : files_) {
+void LibraryFormat::write(QDataStream& out, const LevelLibrary& library) {
+    const LibraryFiles& files = library.files();
+    out << quint64(files.size());
+    for (const auto& file : files) {
         const FileStamp& s = file->stamp;
         out << file->path << s.device << s.inode << s.size << s.modified << s.changed << s.read;
         writeVector(out, file->levels);
         out << file->cells << file->titles;
     }
-    const Index empty;
-    const Index& index = index_ ? *index_ : empty;
+    const LibraryIndex empty;
+    const LibraryIndex& index = library.index() ? *library.index() : empty;
     writeVector(out, index.keys);
     writeVector(out, index.firsts);
     writeVector(out, index.levels);
     writeVector(out, index.walls);
     writeVector(out, index.starts);
-    out << qint32(index.widest) << qint32(index.highest);
+    out << index.widest << index.highest;
 }
 
-bool LevelLibrary::read(QDataStream& in) {
-    files_.clear();
-    index_.reset();
+bool LibraryFormat::read(QDataStream& in, LevelLibrary& library) {
+    library = LevelLibrary();
     quint64 count = 0;
     in >> count;
-    std::vector<File> files;
+    LibraryFiles files;
     for (quint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         auto file = std::make_shared<LibraryFile>();
         FileStamp& s = file->stamp;
@@ -70,18 +74,17 @@ bool LevelLibrary::read(QDataStream& in) {
             return false;
         files.push_back(std::move(file));
     }
-    auto index = std::make_shared<Index>();
-    qint32 widest = 0, highest = 0;
+    auto index = std::make_shared<LibraryIndex>();
     if (!readVector(in, index->keys) || !readVector(in, index->firsts) ||
         !readVector(in, index->levels) || !readVector(in, index->walls) ||
         !readVector(in, index->starts))
         return false;
-    in >> widest >> highest;
+    in >> index->widest >> index->highest;
     if (in.status() != QDataStream::Ok || index->starts.size() != files.size())
         return false;
     size_t levels = 0;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (index->starts[i] != qsizetype(levels))
+        if (index->starts[i] != qint64(levels))
             return false;
         levels += files[i]->levels.size();
     }
@@ -91,9 +94,6 @@ bool LevelLibrary::read(QDataStream& in) {
         std::any_of(index->levels.begin(), index->levels.end(),
                     [&](qint32 level) { return level < 0 || size_t(level) >= levels; }))
         return false;
-    index->widest = widest;
-    index->highest = highest;
-    files_ = std::move(files);
-    index_ = std::move(index);
+    library = LevelLibrary::of(std::move(files), std::move(index));
     return true;
 }
