@@ -1,5 +1,6 @@
 #include "window/AnimationSaver.h"
 #include "picture/BoardAnimation.h"
+#include "window/BackgroundJob.h"
 #include "window/BoardWindow.h"
 #include "window/FileActions.h"
 #include "window/FileRules.h"
@@ -8,13 +9,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
-#include <future>
 
 namespace {
 // Cells as large as keep the picture within about 1024 pixels, from 8 to 32 pixels.
@@ -66,19 +64,18 @@ bool AnimationSaver::save() {
         return false;
     }
     // A long replay takes seconds to encode: the window keeps taking its events meanwhile.
-    auto written = std::async(std::launch::async,
-                              [=] { return writeBoardAnimation(path, *timeline, options); });
+    QString why;
+    BackgroundJob job;
+    job.start([&] { why = writeBoardAnimation(path, *timeline, options); });
     QProgressDialog progress(QStringLiteral("Writing the animation..."), QString(), 0, 0, parent);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    QElapsedTimer clock;
-    clock.start();
-    while (written.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        if (clock.elapsed() >= 300 && !progress.isVisible())
+    progress.setMinimumDuration(BackgroundJob::ProgressAfterMs);
+    QTimer::singleShot(BackgroundJob::ProgressAfterMs, &progress, [&] {
+        if (job.running())
             progress.show();
-        QEventLoop().processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    });
+    job.waitTakingEvents();
     progress.close();
-    return saved(parent, title, path, written.get());
+    return saved(parent, title, path, why);
 }

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int PollMs = 50;
-constexpr int ProgressAfterMs = 300; // a quick search shows no progress at all
 } // namespace
 
 FindLevel::FindLevel(MainWindow& window)
@@ -99,7 +98,7 @@ void FindLevel::showProgress() {
         progress_ = new QProgressDialog(&window_);
         progress_->setWindowTitle(QStringLiteral("Find Level"));
         progress_->setWindowModality(Qt::WindowModal);
-        progress_->setMinimumDuration(ProgressAfterMs);
+        progress_->setMinimumDuration(BackgroundJob::ProgressAfterMs);
         progress_->setAutoReset(false);
         progress_->setAutoClose(false);
         // Of one width, so that the changing counts do not resize it; long folders wrap.

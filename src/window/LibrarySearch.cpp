@@ -1,57 +1,47 @@
 #include "window/LibrarySearch.h"
 #include "collection/LibraryCache.h"
 
-#include <QThread>
-
-LibrarySearch::LibrarySearch(QObject* parent) : QObject(parent) {}
+LibrarySearch::LibrarySearch(QObject* parent) : QObject(parent) {
+    connect(&job_, &BackgroundJob::finished, this, &LibrarySearch::finished);
+}
 
 LibrarySearch::~LibrarySearch() {
-    if (thread_) {
-        cancel();
-        thread_->wait();
-        delete thread_;
-    }
+    cancel(); // the job waits for its thread
 }
 
 void LibrarySearch::start(const QString& folder, const QString& moves,
                           std::shared_ptr<const LevelLibrary> before) {
-    if (thread_)
+    if (job_.running())
         return;
     cancelled_ = false;
     progress_ = {};
     outcome_ = {};
-    thread_ = QThread::create([this, folder, moves, before = std::move(before)] {
-        auto library =
-            before ? std::make_shared<LevelLibrary>(*before) : std::make_shared<LevelLibrary>();
-        // Kept in memory between searches, not in a file.
-        LibraryUpdate update =
-            LibraryCache::update(*library, {folder}, QString(), [this](const LibraryProgress& p) {
-                QMutexLocker lock(&mutex_);
-                progress_ = p;
-                return !cancelled_;
-            });
-        // A kept file is not read again: one without levels is told by the search that read it.
-        Outcome outcome;
-        outcome.problems = std::move(update.problems);
-        outcome.empty = std::move(update.empty);
-        outcome.dropped = std::move(update.dropped);
-        outcome.cancelled = !update.whole || cancelled_;
-        if (!outcome.cancelled)
-            outcome.finds = library->find(moves);
-        outcome.library = std::move(library);
-        outcome_ = std::move(outcome);
-    });
-    connect(thread_, &QThread::finished, this, &LibrarySearch::threadDone);
-    thread_->start(QThread::LowPriority);
+    job_.start(
+        [this, folder, moves, before = std::move(before)] {
+            auto library =
+                before ? std::make_shared<LevelLibrary>(*before) : std::make_shared<LevelLibrary>();
+            // Kept in memory between searches, not in a file.
+            LibraryUpdate update = LibraryCache::update(*library, {folder}, QString(),
+                                                        [this](const LibraryProgress& p) {
+                                                            QMutexLocker lock(&mutex_);
+                                                            progress_ = p;
+                                                            return !cancelled_;
+                                                        });
+            // A kept file is not read again: one without levels is told by the search that read it.
+            Outcome outcome;
+            outcome.problems = std::move(update.problems);
+            outcome.empty = std::move(update.empty);
+            outcome.dropped = std::move(update.dropped);
+            outcome.cancelled = !update.whole || cancelled_;
+            if (!outcome.cancelled)
+                outcome.finds = library->find(moves);
+            outcome.library = std::move(library);
+            outcome_ = std::move(outcome);
+        },
+        QThread::LowPriority);
 }
 
 LibraryProgress LibrarySearch::progress() const {
     QMutexLocker lock(&mutex_);
     return progress_;
-}
-
-void LibrarySearch::threadDone() {
-    thread_->deleteLater();
-    thread_ = nullptr;
-    emit finished();
 }

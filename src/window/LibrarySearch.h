@@ -1,14 +1,13 @@
 #pragma once
 
 #include "collection/LevelLibrary.h"
+#include "window/BackgroundJob.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <atomic>
 #include <memory>
-
-class QThread;
 
 // Reads a library folder and looks a solution up in it on a thread of its own, so that the
 // window goes on taking its events; the window polls progress() and hears finished().
@@ -32,7 +31,7 @@ class LibrarySearch : public QObject {
     void start(const QString& folder, const QString& moves,
                std::shared_ptr<const LevelLibrary> before = {});
     void cancel() { cancelled_ = true; }
-    bool running() const { return thread_ != nullptr; }
+    bool running() const { return job_.running(); }
     LibraryProgress progress() const;
     // The outcome of the last search, once finished() was emitted.
     const Outcome& outcome() const { return outcome_; }
@@ -41,11 +40,9 @@ class LibrarySearch : public QObject {
     void finished();
 
   private:
-    void threadDone();
-
-    QThread* thread_ = nullptr;
     std::atomic<bool> cancelled_ = false;
     mutable QMutex mutex_; // guards progress_
     LibraryProgress progress_;
-    Outcome outcome_; // written by the thread, read once it is done
+    Outcome outcome_;   // written by the job, read once it is done
+    BackgroundJob job_; // last: gone first, once its work, which uses the rest, has run
 };
