@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/MapCells.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,21 +56,20 @@ class Timeline {
 // closed with its frame; take() cuts the board to the last frame.
 class TimelineRecorder {
   public:
-    void start(bool forward, int top, int left, int height, int width);
+    using Frame = Timeline::Frame;
+
+    void start(bool forward, Frame first);
     void write(int row, int col, int16_t before, int16_t after) {
         writes_.push_back({row, col, before, after});
     }
-    // Ends a step whose writes are kept; its board is shown in the given frame.
-    void endStep(bool push, int top, int left, int height, int width) {
-        steps_.push_back({writes_.size(), push, {top, left, height, width}});
-    }
-    // Forgets the writes of a step that did not end.
-    void dropPending() { writes_.resize(keptWrites()); }
+    // Ends a step whose writes are kept; its board is shown in `frame`.
+    void endStep(bool push, Frame frame) { steps_.push_back({writes_.size(), push, frame}); }
     bool recording() const { return recording_; }
     // The timeline, its start codes read from `codeAt(row, col)` of the grid, its cells cut to
-    // the frame of the last step; `markRow`, `markCol` the cell to mark, if inside.
-    template <typename CodeAt>
-    std::shared_ptr<const Timeline> take(CodeAt codeAt, int markRow = -1, int markCol = -1);
+    // the frame of the last step; `markRow`, `markCol` the cell to mark, if inside. Writes of a
+    // step not ended are undone in the start and dropped.
+    std::shared_ptr<const Timeline> take(const std::function<int16_t(int row, int col)>& codeAt,
+                                         int markRow = -1, int markCol = -1);
 
   private:
     struct GridWrite {
@@ -78,74 +79,27 @@ class TimelineRecorder {
     struct Step {
         size_t writesEnd;
         bool push;
-        Timeline::Frame frame;
+        Frame frame;
     };
     // The writes of the ended steps; those after them belong to a step not ended.
     size_t keptWrites() const { return steps_.empty() ? 0 : steps_.back().writesEnd; }
 
     bool recording_ = false;
     bool forward_ = true;
-    Timeline::Frame first_;
+    Frame first_;
     std::vector<GridWrite> writes_;
     std::vector<Step> steps_;
 };
 
-template <typename CodeAt>
-std::shared_ptr<const Timeline> TimelineRecorder::take(CodeAt codeAt, int markRow, int markCol) {
-    auto timeline = std::make_shared<Timeline>();
-    recording_ = false;
-    const Timeline::Frame board = steps_.empty() ? first_ : steps_.back().frame;
-    Timeline& t = *timeline;
-    t.forward_ = forward_;
-    t.width_ = board.width;
-    t.height_ = board.height;
-    t.start_.resize(size_t(board.width) * size_t(board.height));
-    // The start: the grid as it stands with every write undone, newest first.
-    for (int row = 0; row < board.height; ++row)
-        for (int col = 0; col < board.width; ++col)
-            t.start_[size_t(row * board.width + col)] = codeAt(board.top + row, board.left + col);
-    auto local = [&](int row, int col) {
-        return (row - board.top) * board.width + (col - board.left);
-    };
-    auto inside = [&](int row, int col) {
-        return row >= board.top && row < board.top + board.height && col >= board.left &&
-               col < board.left + board.width;
-    };
-    const size_t kept = keptWrites();
-    for (size_t w = writes_.size(); w-- > kept;)
-        if (inside(writes_[w].row, writes_[w].col))
-            t.start_[size_t(local(writes_[w].row, writes_[w].col))] = writes_[w].before;
-    for (size_t w = kept; w-- > 0;)
-        t.start_[size_t(local(writes_[w].row, writes_[w].col))] = writes_[w].before;
-    t.writes_.reserve(kept);
-    for (size_t w = 0; w < kept; ++w)
-        t.writes_.push_back(
-            {local(writes_[w].row, writes_[w].col), writes_[w].before, writes_[w].after});
-    auto relative = [&](Timeline::Frame f) {
-        return Timeline::Frame{f.top - board.top, f.left - board.left, f.height, f.width};
-    };
-    const bool fixed = forward_;
-    if (!fixed)
-        t.frames_.push_back(relative(first_));
-    for (const Step& step : steps_) {
-        t.stepEnds_.push_back(int32_t(step.writesEnd));
-        t.pushesBefore_.push_back(t.pushesBefore_.back() + (step.push ? 1 : 0));
-        if (!fixed)
-            t.frames_.push_back(relative(step.frame));
-    }
-    if (inside(markRow, markCol))
-        t.marked_ = local(markRow, markCol);
-    writes_.clear();
-    steps_.clear();
-    return timeline;
-}
-
 // A position of a timeline: the board after `step` steps, reached by stepping.
 class TimelineCursor {
   public:
+    // Shares the timeline.
     explicit TimelineCursor(std::shared_ptr<const Timeline> timeline = {});
+    // Runs over a timeline that outlives the cursor, without a copy.
+    explicit TimelineCursor(const Timeline& timeline);
 
-    const Timeline* timeline() const { return timeline_.get(); }
+    const Timeline* timeline() const { return timeline_; }
     int step() const { return step_; }
     void seek(int step);
     // The board of the current position, cut to its frame.
@@ -154,7 +108,8 @@ class TimelineCursor {
     int16_t at(int cell) const { return board_[size_t(cell)]; }
 
   private:
-    std::shared_ptr<const Timeline> timeline_;
+    std::shared_ptr<const Timeline> shared_;
+    const Timeline* timeline_ = nullptr;
     std::vector<int16_t> board_;
     int step_ = 0;
 };

@@ -187,7 +187,7 @@ QByteArray boardAnimation(const Timeline& timeline, const AnimationOptions& opti
         return CellCode(timeline.start()[size_t(row * columns + col)]);
     });
     outside.markOutside();
-    TimelineCursor cursor(std::make_shared<Timeline>(timeline));
+    TimelineCursor cursor(timeline);
     auto codeAt = [&](int row, int col) {
         return outside.at(row, col) == CellCode::Outside ? cellValue(CellCode::Outside)
                                                          : cursor.at(row * columns + col);

@@ -17,7 +17,7 @@ void MorvalenForm::SolveMap() {
     ShowSolvedMap();
     // The grid is written directly: no used map may be waiting to be drawn from it.
     assert(!displays_.usedMapPending());
-    record_.start(true, 1, 1, s_.MapHeight, s_.MapWidth);
+    record_.start(true, {1, 1, s_.MapHeight, s_.MapWidth});
     const int length = int(s_.Solution.size());
     // An int counts the steps: a 16-bit MovePos could not count past 32767.
     for (int pos = 1; pos <= length && !w_.closing(); ++pos) {
@@ -48,11 +48,12 @@ void MorvalenForm::SolveMap() {
             s_.BoxRowAfter = int16_t(s_.ManRowAfter + dRow);
             s_.BoxColAfter = int16_t(s_.ManColAfter + dCol);
             pushed = true;
-            WriteField(s_.BoxRowAfter, s_.BoxColAfter,
-                       int16_t(s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter) + BoxWeight));
+            displays_.setField(s_.BoxRowAfter, s_.BoxColAfter,
+                               int16_t(s_.FieldValue(s_.BoxRowAfter, s_.BoxColAfter) + BoxWeight));
             ChangeLine(s_.BoxRowAfter, s_.BoxColAfter);
-            WriteField(s_.BoxRowBefore, s_.BoxColBefore,
-                       int16_t(s_.FieldValue(s_.BoxRowBefore, s_.BoxColBefore) - BoxWeight));
+            displays_.setField(
+                s_.BoxRowBefore, s_.BoxColBefore,
+                int16_t(s_.FieldValue(s_.BoxRowBefore, s_.BoxColBefore) - BoxWeight));
             ++s_.PushCount;
             if (s_.BoxRowBefore == s_.LastBoxRow && s_.BoxColBefore == s_.LastBoxCol) {
                 ++s_.PushRun;
@@ -68,14 +69,15 @@ void MorvalenForm::SolveMap() {
         if (pos == length && s_.PushRun != 0)
             ++s_.InLineCount;
         if (inGrid) {
-            WriteField(s_.ManRowAfter, s_.ManColAfter,
-                       int16_t(s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) + ManWeight));
+            displays_.setField(s_.ManRowAfter, s_.ManColAfter,
+                               int16_t(s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) + ManWeight));
             ChangeLine(s_.ManRowAfter, s_.ManColAfter);
-            WriteField(s_.ManRowBefore, s_.ManColBefore,
-                       int16_t(s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) - ManWeight));
+            displays_.setField(
+                s_.ManRowBefore, s_.ManColBefore,
+                int16_t(s_.FieldValue(s_.ManRowBefore, s_.ManColBefore) - ManWeight));
             ChangeLine(s_.ManRowBefore, s_.ManColBefore);
         }
-        record_.endStep(pushed, 1, 1, s_.MapHeight, s_.MapWidth);
+        record_.endStep(pushed, {1, 1, s_.MapHeight, s_.MapWidth});
         ShowSolvedMap();
         if (inGrid) {
             s_.ManRowBefore = s_.ManRowAfter;
@@ -92,12 +94,6 @@ void MorvalenForm::SolveMap() {
     result_.pushesInLine = s_.InLineCount;
     result_.boxChanges = s_.BoxChangeCount;
     ShowWholeSolution();
-}
-
-void MorvalenForm::WriteField(int16_t row, int16_t col, int16_t code) {
-    int16_t& cell = s_.FieldValue(row, col);
-    record_.write(row, col, cell, code);
-    cell = code;
 }
 
 void MorvalenForm::ChangeLine(int16_t row, int16_t col) {

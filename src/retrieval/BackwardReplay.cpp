@@ -79,7 +79,7 @@ void MorvalenForm::RetrieveMap() {
     ReadSlowDownFactor();
     s_.BadSymbolCount = 0;
     s_.MovePos = s_.SolutionLength;
-    record_.start(false, s_.MinRow - 1, s_.MinCol - 1, 3, 3);
+    record_.start(false, {s_.MinRow - 1, s_.MinCol - 1, 3, 3});
     while (s_.MovePos >= 1 && !w_.closing()) {
         s_.MoveChar = s_.Solution[s_.MovePos - 1];
         s_.MoveCharUpper = asciiUpper(s_.MoveChar);
@@ -109,8 +109,8 @@ void MorvalenForm::RetrieveMap() {
             widen(s_.BoxRowAfter, s_.MinRow, s_.MaxRow);
             ShowUsedMap();
             if (s_.SolutionValid != False)
-                record_.endStep(isPushLetter(s_.MoveChar), s_.TopRow, s_.LeftCol, s_.MapHeight,
-                                s_.MapWidth);
+                record_.endStep(isPushLetter(s_.MoveChar),
+                                {s_.TopRow, s_.LeftCol, s_.MapHeight, s_.MapWidth});
             s_.ManRowAfter = s_.ManRowBefore;
             s_.ManColAfter = s_.ManColBefore;
             displays_.requestSplitSolution(s_.MovePos - 1);

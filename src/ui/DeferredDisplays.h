@@ -20,7 +20,8 @@ class DeferredDisplays {
 
     // The used map of the frame TopRow..BottomRow, LeftCol..RightCol as the grid stands now.
     void requestUsedMap();
-    // Writes one grid cell; while a used map is pending every write must come through here.
+    // Writes one grid cell, recorded for the run's timeline; while a used map is pending every
+    // write must come through here.
     void setField(int16_t row, int16_t col, int16_t code) {
         int16_t& cell = s_.FieldValue(row, col);
         if (usedMap_)

@@ -59,8 +59,6 @@ class MorvalenForm : public WindowEvents {
     void ShowWholeSolution();
     // The backward replay as recorded, the failing step's cell marked.
     std::shared_ptr<const Timeline> BackwardTimeline();
-    // Writes a grid cell in the forward replay, recorded for its timeline.
-    void WriteField(int16_t row, int16_t col, int16_t code);
 
     WindowOps& w_;
     MorvalenState s_;
