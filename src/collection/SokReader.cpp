@@ -15,6 +15,10 @@ namespace {
 // A board written on one line expands to at most this many cells.
 constexpr qsizetype LargestBoardCells = 1 << 20;
 
+QString tooManyCells(int line) {
+    return QStringLiteral("board line %1: more than %2 cells").arg(line).arg(LargestBoardCells);
+}
+
 // Character classes of the layout, for the ASCII range.
 enum Class : uint8_t { BoardChar = 1, MoveLetter = 2, PushLetter = 4, MovesChar = 8 };
 
@@ -60,21 +64,20 @@ QStringView trimmedEnd(QStringView line) {
     return line.first(end);
 }
 
-// Splits text at LF, CR LF and lone CR.
-QList<QStringView> linesOf(QStringView text) {
-    QList<QStringView> lines;
+// Calls `stop` with each line of a text (split at LF, CR LF and lone CR) until it says true;
+// gives whether it did.
+template <typename Stop> bool anyLine(QStringView text, const Stop& stop) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\n' || text[i] == u'\r') {
-            lines << text.sliced(start, i - start);
+            if (stop(text.sliced(start, i - start)))
+                return true;
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
     }
-    if (start < text.size())
-        lines << text.sliced(start);
-    return lines;
+    return start < text.size() && stop(text.sliced(start));
 }
 
 QString titleText(QStringView line) {
@@ -195,6 +198,15 @@ QStringList runLengthBoard(QStringView line, bool& tooLarge) {
     return rows;
 }
 
+// A level that starts at `line`, as the reader finds it.
+SokLevel newLevel(int line, const QString& title = {}, const QStringList& board = {}) {
+    SokLevel level;
+    level.line = line;
+    level.title = title;
+    level.board = board;
+    return level;
+}
+
 class Parser {
   public:
     SokCollection collection;
@@ -202,7 +214,7 @@ class Parser {
     // Floor rows inside a board wait for the next line: a board row after them keeps them
     // in the board, anything else reads them as the lines they look like.
     void feed(int number, QStringView raw) {
-        if (inBoard_ && (isFloorRow(raw) || isBlankRow(raw))) {
+        if (reading_ == Reading::Board && (isFloorRow(raw) || isBlankRow(raw))) {
             floorRows_.append({raw.toString(), number, false});
             return;
         }
@@ -222,22 +234,22 @@ class Parser {
 
     void feedLine(int number, QStringView raw) {
         const QStringView line = trimmedEnd(raw);
-        if (section_) {
+        if (reading_ == Reading::Section) {
             if (isMovesLine(line)) {
                 // Beyond the longest solution only the fact is kept, which bounds memory.
-                if (movesText_.size() + line.size() <= LongestReadSolution)
-                    movesText_ += line;
+                if (section_.moves.size() + line.size() <= LongestReadSolution)
+                    section_.moves += line;
                 else
-                    overlong_ = true;
-                onlyLine_ = false;
+                    section_.overlong = true;
+                section_.onlyLine = false;
                 return;
             }
             // One untitled line of letters right before a board is that board's title
             // ("Lulu"), not a snapshot of the level before.
-            if (onlyLine_ && current_.title.isEmpty() &&
+            if (section_.onlyLine && section_.snapshot.title.isEmpty() &&
                 (isBoardRow(line) || isRunLengthBoard(line))) {
-                section_ = false;
-                loose_.append({movesText_, current_.line, sectionAfterBlank_});
+                reading_ = Reading::Notes;
+                loose_.append({section_.moves, section_.snapshot.line, section_.afterBlank});
             } else {
                 endSection();
             }
@@ -245,7 +257,7 @@ class Parser {
         if (line.startsWith(u"::"))
             return;
         if (isBoardRow(line)) {
-            if (!inBoard_)
+            if (reading_ != Reading::Board)
                 startLevel(number);
             addRow(number, line);
             return;
@@ -258,11 +270,8 @@ class Parser {
                 startLevel(number);
                 collection.levels.last().board = std::move(rows);
                 if (tooLarge)
-                    collection.levels.last().error =
-                        QStringLiteral("board line %1: more than %2 cells")
-                            .arg(number)
-                            .arg(LargestBoardCells);
-                inBoard_ = false;
+                    collection.levels.last().error = tooManyCells(number);
+                reading_ = Reading::Notes;
                 return;
             }
         }
@@ -291,7 +300,7 @@ class Parser {
         for (const Loose& row : std::exchange(floorRows_, {}))
             feedLine(row.number, row.text);
         endBoard();
-        if (section_)
+        if (reading_ == Reading::Section)
             endSection();
         flushNotes();
     }
@@ -309,18 +318,16 @@ class Parser {
         SokLevel& level = collection.levels.last();
         if (!level.error.isEmpty())
             return;
-        rowLines_ << number;
-        blankRow_ = blankRow_ || line.trimmed().isEmpty();
+        board_.lines << number;
+        board_.blankRow = board_.blankRow || line.trimmed().isEmpty();
         if (!std::any_of(line.begin(), line.end(), isDigit)) {
             level.board << trimmedEnd(line).toString();
             return;
         }
         QString row;
-        if (!expandRow(trimmedEnd(line), row, boardCells_)) {
+        if (!expandRow(trimmedEnd(line), row, board_.cells)) {
             level.board.clear();
-            level.error = QStringLiteral("board line %1: more than %2 cells")
-                              .arg(number)
-                              .arg(LargestBoardCells);
+            level.error = tooManyCells(number);
             return;
         }
         level.board << row;
@@ -330,14 +337,14 @@ class Parser {
     // they are two boards, as an empty line would make them; a board is often parted from the
     // next by one. Rows of a drawing without a man stay with the board they adjoin.
     void endBoard() {
-        if (!inBoard_)
+        if (reading_ != Reading::Board)
             return;
-        inBoard_ = false;
-        if (!std::exchange(blankRow_, false))
+        reading_ = Reading::Notes;
+        if (!std::exchange(board_.blankRow, false))
             return;
         for (;;) {
             SokLevel& level = collection.levels.last();
-            if (!level.error.isEmpty() || level.board.size() != rowLines_.size())
+            if (!level.error.isEmpty() || level.board.size() != board_.lines.size())
                 return;
             qsizetype gap = -1, next = -1;
             bool man = false;
@@ -359,9 +366,9 @@ class Parser {
                 --end;
             while (isEdgeRow(level.board[start]))
                 ++start;
-            SokLevel second{rowLines_[start], {}, level.board.mid(start), {}, {}, {}};
+            SokLevel second = newLevel(board_.lines[start], {}, level.board.mid(start));
             level.board.resize(end);
-            rowLines_ = rowLines_.mid(start);
+            board_.lines = board_.lines.mid(start);
             collection.levels.append(std::move(second));
         }
     }
@@ -378,11 +385,9 @@ class Parser {
             loose_.removeLast();
         }
         flushNotes();
-        collection.levels.append(SokLevel{number, title, {}, {}, {}, {}});
-        inBoard_ = true;
-        rowLines_.clear();
-        blankRow_ = false;
-        boardCells_ = 0;
+        collection.levels.append(newLevel(number, title));
+        reading_ = Reading::Board;
+        board_ = BoardRows{};
         afterBlank_ = false;
     }
 
@@ -398,21 +403,20 @@ class Parser {
         if (collection.levels.isEmpty()) {
             if (!title || !(isSolutionTitle(title->text) || isSavedGameTitle(title->text)))
                 return false;
-            collection.levels.append(SokLevel{title->number, {}, {}, {}, {}, {}});
+            collection.levels.append(newLevel(title->number));
         }
-        current_ = SokSnapshot{};
-        current_.line = title ? title->number : number;
+        section_ = SectionLines{};
+        SokSnapshot& snapshot = section_.snapshot;
+        snapshot.line = title ? title->number : number;
         if (title) {
-            current_.title = title->text.trimmed();
-            current_.savedGameTitle = isSavedGameTitle(current_.title);
+            snapshot.title = title->text.trimmed();
+            snapshot.savedGameTitle = isSavedGameTitle(snapshot.title);
             loose_.removeLast();
         }
         flushNotes();
-        section_ = true;
-        overlong_ = false;
-        onlyLine_ = true;
-        sectionAfterBlank_ = afterBlank_;
-        movesText_ = line.toString();
+        reading_ = Reading::Section;
+        section_.afterBlank = afterBlank_;
+        section_.moves = line.toString();
         return true;
     }
 
@@ -434,16 +438,17 @@ class Parser {
     }
 
     void endSection() {
-        section_ = false;
+        reading_ = Reading::Notes;
         afterBlank_ = false;
+        SokSnapshot& snapshot = section_.snapshot;
         // No moves are played on a board that could not be read.
         if (const QString& board = collection.levels.last().error; !board.isEmpty())
-            current_.error = board;
-        else if (overlong_)
-            current_.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
+            snapshot.error = board;
+        else if (section_.overlong)
+            snapshot.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
         else
-            finishMoves(current_, movesText_);
-        collection.levels.last().snapshots << std::move(current_);
+            finishMoves(snapshot, section_.moves);
+        collection.levels.last().snapshots << std::move(snapshot);
     }
 
     // The lines before the first level are the file's notes; "Collection:" or "Title:" names
@@ -463,20 +468,31 @@ class Parser {
             collection.author = text.sliced(7).trimmed();
     }
 
+    // What the lines read last are part of: text (notes and titles), a board's rows, or a
+    // moves section.
+    enum class Reading { Notes, Board, Section };
+    // The board being read.
+    struct BoardRows {
+        QList<int> lines;      // the line of each row
+        bool blankRow = false; // whether one of them is blank
+        qsizetype cells = 0;   // its cells so far, run-length counts expanded
+    };
+    // The moves section being read.
+    struct SectionLines {
+        SokSnapshot snapshot;
+        QString moves;
+        bool onlyLine = true;    // it holds one line so far
+        bool afterBlank = false; // and a blank line came before it
+        bool overlong = false;   // its moves go beyond LongestReadSolution
+    };
+
+    Reading reading_ = Reading::Notes;
+    BoardRows board_;
+    SectionLines section_;
     QList<Loose> loose_;
     QList<Loose> floorRows_; // inside a board, waiting for the line after them
-    QList<int> rowLines_;    // the line of each row of the board being read
-    bool blankRow_ = false;  // and whether one of them is blank
     // The first level's title line, from before its board: the file's notes may have given it.
     std::optional<Loose> headerTitle_;
-    qsizetype boardCells_ = 0;
-    SokSnapshot current_;
-    QString movesText_;
-    bool section_ = false;
-    bool onlyLine_ = false;          // the section holds one line so far
-    bool sectionAfterBlank_ = false; // and a blank line came before it
-    bool overlong_ = false;
-    bool inBoard_ = false;
     bool afterBlank_ = true; // the start of the file counts as a blank line
 };
 
@@ -503,9 +519,7 @@ QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
             return {};
         }
         if (!expandRow(trimmedEnd(row.text), expanded, cells)) {
-            why = QStringLiteral("board line %1: more than %2 cells")
-                      .arg(row.line)
-                      .arg(LargestBoardCells);
+            why = tooManyCells(row.line);
             return {};
         }
         board << expanded;
@@ -527,7 +541,7 @@ bool isRunLengthBoard(QStringView line) {
     if (!line.contains(u'|') || !line.contains(u'#'))
         return false;
     for (QChar c : line)
-        if (!(classOf(c) & BoardChar) && !(c >= u'0' && c <= u'9') && c != u'|')
+        if (!(classOf(c) & BoardChar) && !isDigit(c) && c != u'|')
             return false;
     return true;
 }
@@ -547,22 +561,6 @@ bool isSavedGameTitle(QStringView line) {
     return startsWithWord(t, u"Save") || startsWithWord(t, u"SaveGame") ||
            startsWithWord(t, u"Saved") || startsWithWord(t, u"Snapshot");
 }
-
-namespace {
-// Calls `test` with each line of a text until it says true.
-template <typename Test> bool anyLine(QStringView text, const Test& test) {
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        if (test(text.sliced(start, end - start)))
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-} // namespace
 
 bool holdsBoardRow(QStringView text) {
     return anyLine(text,
@@ -584,8 +582,10 @@ SokCollection readSok(QStringView text) {
     }
     Parser parser;
     int number = 0;
-    for (QStringView line : linesOf(text))
+    anyLine(text, [&](QStringView line) {
         parser.feed(++number, line);
+        return false;
+    });
     parser.finish();
     return std::move(parser.collection);
 }
