@@ -50,8 +50,7 @@ struct Verdict {
     bool good = true;
 };
 
-Verdict judge(const Board& board, const SokSnapshot& snapshot) {
-    const SnapshotJudgement j = judgeSnapshot(board, snapshot);
+Verdict verdictOf(const Board& board, const SokSnapshot& snapshot, const SnapshotJudgement& j) {
     Verdict v;
     v.letter = j.play.letter;
     v.reason = j.reason;
@@ -161,34 +160,32 @@ int checkCommand(const QStringList& arguments) {
             continue;
         }
         QByteArray out;
-        for (qsizetype i = 0; i < collection.levels.size(); ++i) {
-            const SokLevel& level = collection.levels[i];
-            const QString title = collection.levelName(i);
-            const Board board = Board::fromRows(level.board);
-            for (const SokSnapshot& snapshot : level.snapshots) {
-                const Verdict v = judge(board, snapshot);
-                ++solutions;
-                progress.tellSolutions(file, files.size(), solutions);
-                allGood = allGood && v.good;
-                if (v.good && parser.isSet(quiet))
-                    continue;
-                if (parser.isSet(json)) {
-                    const QJsonObject object{{"file", path},       {"line", snapshot.line},
-                                             {"level", title},     {"section", snapshot.title},
-                                             {"verdict", v.word},  {"letter", v.letter},
-                                             {"reason", v.reason}, {"text", v.text},
-                                             {"good", v.good}};
-                    out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-                } else {
-                    out += (printableLine(QStringLiteral("%1:%2: %3: %4")
-                                              .arg(path)
-                                              .arg(snapshot.line)
-                                              .arg(title, v.text)) +
-                            u'\n')
-                               .toUtf8();
-                }
+        judgeEachSnapshot(collection, [&](const JudgedSnapshot& judged, const Board& board) {
+            const SokSnapshot& snapshot =
+                collection.levels[judged.level].snapshots[judged.snapshot];
+            const QString title = collection.levelName(judged.level);
+            const Verdict v = verdictOf(board, snapshot, judged.judgement);
+            ++solutions;
+            progress.tellSolutions(file, files.size(), solutions);
+            allGood = allGood && v.good;
+            if (v.good && parser.isSet(quiet))
+                return;
+            if (parser.isSet(json)) {
+                const QJsonObject object{{"file", path},       {"line", snapshot.line},
+                                         {"level", title},     {"section", snapshot.title},
+                                         {"verdict", v.word},  {"letter", v.letter},
+                                         {"reason", v.reason}, {"text", v.text},
+                                         {"good", v.good}};
+                out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+            } else {
+                out += (printableLine(QStringLiteral("%1:%2: %3: %4")
+                                          .arg(path)
+                                          .arg(snapshot.line)
+                                          .arg(title, v.text)) +
+                        u'\n')
+                           .toUtf8();
             }
-        }
+        });
         Progress::aside(stdout);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fflush(stdout);

@@ -57,14 +57,11 @@ Query lineQuery(const SolutionLine& line) {
 // the board plays them, and those taken as solutions where the board cannot decide.
 QList<Query> collectionQueries(const SokCollection& collection) {
     QList<Query> queries;
-    for (const SokLevel& level : collection.levels) {
-        const Board board = Board::fromRows(level.board);
-        for (const SokSnapshot& snapshot : level.snapshots) {
-            const SnapshotJudgement j = judgeSnapshot(board, snapshot);
-            if (j.kind == SnapshotJudgement::Solution)
-                queries << Query{snapshot.line, j.moves, QString()};
-        }
-    }
+    judgeEachSnapshot(collection, [&](const JudgedSnapshot& judged, const Board&) {
+        if (judged.isSolution())
+            queries << Query{collection.levels[judged.level].snapshots[judged.snapshot].line,
+                             judged.judgement.moves, QString()};
+    });
     return queries;
 }
 } // namespace

@@ -250,31 +250,29 @@ int levelCommand(const QStringList& arguments) {
             // Said, not failed: the file is read, it has nothing to retrieve.
             if (const QString why = noSolutionReason(collection); !why.isEmpty())
                 batch.note(path, why);
-            for (const SokLevel& level : collection.levels) {
-                const Board board = Board::fromRows(level.board);
-                for (const SokSnapshot& snapshot : level.snapshots) {
-                    countOne();
-                    const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
-                    const SnapshotJudgement j = judgeSnapshot(board, snapshot);
-                    if (j.kind == SnapshotJudgement::Fails) {
-                        batch.fail(where, j.reason);
-                        continue;
-                    }
-                    if (j.kind == SnapshotJudgement::SavedGame) {
-                        batch.note(where, QStringLiteral("a saved game, skipped"));
-                        continue;
-                    }
-                    if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
-                        batch.note(where, j.trailingMoves == 1
-                                              ? QStringLiteral("1 move after the last push dropped")
-                                              : QStringLiteral("%1 moves after the last push "
-                                                               "dropped")
-                                                    .arg(j.trailingMoves));
-                    batch.solveMoves(where, level.title, j.retrievable(),
-                                     level.title.isEmpty() ? sourceName(path, snapshot.line)
-                                                           : level.title);
+            judgeEachSnapshot(collection, [&](const JudgedSnapshot& judged, const Board&) {
+                const SokLevel& level = collection.levels[judged.level];
+                const SokSnapshot& snapshot = level.snapshots[judged.snapshot];
+                const SnapshotJudgement& j = judged.judgement;
+                countOne();
+                const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
+                if (j.kind == SnapshotJudgement::Fails) {
+                    batch.fail(where, j.reason);
+                    return;
                 }
-            }
+                if (j.kind == SnapshotJudgement::SavedGame) {
+                    batch.note(where, QStringLiteral("a saved game, skipped"));
+                    return;
+                }
+                if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
+                    batch.note(where, j.trailingMoves == 1
+                                          ? QStringLiteral("1 move after the last push dropped")
+                                          : QStringLiteral("%1 moves after the last push dropped")
+                                                .arg(j.trailingMoves));
+                batch.solveMoves(where, level.title, j.retrievable(),
+                                 level.title.isEmpty() ? sourceName(path, snapshot.line)
+                                                       : level.title);
+            });
         } else {
             for (const SolutionLine& line : solutionLines(*text)) {
                 countOne();

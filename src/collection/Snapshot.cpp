@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/Snapshot.h"
+
+#include <algorithm>
 
 SnapshotJudgement judgeSnapshot(const Board& board, const SokSnapshot& snapshot) {
     SnapshotJudgement judgement;
@@ -23,4 +26,26 @@ SnapshotJudgement judgeSnapshot(const Board& board, const SokSnapshot& snapshot)
     if (!judgement.play.solves)
         judgement.reason = judgement.play.reason;
     return judgement;
+}
+
+void judgeEachSnapshot(const SokCollection& collection,
+                       const std::function<void(const JudgedSnapshot&, const Board&)>& visit) {
+    for (int l = 0; l < collection.levels.size(); ++l) {
+        const SokLevel& level = collection.levels[l];
+        if (level.snapshots.isEmpty())
+            continue;
+        const Board board = Board::fromRows(level.board);
+        for (int s = 0; s < level.snapshots.size(); ++s)
+            visit({l, s, judgeSnapshot(board, level.snapshots[s])}, board);
+    }
+}
+
+QList<JudgedSnapshot> judgeSnapshots(const SokCollection& collection) {
+    QList<JudgedSnapshot> judged;
+    judged.reserve(collection.snapshotCount());
+    judgeEachSnapshot(collection,
+                      [&](const JudgedSnapshot& snapshot, const Board&) { judged << snapshot; });
+    std::stable_partition(judged.begin(), judged.end(),
+                          [](const JudgedSnapshot& j) { return j.isSolution(); });
+    return judged;
 }

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "collection/Board.h"
 #include "collection/Collection.h"
 #include "collection/ForwardPlay.h"
+
+#include <QList>
+#include <functional>
 
 // What a snapshot of a collection is, judged on its level's board: a solution when it solves
 // the board, a saved game when it does not and its title says it is one, else a section that
@@ -22,3 +26,20 @@ struct SnapshotJudgement {
 };
 
 SnapshotJudgement judgeSnapshot(const Board& board, const SokSnapshot& snapshot);
+
+// A snapshot of a collection with its judgement on its level's board.
+struct JudgedSnapshot {
+    int level = 0;    // in the collection
+    int snapshot = 0; // in the level's snapshots
+    SnapshotJudgement judgement;
+
+    bool isSolution() const { return judgement.kind == SnapshotJudgement::Solution; }
+};
+
+// Judges every snapshot of a collection on its level's board, in file order, each board read
+// once, and tells `visit` each judged snapshot with its board.
+void judgeEachSnapshot(const SokCollection& collection,
+                       const std::function<void(const JudgedSnapshot&, const Board&)>& visit);
+// Every snapshot of a collection judged: the solutions first, then the saved games and the
+// sections that fail, each in file order.
+QList<JudgedSnapshot> judgeSnapshots(const SokCollection& collection);

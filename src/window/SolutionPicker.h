@@ -1,7 +1,7 @@
 #pragma once
 
 #include "collection/Collection.h"
-#include "window/JudgedSnapshots.h"
+#include "collection/Snapshot.h"
 
 #include <QDialog>
 
