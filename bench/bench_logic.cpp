@@ -1,6 +1,6 @@
 #include "Workloads.h"
 #include "core/Timeline.h"
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "cli/Retrieve.h"
 #include "core/MapText.h"
+#include "form/HeadlessWindow.h"
 #include "replay/SolutionMetrics.h"
-#include "ui/HeadlessWindow.h"
 
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics) {
     Retrieval result;

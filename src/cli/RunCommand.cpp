@@ -1,5 +1,5 @@
 #include "cli/Commands.h"
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 #include "core/TextRoutines.h"
-#include "ui/MorvalenForm.h"
+#include "form/MorvalenForm.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #include "core/CellCode.h"
 #include "core/TextRoutines.h"
+#include "form/MorvalenForm.h"
 #include "notation/Lurd.h"
-#include "ui/MorvalenForm.h"
 
 namespace {
 // Rows and columns 1 to GridLast are prepared; row and column 0 never are.

@@ -1,6 +1,6 @@
 #include "core/CellCode.h"
 #include "core/MapText.h"
-#include "ui/MorvalenForm.h"
+#include "form/MorvalenForm.h"
 
 #include <cassert>
 

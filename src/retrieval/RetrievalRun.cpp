@@ -1,6 +1,6 @@
 #include "core/CellCode.h"
 #include "core/TextRoutines.h"
-#include "ui/MorvalenForm.h"
+#include "form/MorvalenForm.h"
 
 void MorvalenForm::cmdRetrieve_Click() {
     w_.setButtonVisible(Button::cmdRetrieve, false);

@@ -1,4 +1,4 @@
-#include "ui/MorvalenForm.h"
+#include "form/MorvalenForm.h"
 
 void MorvalenForm::SizeControl() {
     s_.TopRow = int16_t(s_.MinRow - 1);

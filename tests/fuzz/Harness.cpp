@@ -2,7 +2,7 @@
 #include "../Run.h"
 
 #include "core/TextRoutines.h"
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 #include <QStringList>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/MorvalenForm.h"
-#include "ui/WindowOps.h"
+#include "form/MorvalenForm.h"
+#include "form/WindowOps.h"
 
 #include <QList>
 #include <QString>

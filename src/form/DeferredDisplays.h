@@ -2,8 +2,8 @@
 
 #include "core/MorvalenState.h"
 #include "core/Timeline.h"
+#include "form/WindowOps.h"
 #include "retrieval/RunResult.h"
-#include "ui/WindowOps.h"
 
 #include <vector>
 

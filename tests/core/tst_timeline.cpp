@@ -1,6 +1,6 @@
 #include "core/CellCode.h"
 #include "core/Timeline.h"
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 #include <QTest>
 #include <random>

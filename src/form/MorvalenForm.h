@@ -2,14 +2,14 @@
 
 #include "core/MorvalenState.h"
 #include "core/RunFailure.h"
+#include "form/DeferredDisplays.h"
+#include "form/WindowOps.h"
 #include "notation/Lurd.h"
 #include "retrieval/RunResult.h"
-#include "ui/DeferredDisplays.h"
-#include "ui/WindowOps.h"
 
 // The window's logic: the procedures of every subsystem, working on the one state record
 // and talking to the window only through its operations. Each procedure lives in the
-// folder of its subsystem: ui/ (load, clearing), retrieval/, replay/, pacing/.
+// folder of its subsystem: form/ (load, clearing), retrieval/, replay/, pacing/.
 class MorvalenForm : public WindowEvents {
   public:
     explicit MorvalenForm(WindowOps& window) : w_(window) {}

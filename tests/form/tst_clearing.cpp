@@ -1,5 +1,5 @@
 #include "Run.h"
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ui/DeferredDisplays.h"
+#include "form/DeferredDisplays.h"
 #include "core/CellCode.h"
 #include "core/MapText.h"
 #include "core/TextRoutines.h"

@@ -1,4 +1,4 @@
-#include "ui/Controls.h"
+#include "form/Controls.h"
 
 QString nameOf(Label label) {
     return QString::fromLatin1(kLabelNames[indexOf(label)]);

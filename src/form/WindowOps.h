@@ -2,7 +2,7 @@
 
 #include "core/MapCells.h"
 #include "core/Timeline.h"
-#include "ui/Controls.h"
+#include "form/Controls.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 
 HeadlessWindow::HeadlessWindow() : form_(*this) {
     // The designed captions that the load replaces.

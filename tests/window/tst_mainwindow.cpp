@@ -1,6 +1,6 @@
 #include "window/MainWindow.h"
 
-#include "ui/HeadlessWindow.h"
+#include "form/HeadlessWindow.h"
 #include "window/ExactTextEdit.h"
 
 #include "NextBox.h"

@@ -1,5 +1,5 @@
 #include "core/TextRoutines.h"
-#include "ui/MorvalenForm.h"
+#include "form/MorvalenForm.h"
 
 void MorvalenForm::Form_Load() {
     s_.CR = QChar(13);
