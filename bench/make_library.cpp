@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/Board.h"
 #include "collection/ForwardPlay.h"
 #include "collection/Symmetry.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts: ensure_packages PACKAGE... installs those that are missing, with
 # apt-get (through sudo when not root), and nothing when all are present.
 ensure_packages() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
@@ -153,9 +154,7 @@ int checkCommand(const QStringList& arguments) {
         if (const QString why = nothingToCheck(*text, collection); !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = parser.isSet(json) ? stderr : stdout;
-            Progress::aside(stream);
-            std::fprintf(stream, "%s\n",
-                         printableLine(path + QStringLiteral(": ") + why).toUtf8().constData());
+            Progress::printLine(stream, path + QStringLiteral(": ") + why);
             allGood = false;
             continue;
         }
@@ -186,8 +185,7 @@ int checkCommand(const QStringList& arguments) {
                            .toUtf8();
             }
         });
-        Progress::aside(stdout);
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        Progress::write(stdout, out);
         std::fflush(stdout);
     }
     progress.clear();

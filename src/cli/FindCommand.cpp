@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "collection/LevelLibrary.h"
@@ -195,9 +196,7 @@ int findCommand(const QStringList& arguments) {
                 continue;
             queries = collectionQueries(*collection);
             if (queries.isEmpty()) {
-                Progress::aside(stderr);
-                std::fprintf(stderr, "%s: no solution to look up\n",
-                             printableLine(path).toUtf8().constData());
+                Progress::printLine(stderr, path + QStringLiteral(": no solution to look up"));
                 allFound = false;
             }
         } else {
@@ -235,9 +234,7 @@ int findCommand(const QStringList& arguments) {
                 out = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
             } else if (!query.error.isEmpty()) {
                 // Not a solution: said where level says it, on standard error.
-                Progress::aside(stderr);
-                std::fprintf(stderr, "%s\n",
-                             printableLine(where + query.error).toUtf8().constData());
+                Progress::printLine(stderr, where + query.error);
             } else if (finds.isEmpty()) {
                 out = (printableLine(where + QStringLiteral("no level in the library")) + u'\n')
                           .toUtf8();
@@ -254,8 +251,7 @@ int findCommand(const QStringList& arguments) {
                     line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
                 out += (printableLine(line) + u'\n').toUtf8();
             }
-            Progress::aside(stdout);
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            Progress::write(stdout, out);
         }
         std::fflush(stdout);
     }

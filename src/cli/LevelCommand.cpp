@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Pictures.h"
 #include "cli/Progress.h"
@@ -80,9 +81,7 @@ class Batch {
 
     // A line on standard error that does not make the batch fail.
     void note(const QString& where, const QString& what) {
-        Progress::aside(stderr);
-        std::fprintf(stderr, "%s\n",
-                     printableLine(where + QStringLiteral(": ") + what).toUtf8().constData());
+        Progress::printLine(stderr, where + QStringLiteral(": ") + what);
     }
 
   private:
@@ -102,8 +101,7 @@ class Batch {
             out += u'\n';
         }
         const QByteArray bytes = out.toUtf8();
-        Progress::aside(stdout);
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        Progress::write(stdout, bytes);
     }
 
     const Options options_;

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Progress.h"
+#include "core/TextRoutines.h"
 
 #include <unistd.h>
 
@@ -51,6 +53,15 @@ void Progress::aside(std::FILE* stream) {
     if (current_ && current_->shownWidth_ > 0 &&
         (stream == current_->out_ || isatty(fileno(stream)) == 1))
         current_->clear();
+}
+
+void Progress::write(std::FILE* stream, const QByteArray& bytes) {
+    aside(stream);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+void Progress::printLine(std::FILE* stream, const QString& line) {
+    write(stream, (printableLine(line) + u'\n').toUtf8());
 }
 
 QString counted(qsizetype count, const QString& noun) {

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
@@ -38,6 +40,10 @@ class Progress {
     // Clears the line of the progress under way before other output on `stream`, when that
     // goes to the terminal too; the next tell() that is due shows it again.
     static void aside(std::FILE* stream);
+    // Output around the progress line: bytes as they are, or a line of text in UTF-8 with its
+    // control characters escaped (printableLine).
+    static void write(std::FILE* stream, const QByteArray& bytes);
+    static void printLine(std::FILE* stream, const QString& line);
 
   private:
     bool due() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/LevelMatch.h"
 #include "core/TextRoutines.h"
 #include "notation/Lurd.h"

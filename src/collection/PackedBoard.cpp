@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/PackedBoard.h"
 
 void PackedBoard::append(const Board& board, int width, QByteArray& bytes) {

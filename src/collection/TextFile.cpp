@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/TextFile.h"
 #include "collection/SlcEncoding.h"
 #include "collection/SlcReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MapText.h"
 
 QString mapText(const MorvalenState& s, int first, int last) {

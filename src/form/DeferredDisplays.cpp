@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/DeferredDisplays.h"
 #include "core/CellCode.h"
 #include "core/MapText.h"

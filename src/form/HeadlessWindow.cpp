@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/HeadlessWindow.h"
 
 HeadlessWindow::HeadlessWindow() : form_(*this) {

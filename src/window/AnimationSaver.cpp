@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/AnimationSaver.h"
 #include "picture/BoardAnimation.h"
 #include "window/BackgroundJob.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/BoardWindow.h"
 #include "window/BoardView.h"
 #include "window/FileRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FileRules.h"
 #include "core/SaveWhole.h"
 #include "window/WindowSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FindResultsDialog.h"
 #include "collection/Symmetry.h"
 #include "core/TextRoutines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FoundLevelDialog.h"
 #include "collection/FileName.h"
 #include "collection/SokWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Window positions and sizes are designed in 1/1440 inch: 15 of them make one pixel at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Run.h"
 #include "core/CellCode.h"
 #include "picture/BoardAnimation.h"
