@@ -86,15 +86,18 @@ Verdict verdictOf(const Board& board, const SokSnapshot& snapshot, const Snapsho
 }
 
 // Why a file has no snapshot to check, or solutions but no board to check them on; empty when
-// it has something to check.
-QString nothingToCheck(QStringView text, const SokCollection& collection) {
+// it has something to check. `snapshots`, `slc` and `boards` tell what its collection held.
+QString nothingToCheck(QStringView text, qsizetype snapshots, bool slc, bool boards) {
     const bool solutions =
-        looksLikeCollection(text) ? collection.snapshotCount() > 0 : !solutionLines(text).isEmpty();
-    if (solutions && !collection.hasBoards())
+        looksLikeCollection(text) ? snapshots > 0 : !solutionLines(text).isEmpty();
+    if (solutions && !boards)
         return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
                               "retrieves solutions without boards");
-    return noSolutionReason(collection);
+    return noSolutionReason(snapshots, slc, boards);
 }
+
+// Output held back is written once it reaches this size.
+constexpr qsizetype OutputChunk = 1 << 16;
 } // namespace
 
 int checkCommand(const QStringList& arguments) {
@@ -147,44 +150,56 @@ int checkCommand(const QStringList& arguments) {
         const std::optional<QString> text = readBatchInput(path, unreadable);
         if (!text)
             continue;
-        const std::optional<SokCollection> read = readBatchCollection(path, *text, unreadable);
+        // Level by level, each let go once judged. The verdicts are held back until a board
+        // is seen: a file of solutions without a board is said as one, without them.
+        qsizetype snapshots = 0;
+        bool boards = false, fileGood = true;
+        QByteArray out;
+        const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
+            boards = boards || !level.board.isEmpty() || !level.error.isEmpty();
+            const QString title = levelNameOf(level, index);
+            judgeEachSnapshot(
+                level, int(index), [&](const JudgedSnapshot& judged, const Board& board) {
+                    const SokSnapshot& snapshot = level.snapshots[judged.snapshot];
+                    const Verdict v = verdictOf(board, snapshot, judged.judgement);
+                    ++snapshots;
+                    ++solutions;
+                    progress.tellSolutions(file, files.size(), solutions);
+                    fileGood = fileGood && v.good;
+                    if (v.good && parser.isSet(quiet))
+                        return;
+                    if (parser.isSet(json)) {
+                        const QJsonObject object{{"file", path},       {"line", snapshot.line},
+                                                 {"level", title},     {"section", snapshot.title},
+                                                 {"verdict", v.word},  {"letter", v.letter},
+                                                 {"reason", v.reason}, {"text", v.text},
+                                                 {"good", v.good}};
+                        out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+                    } else {
+                        out += (printableLine(QStringLiteral("%1:%2: %3: %4")
+                                                  .arg(path)
+                                                  .arg(snapshot.line)
+                                                  .arg(title, v.text)) +
+                                u'\n')
+                                   .toUtf8();
+                    }
+                });
+            if (boards && out.size() >= OutputChunk)
+                Progress::write(stdout, std::exchange(out, {}));
+        };
+        const std::optional<SokCollection> read =
+            readBatchLevels(path, *text, eachLevel, unreadable);
         if (!read)
             continue;
-        const SokCollection& collection = *read;
-        if (const QString why = nothingToCheck(*text, collection); !why.isEmpty()) {
+        if (const QString why = nothingToCheck(*text, snapshots, read->slc, boards);
+            !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = parser.isSet(json) ? stderr : stdout;
             Progress::printLine(stream, path + QStringLiteral(": ") + why);
             allGood = false;
             continue;
         }
-        QByteArray out;
-        judgeEachSnapshot(collection, [&](const JudgedSnapshot& judged, const Board& board) {
-            const SokSnapshot& snapshot =
-                collection.levels[judged.level].snapshots[judged.snapshot];
-            const QString title = collection.levelName(judged.level);
-            const Verdict v = verdictOf(board, snapshot, judged.judgement);
-            ++solutions;
-            progress.tellSolutions(file, files.size(), solutions);
-            allGood = allGood && v.good;
-            if (v.good && parser.isSet(quiet))
-                return;
-            if (parser.isSet(json)) {
-                const QJsonObject object{{"file", path},       {"line", snapshot.line},
-                                         {"level", title},     {"section", snapshot.title},
-                                         {"verdict", v.word},  {"letter", v.letter},
-                                         {"reason", v.reason}, {"text", v.text},
-                                         {"good", v.good}};
-                out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-            } else {
-                out += (printableLine(QStringLiteral("%1:%2: %3: %4")
-                                          .arg(path)
-                                          .arg(snapshot.line)
-                                          .arg(title, v.text)) +
-                        u'\n')
-                           .toUtf8();
-            }
-        });
+        allGood = allGood && fileGood;
         Progress::write(stdout, out);
         std::fflush(stdout);
     }

@@ -54,17 +54,6 @@ Query lineQuery(const SolutionLine& line) {
     return query;
 }
 
-// The solutions of a collection: its snapshots that solve their own board, push letters as
-// the board plays them, and those taken as solutions where the board cannot decide.
-QList<Query> collectionQueries(const SokCollection& collection) {
-    QList<Query> queries;
-    judgeEachSnapshot(collection, [&](const JudgedSnapshot& judged, const Board&) {
-        if (judged.isSolution())
-            queries << Query{collection.levels[judged.level].snapshots[judged.snapshot].line,
-                             judged.judgement.moves, QString()};
-    });
-    return queries;
-}
 } // namespace
 
 int findCommand(const QStringList& arguments) {
@@ -188,29 +177,15 @@ int findCommand(const QStringList& arguments) {
         const std::optional<QString> text = readBatchInput(path, unreadable);
         if (!text)
             continue;
-        QList<Query> queries;
-        if (looksLikeCollection(*text)) {
-            const std::optional<SokCollection> collection =
-                readBatchCollection(path, *text, unreadable);
-            if (!collection)
-                continue;
-            queries = collectionQueries(*collection);
-            if (queries.isEmpty()) {
-                Progress::printLine(stderr, path + QStringLiteral(": no solution to look up"));
-                allFound = false;
-            }
-        } else {
-            for (const SolutionLine& line : solutionLines(*text))
-                queries << lineQuery(line);
-        }
-        for (const Query& query : std::as_const(queries)) {
+        // Looked up as read: a collection level by level, each let go once its solutions are.
+        const auto lookUp = [&](const Query& query) {
             const QList<LevelFind> finds =
                 query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
             ++solutions;
             progress.tellSolutions(file, files.size(), solutions, QStringLiteral(" looked up"));
             allFound = allFound && !finds.isEmpty();
             if (!finds.isEmpty() && parser.isSet(quiet))
-                continue;
+                return;
             QByteArray out;
             const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
             if (parser.isSet(json)) {
@@ -252,6 +227,30 @@ int findCommand(const QStringList& arguments) {
                 out += (printableLine(line) + u'\n').toUtf8();
             }
             Progress::write(stdout, out);
+        };
+        if (looksLikeCollection(*text)) {
+            qsizetype looked = 0;
+            const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
+                judgeEachSnapshot(level, int(index),
+                                  [&](const JudgedSnapshot& judged, const Board&) {
+                                      if (!judged.isSolution())
+                                          return;
+                                      ++looked;
+                                      lookUp(Query{level.snapshots[judged.snapshot].line,
+                                                   judged.judgement.moves, QString()});
+                                  });
+            };
+            const std::optional<SokCollection> read =
+                readBatchLevels(path, *text, eachLevel, unreadable);
+            if (!read)
+                continue;
+            if (looked == 0) {
+                Progress::printLine(stderr, path + QStringLiteral(": no solution to look up"));
+                allFound = false;
+            }
+        } else {
+            for (const SolutionLine& line : solutionLines(*text))
+                lookUp(lineQuery(line));
         }
         std::fflush(stdout);
     }

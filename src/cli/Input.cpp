@@ -37,9 +37,9 @@ std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
     return text;
 }
 
-std::optional<SokCollection> readBatchCollection(const QString& path, QStringView text,
-                                                 bool& unreadable) {
-    SokCollection collection = readSok(text);
+std::optional<SokCollection> readBatchLevels(const QString& path, QStringView text,
+                                             const LevelVisit& visit, bool& unreadable) {
+    SokCollection collection = readSokLevels(text, visit);
     if (collection.error.isEmpty())
         return collection;
     printError(QStringLiteral("%1: %2").arg(path, collection.error));

@@ -241,36 +241,44 @@ int levelCommand(const QStringList& arguments) {
         if (!text)
             continue;
         if (looksLikeCollection(*text)) {
-            const std::optional<SokCollection> read = readBatchCollection(path, *text, unreadable);
+            // Level by level, each let go once its solutions are retrieved.
+            qsizetype snapshots = 0;
+            bool boards = false;
+            const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
+                boards = boards || !level.board.isEmpty() || !level.error.isEmpty();
+                snapshots += level.snapshots.size();
+                judgeEachSnapshot(
+                    level, int(index), [&](const JudgedSnapshot& judged, const Board&) {
+                        const SokSnapshot& snapshot = level.snapshots[judged.snapshot];
+                        const SnapshotJudgement& j = judged.judgement;
+                        countOne();
+                        const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
+                        if (j.kind == SnapshotJudgement::Fails) {
+                            batch.fail(where, j.reason);
+                            return;
+                        }
+                        if (j.kind == SnapshotJudgement::SavedGame) {
+                            batch.note(where, QStringLiteral("a saved game, skipped"));
+                            return;
+                        }
+                        if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
+                            batch.note(where,
+                                       j.trailingMoves == 1
+                                           ? QStringLiteral("1 move after the last push dropped")
+                                           : QStringLiteral("%1 moves after the last push dropped")
+                                                 .arg(j.trailingMoves));
+                        batch.solveMoves(where, level.title, j.retrievable(),
+                                         level.title.isEmpty() ? sourceName(path, snapshot.line)
+                                                               : level.title);
+                    });
+            };
+            const std::optional<SokCollection> read =
+                readBatchLevels(path, *text, eachLevel, unreadable);
             if (!read)
                 continue;
-            const SokCollection& collection = *read;
             // Said, not failed: the file is read, it has nothing to retrieve.
-            if (const QString why = noSolutionReason(collection); !why.isEmpty())
+            if (const QString why = noSolutionReason(snapshots, read->slc, boards); !why.isEmpty())
                 batch.note(path, why);
-            judgeEachSnapshot(collection, [&](const JudgedSnapshot& judged, const Board&) {
-                const SokLevel& level = collection.levels[judged.level];
-                const SokSnapshot& snapshot = level.snapshots[judged.snapshot];
-                const SnapshotJudgement& j = judged.judgement;
-                countOne();
-                const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
-                if (j.kind == SnapshotJudgement::Fails) {
-                    batch.fail(where, j.reason);
-                    return;
-                }
-                if (j.kind == SnapshotJudgement::SavedGame) {
-                    batch.note(where, QStringLiteral("a saved game, skipped"));
-                    return;
-                }
-                if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
-                    batch.note(where, j.trailingMoves == 1
-                                          ? QStringLiteral("1 move after the last push dropped")
-                                          : QStringLiteral("%1 moves after the last push dropped")
-                                                .arg(j.trailingMoves));
-                batch.solveMoves(where, level.title, j.retrievable(),
-                                 level.title.isEmpty() ? sourceName(path, snapshot.line)
-                                                       : level.title);
-            });
         } else {
             for (const SolutionLine& line : solutionLines(*text)) {
                 countOne();

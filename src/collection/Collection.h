@@ -28,6 +28,11 @@ struct SokLevel {
     QString error; // why the board could not be read (then `board` is empty); empty when read
 };
 
+// A level's title, or "level N" (counted from 1, `index` from 0) when it has none.
+inline QString levelNameOf(const SokLevel& level, qsizetype index) {
+    return level.title.isEmpty() ? QStringLiteral("level %1").arg(index + 1) : level.title;
+}
+
 struct SokCollection {
     QList<SokLevel> levels;
     QString error; // why the bytes are not a collection; empty when read
@@ -47,10 +52,7 @@ struct SokCollection {
     }
 
     // The level's title, or "level N" (counted from 1) when it has none.
-    QString levelName(qsizetype index) const {
-        const QString& title = levels[index].title;
-        return title.isEmpty() ? QStringLiteral("level %1").arg(index + 1) : title;
-    }
+    QString levelName(qsizetype index) const { return levelNameOf(levels[index], index); }
 
     int snapshotCount() const {
         int n = 0;

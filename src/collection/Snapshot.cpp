@@ -28,16 +28,17 @@ SnapshotJudgement judgeSnapshot(const Board& board, const SokSnapshot& snapshot)
     return judgement;
 }
 
-void judgeEachSnapshot(const SokCollection& collection,
-                       const std::function<void(const JudgedSnapshot&, const Board&)>& visit) {
-    for (int l = 0; l < collection.levels.size(); ++l) {
-        const SokLevel& level = collection.levels[l];
-        if (level.snapshots.isEmpty())
-            continue;
-        const Board board = Board::fromRows(level.board);
-        for (int s = 0; s < level.snapshots.size(); ++s)
-            visit({l, s, judgeSnapshot(board, level.snapshots[s])}, board);
-    }
+void judgeEachSnapshot(const SokLevel& level, int index, const JudgedVisit& visit) {
+    if (level.snapshots.isEmpty())
+        return;
+    const Board board = Board::fromRows(level.board);
+    for (int s = 0; s < level.snapshots.size(); ++s)
+        visit({index, s, judgeSnapshot(board, level.snapshots[s])}, board);
+}
+
+void judgeEachSnapshot(const SokCollection& collection, const JudgedVisit& visit) {
+    for (int l = 0; l < collection.levels.size(); ++l)
+        judgeEachSnapshot(collection.levels[l], l, visit);
 }
 
 QList<JudgedSnapshot> judgeSnapshots(const SokCollection& collection) {

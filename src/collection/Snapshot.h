@@ -36,10 +36,12 @@ struct JudgedSnapshot {
     bool isSolution() const { return judgement.kind == SnapshotJudgement::Solution; }
 };
 
-// Judges every snapshot of a collection on its level's board, in file order, each board read
-// once, and tells `visit` each judged snapshot with its board.
-void judgeEachSnapshot(const SokCollection& collection,
-                       const std::function<void(const JudgedSnapshot&, const Board&)>& visit);
+// Told each snapshot judged, with the board it was judged on.
+using JudgedVisit = std::function<void(const JudgedSnapshot&, const Board&)>;
+// Judges every snapshot of a level, the collection's `index`th, on its board, read once.
+void judgeEachSnapshot(const SokLevel& level, int index, const JudgedVisit& visit);
+// Judges every snapshot of a collection on its level's board, in file order.
+void judgeEachSnapshot(const SokCollection& collection, const JudgedVisit& visit);
 // Every snapshot of a collection judged: the solutions first, then the saved games and the
 // sections that fail, each in file order.
 QList<JudgedSnapshot> judgeSnapshots(const SokCollection& collection);

@@ -212,9 +212,15 @@ class Parser {
   public:
     SokCollection collection;
 
+    // With a visitor, each level is told once whole and let go.
+    explicit Parser(const LevelVisit& visit = {}) : visit_(visit) {}
+
     // Floor rows inside a board wait for the next line: a board row after them keeps them
     // in the board, anything else reads them as the lines they look like.
     void feed(int number, QStringView raw) {
+        // Between lines every level but the last is whole: a line changes only the last.
+        if (visit_ && collection.levels.size() > 1)
+            tellLevels(collection.levels.size() - 1);
         if (reading_ == Reading::Board && (isFloorRow(raw) || isBlankRow(raw))) {
             floorRows_.append({raw.toString(), number, false});
             return;
@@ -304,6 +310,8 @@ class Parser {
         if (reading_ == Reading::Section)
             endSection();
         flushNotes();
+        if (visit_)
+            tellLevels(collection.levels.size());
     }
 
   private:
@@ -312,6 +320,13 @@ class Parser {
         int number;
         bool afterBlank;
     };
+
+    // Tells the first `count` levels and lets them go.
+    void tellLevels(qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i)
+            visit_(collection.levels[i], told_++);
+        collection.levels.remove(0, count);
+    }
 
     // A row of the board begun, its run-length counts expanded; a board that expands beyond
     // the limit is said once and its rows dropped.
@@ -487,6 +502,8 @@ class Parser {
         bool overlong = false;   // its moves go beyond LongestReadSolution
     };
 
+    const LevelVisit visit_;
+    qsizetype told_ = 0; // levels told and let go
     Reading reading_ = Reading::Notes;
     BoardRows board_;
     SectionLines section_;
@@ -582,6 +599,26 @@ SokCollection readSok(QStringView text) {
             return slc;
     }
     Parser parser;
+    int number = 0;
+    anyLine(text, [&](QStringView line) {
+        parser.feed(++number, line);
+        return false;
+    });
+    parser.finish();
+    return std::move(parser.collection);
+}
+
+SokCollection readSokLevels(QStringView text, const LevelVisit& visit) {
+    if (looksLikeSlc(text)) {
+        SokCollection slc = readSlc(text);
+        if (slc.error.isEmpty() || !holdsBoardRow(text)) {
+            for (qsizetype i = 0; i < slc.levels.size(); ++i)
+                visit(slc.levels[i], i);
+            slc.levels.clear();
+            return slc;
+        }
+    }
+    Parser parser(visit);
     int number = 0;
     anyLine(text, [&](QStringView line) {
         parser.feed(++number, line);
