@@ -4,10 +4,24 @@
 #include "form/HeadlessWindow.h"
 #include "replay/SolutionMetrics.h"
 
+namespace {
+// Made in place: the form keeps a reference to its window.
+HeadlessWindow& batchWindow() {
+    static HeadlessWindow window;
+    static const bool loaded = [] {
+        window.load();
+        window.form().setPreparesWrittenOnly(true);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+    return window;
+}
+} // namespace
+
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics) {
     Retrieval result;
-    HeadlessWindow w;
-    w.load();
+    HeadlessWindow& w = batchWindow();
+    w.forgetRecords();
     w.setPolicy(correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
     w.typeSolution(solution);
     w.clickRetrieve();

@@ -20,4 +20,6 @@ struct Retrieval {
     std::shared_ptr<const Timeline> timeline; // the forward replay
 };
 
+// Retrieves on the process's one headless window, run after run as the window runs again: each
+// run prepares only the grid cells the run before it wrote.
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics = false);

@@ -90,6 +90,7 @@ void DeferredDisplays::drawUsedMap() {
             *out++ = mapCharOf(code);
         }
     }
+    written_.addLines(drawn);
     drawn_ = {height, width, s_.BoxCount, s_.GoalCount, s_.ManCount, s_.UsedFieldCount};
     // The count labels end on the counts of the whole frame, which is all a user can see.
     w_.setCaption(Label::lblUsedBoxes, intToText(s_.BoxCount));

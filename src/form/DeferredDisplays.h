@@ -6,7 +6,29 @@
 #include "form/WindowOps.h"
 #include "retrieval/RunResult.h"
 
+#include <algorithm>
 #include <vector>
+
+// A part of the state record's grid: rows and columns top..bottom, left..right (empty when
+// top > bottom), and map lines 1..lines.
+struct GridArea {
+    int top = 1, bottom = GridLast, left = 1, right = GridLast, lines = GridLast;
+
+    static GridArea none() { return {GridLast + 1, 0, GridLast + 1, 0, 0}; }
+    void add(int row, int col) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, col);
+        right = std::max(right, col);
+    }
+    void add(int top, int left, int bottom, int right) {
+        if (top <= bottom && left <= right) {
+            add(top, left);
+            add(bottom, right);
+        }
+    }
+    void addLines(int last) { lines = std::max(lines, last); }
+};
 
 // The displays of a run are drawn when the window shows them, not at every step. A drawing
 // asked for is recorded here and carried out by flush() exactly as it stood when it was
@@ -30,7 +52,12 @@ class DeferredDisplays {
         if (recorder_.recording())
             recorder_.write(row, col, cell, code);
         cell = code;
+        written_.add(row, col);
     }
+    // What was written of the grid and the map lines since forgetWritten(): every write of the
+    // grid comes through setField() or is added here. At first, all of it.
+    GridArea& written() { return written_; }
+    void forgetWritten() { written_ = GridArea::none(); }
     bool usedMapPending() const { return usedMap_; }
 
     void requestSolvedMap() { solvedMap_ = true; }
@@ -64,6 +91,7 @@ class DeferredDisplays {
     bool usedMap_ = false;
     int16_t top_ = 0, bottom_ = 0, left_ = 0, right_ = 0; // the frame of the pending used map
     std::vector<CellWrite> writesSince_;                  // grid writes after its request
+    GridArea written_;
     bool solvedMap_ = false;
     bool statistics_ = false;
     int splitAt_ = -1;

@@ -46,6 +46,11 @@ class HeadlessWindow : public WindowOps {
     bool isVisible(Button button) const { return visible_[indexOf(button)]; }
     const QList<MessageBox>& messageBoxes() const { return boxes_; }
     int pendingEventsCalls() const { return pendingEventsCalls_; }
+    // Forgets the questions asked and the pending-events calls, before another run.
+    void forgetRecords() {
+        boxes_.clear();
+        pendingEventsCalls_ = 0;
+    }
 
     void setCaption(Label label, const QString& caption) override;
     void setButtonVisible(Button button, bool visible) override;

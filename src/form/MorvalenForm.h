@@ -46,6 +46,10 @@ class MorvalenForm : public WindowEvents {
     void cmdSlowDown_Click() override;
     void StepPause();
 
+    // A batch of runs on one window: each run prepares only the grid cells the run before it
+    // wrote, which leaves the grid as the whole preparation would.
+    void setPreparesWrittenOnly(bool only) { preparesWrittenOnly_ = only; }
+
     // Brings every drawing that is still pending onto the window.
     void FlushDisplays() { displays_.flush(); }
     // Hands the window's board what an idle window shows: the replay of the last run to step
@@ -65,5 +69,6 @@ class MorvalenForm : public WindowEvents {
     MorvalenState s_;
     RunResult result_;
     TimelineRecorder record_;
+    bool preparesWrittenOnly_ = false;
     DeferredDisplays displays_{s_, w_, result_.used, record_};
 };

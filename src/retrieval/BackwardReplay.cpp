@@ -19,19 +19,24 @@ void widen(int16_t value, int16_t& min, int16_t& max) {
 } // namespace
 
 void MorvalenForm::InitiateFieldValues() {
-    for (int row = 1; row <= GridLast; ++row) {
+    // A batch prepares only what the run before wrote: the rest still holds the preparation.
+    const GridArea area = preparesWrittenOnly_ ? displays_.written() : GridArea{};
+    for (int row = 1; row <= std::min(area.lines, GridLast); ++row)
         s_.MapLine(row).clear();
-        for (int col = 1; col <= GridLast; ++col) {
+    for (int row = std::max(area.top, 1); row <= std::min(area.bottom, GridLast); ++row) {
+        for (int col = std::max(area.left, 1); col <= std::min(area.right, GridLast); ++col) {
             s_.FieldValue(row, col) = cellValue(CellCode::Wall);
             s_.FieldVisited(row, col) = 0;
         }
     }
+    displays_.forgetWritten();
     s_.ManRowAfter = s_.MaxMapHeight;
     s_.ManColAfter = s_.MaxMapWidth;
     s_.MinRow = s_.MaxRow = s_.MaxMapHeight;
     s_.MinCol = s_.MaxCol = s_.MaxMapWidth;
     s_.FieldValue(s_.ManRowAfter, s_.ManColAfter) = cellValue(CellCode::Man);
     s_.FieldVisited(s_.ManRowAfter, s_.ManColAfter) = 1;
+    displays_.written().add(s_.ManRowAfter, s_.ManColAfter);
     s_.ManCount = 1;
 }
 

@@ -19,6 +19,7 @@ void MorvalenForm::ShowCleanMap() {
     const int16_t left = s_.LeftCol;
     const int16_t right = s_.RightCol;
     auto openAt = [this](int row, int col) { return isOpen(s_.FieldValue(row, col)); };
+    displays_.written().add(top, left, bottom, right);
 
     s_.MapHeight = 0;
     for (s_.Row = top; s_.Row <= bottom; ++s_.Row) {
@@ -45,6 +46,8 @@ void MorvalenForm::ShowCleanMap() {
     w_.setText(TextBox::txtCleanMap, mapText(s_, 1, s_.MapHeight));
 
     // Copy the drawn map to the top-left corner of the grid, read from the text.
+    displays_.written().add(1, 1, s_.MapHeight, s_.MapWidth);
+    displays_.written().addLines(s_.MapHeight);
     for (s_.Row = 1; s_.Row <= s_.MapHeight; ++s_.Row) {
         const QString& line = s_.MapLine(s_.Row);
         for (s_.Col = 1; s_.Col <= s_.MapWidth; ++s_.Col) {
