@@ -141,6 +141,8 @@ int checkCommand(const QStringList& arguments) {
     if (files.isEmpty())
         return usageError(arguments.first(), QStringLiteral("no FILE to check"));
 
+    // Asked once: the parser looks an option up by its names.
+    const bool quietly = parser.isSet(quiet), asJson = parser.isSet(json);
     bool unreadable = false;
     bool allGood = true;
     Progress progress;
@@ -166,9 +168,9 @@ int checkCommand(const QStringList& arguments) {
                     ++solutions;
                     progress.tellSolutions(file, files.size(), solutions);
                     fileGood = fileGood && v.good;
-                    if (v.good && parser.isSet(quiet))
+                    if (v.good && quietly)
                         return;
-                    if (parser.isSet(json)) {
+                    if (asJson) {
                         const QJsonObject object{{"file", path},       {"line", snapshot.line},
                                                  {"level", title},     {"section", snapshot.title},
                                                  {"verdict", v.word},  {"letter", v.letter},
@@ -194,7 +196,7 @@ int checkCommand(const QStringList& arguments) {
         if (const QString why = nothingToCheck(*text, snapshots, read->slc, boards);
             !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
-            std::FILE* stream = parser.isSet(json) ? stderr : stdout;
+            std::FILE* stream = asJson ? stderr : stdout;
             Progress::printLine(stream, path + QStringLiteral(": ") + why);
             allGood = false;
             continue;

@@ -170,6 +170,8 @@ int findCommand(const QStringList& arguments) {
                        .arg(counted(library.fileCount(), QStringLiteral("file")),
                             paths.join(QStringLiteral(", "))));
 
+    // Asked once: the parser looks an option up by its names.
+    const bool quietly = parser.isSet(quiet), asJson = parser.isSet(json);
     bool allFound = true;
     qsizetype file = 0, solutions = 0;
     for (const QString& path : files) {
@@ -184,11 +186,11 @@ int findCommand(const QStringList& arguments) {
             ++solutions;
             progress.tellSolutions(file, files.size(), solutions, QStringLiteral(" looked up"));
             allFound = allFound && !finds.isEmpty();
-            if (!finds.isEmpty() && parser.isSet(quiet))
+            if (!finds.isEmpty() && quietly)
                 return;
             QByteArray out;
             const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
-            if (parser.isSet(json)) {
+            if (asJson) {
                 QJsonArray found;
                 for (const LevelFind& find : finds) {
                     const LibraryLevel level = library.level(find.level);
@@ -215,7 +217,7 @@ int findCommand(const QStringList& arguments) {
                           .toUtf8();
             }
             for (const LevelFind& find : finds) {
-                if (parser.isSet(json))
+                if (asJson)
                     break;
                 const LibraryLevel level = library.level(find.level);
                 QString line = QStringLiteral("%1%2:%3: %4")

@@ -60,7 +60,8 @@ class Batch {
     // Its pictures are named `name`.
     void solveMoves(const QString& where, const QString& title, const QString& solution,
                     const QString& name) {
-        const Retrieval level = retrieveLevel(solution, options_.correct, options_.stats);
+        const Retrieval level =
+            retrieveLevel(solution, options_.correct, options_.stats, pictures_.wanted());
         if (!level.valid)
             return fail(where,
                         level.failureKind == FailureKind::NoBoxAhead

@@ -18,10 +18,12 @@ HeadlessWindow& batchWindow() {
 }
 } // namespace
 
-Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics) {
+Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics,
+                        bool withTimeline) {
     Retrieval result;
     HeadlessWindow& w = batchWindow();
     w.forgetRecords();
+    w.form().setKeepsTimeline(withTimeline);
     w.setPolicy(correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
     w.typeSolution(solution);
     w.clickRetrieve();

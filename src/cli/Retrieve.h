@@ -17,9 +17,10 @@ struct Retrieval {
     QStringList board;  // the clean map's rows, trailing blanks trimmed
     QString solution;   // the processed solution, corrections applied
     QString statistics; // "moves 6, pushes 4, pushes in line 2, ...", when asked for
-    std::shared_ptr<const Timeline> timeline; // the forward replay
+    std::shared_ptr<const Timeline> timeline; // the forward replay, when asked for
 };
 
 // Retrieves on the process's one headless window, run after run as the window runs again: each
 // run prepares only the grid cells the run before it wrote.
-Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics = false);
+Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics = false,
+                        bool withTimeline = false);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QChar>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 // A cell is its ground (Floor 0 or Goal 2) plus its occupant (box +3, man +4). The form's grid
@@ -47,9 +49,17 @@ constexpr CellCode withoutMan(CellCode code) {
     return CellCode(cellValue(code) - ManWeight);
 }
 
+// The map characters by code; Outside draws as floor.
+inline constexpr char16_t MapChars[] = u" #.$@*+ ";
+static_assert(std::size(MapChars) == size_t(CellCode::Outside) + 2);
+
 // The map character of a grid value; Floor and Outside both draw as a blank, any other value
 // as "?".
-QChar mapCharOf(int16_t value);
+inline QChar mapCharOf(int16_t value) {
+    if (value < cellValue(CellCode::Floor) || value > cellValue(CellCode::Outside))
+        return QChar(u'?');
+    return QChar(MapChars[value]);
+}
 inline QChar mapCharOf(CellCode code) {
     return mapCharOf(cellValue(code));
 }
@@ -57,9 +67,31 @@ inline QChar mapCharOf(CellCode code) {
 // The grid value of a map character (" #.$@*+"), or -1 for any other character.
 int16_t codeOfMapChar(QChar c);
 
+namespace detail {
+constexpr int16_t NoCell = -1;
+// The code of each ASCII board character; NoCell for the other characters.
+constexpr std::array<int16_t, 128> boardCodes() {
+    std::array<int16_t, 128> codes{};
+    codes.fill(NoCell);
+    for (int16_t value = 0; value <= cellValue(CellCode::ManOnGoal); ++value)
+        codes[size_t(MapChars[value])] = value;
+    codes['-'] = codes['_'] = cellValue(CellCode::Floor);
+    codes['p'] = cellValue(CellCode::Man);
+    codes['P'] = cellValue(CellCode::ManOnGoal);
+    codes['b'] = cellValue(CellCode::Box);
+    codes['B'] = cellValue(CellCode::BoxOnGoal);
+    return codes;
+}
+inline constexpr std::array<int16_t, 128> BoardCodes = boardCodes();
+} // namespace detail
+
 // The code of a board character: the map characters, "-" and "_" as floor, "p P b B" as
 // "@ + $ *"; nothing for any other character.
-std::optional<CellCode> codeOfBoardChar(QChar c);
+inline std::optional<CellCode> codeOfBoardChar(QChar c) {
+    if (c.unicode() >= detail::BoardCodes.size() || detail::BoardCodes[c.unicode()] < 0)
+        return std::nullopt;
+    return CellCode(detail::BoardCodes[c.unicode()]);
+}
 inline bool isBoardChar(QChar c) {
     return codeOfBoardChar(c).has_value();
 }

@@ -52,6 +52,13 @@ double numericPrefix(const QString& text) {
             number += exponent;
         }
     }
+    // A whole number of a few digits, as the factor box mostly holds, is exact as it is.
+    if (digits <= 9 && qsizetype(number.size()) == digits) {
+        double whole = 0;
+        for (char digit : number)
+            whole = whole * 10 + (digit - '0');
+        return negative ? -whole : whole;
+    }
     // The C locale reads the point whatever the user's locale; out of range gives an
     // infinity for an overflow and 0 for an underflow.
     const double value =

@@ -5,7 +5,7 @@
 #include <cassert>
 
 void TimelineRecorder::start(bool forward, Frame first) {
-    recording_ = true;
+    recording_ = enabled_;
     forward_ = forward;
     first_ = first;
     writes_.clear();
@@ -15,6 +15,8 @@ void TimelineRecorder::start(bool forward, Frame first) {
 std::shared_ptr<const Timeline>
 TimelineRecorder::take(const std::function<int16_t(int row, int col)>& codeAt, int markRow,
                        int markCol) {
+    if (!enabled_)
+        return {};
     auto timeline = std::make_shared<Timeline>();
     recording_ = false;
     const Frame board = steps_.empty() ? first_ : steps_.back().frame;

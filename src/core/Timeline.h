@@ -58,12 +58,18 @@ class TimelineRecorder {
   public:
     using Frame = Timeline::Frame;
 
+    // A recorder switched off records nothing and takes no timeline: a batch that never shows
+    // a replay need not keep one.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
     void start(bool forward, Frame first);
     void write(int row, int col, int16_t before, int16_t after) {
         writes_.push_back({row, col, before, after});
     }
     // Ends a step whose writes are kept; its board is shown in `frame`.
-    void endStep(bool push, Frame frame) { steps_.push_back({writes_.size(), push, frame}); }
+    void endStep(bool push, Frame frame) {
+        if (recording_)
+            steps_.push_back({writes_.size(), push, frame});
+    }
     bool recording() const { return recording_; }
     // The timeline, its start codes read from `codeAt(row, col)` of the grid, its cells cut to
     // the frame of the last step; `markRow`, `markCol` the cell to mark, if inside. Writes of a
@@ -84,6 +90,7 @@ class TimelineRecorder {
     // The writes of the ended steps; those after them belong to a step not ended.
     size_t keptWrites() const { return steps_.empty() ? 0 : steps_.back().writesEnd; }
 
+    bool enabled_ = true;
     bool recording_ = false;
     bool forward_ = true;
     Frame first_;

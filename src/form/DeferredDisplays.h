@@ -10,11 +10,11 @@
 #include <vector>
 
 // A part of the state record's grid: rows and columns top..bottom, left..right (empty when
-// top > bottom), and map lines 1..lines.
+// top > bottom).
 struct GridArea {
-    int top = 1, bottom = GridLast, left = 1, right = GridLast, lines = GridLast;
+    int top = 1, bottom = GridLast, left = 1, right = GridLast;
 
-    static GridArea none() { return {GridLast + 1, 0, GridLast + 1, 0, 0}; }
+    static GridArea none() { return {GridLast + 1, 0, GridLast + 1, 0}; }
     void add(int row, int col) {
         top = std::min(top, row);
         bottom = std::max(bottom, row);
@@ -27,7 +27,21 @@ struct GridArea {
             add(bottom, right);
         }
     }
+};
+
+// What a run wrote of the grid, as a few areas (a run writes around the grid's middle, then in
+// its corner), and of the map lines, 1..lines.
+struct GridWrites {
+    std::vector<GridArea> areas{GridArea{}};
+    int lines = GridLast;
+
+    void add(int row, int col) { areas.back().add(row, col); }
+    void add(int top, int left, int bottom, int right) {
+        areas.back().add(top, left, bottom, right);
+    }
     void addLines(int last) { lines = std::max(lines, last); }
+    // Writes from now on are added to an area of their own.
+    void startArea() { areas.push_back(GridArea::none()); }
 };
 
 // The displays of a run are drawn when the window shows them, not at every step. A drawing
@@ -56,8 +70,8 @@ class DeferredDisplays {
     }
     // What was written of the grid and the map lines since forgetWritten(): every write of the
     // grid comes through setField() or is added here. At first, all of it.
-    GridArea& written() { return written_; }
-    void forgetWritten() { written_ = GridArea::none(); }
+    GridWrites& written() { return written_; }
+    void forgetWritten() { written_ = GridWrites{{GridArea::none()}, 0}; }
     bool usedMapPending() const { return usedMap_; }
 
     void requestSolvedMap() { solvedMap_ = true; }
@@ -91,7 +105,7 @@ class DeferredDisplays {
     bool usedMap_ = false;
     int16_t top_ = 0, bottom_ = 0, left_ = 0, right_ = 0; // the frame of the pending used map
     std::vector<CellWrite> writesSince_;                  // grid writes after its request
-    GridArea written_;
+    GridWrites written_;
     bool solvedMap_ = false;
     bool statistics_ = false;
     int splitAt_ = -1;

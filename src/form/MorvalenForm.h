@@ -49,6 +49,8 @@ class MorvalenForm : public WindowEvents {
     // A batch of runs on one window: each run prepares only the grid cells the run before it
     // wrote, which leaves the grid as the whole preparation would.
     void setPreparesWrittenOnly(bool only) { preparesWrittenOnly_ = only; }
+    // Whether a run keeps the timeline of its replay in its result; a window's run does.
+    void setKeepsTimeline(bool keeps) { record_.setEnabled(keeps); }
 
     // Brings every drawing that is still pending onto the window.
     void FlushDisplays() { displays_.flush(); }

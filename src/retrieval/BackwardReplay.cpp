@@ -20,15 +20,16 @@ void widen(int16_t value, int16_t& min, int16_t& max) {
 
 void MorvalenForm::InitiateFieldValues() {
     // A batch prepares only what the run before wrote: the rest still holds the preparation.
-    const GridArea area = preparesWrittenOnly_ ? displays_.written() : GridArea{};
-    for (int row = 1; row <= std::min(area.lines, GridLast); ++row)
+    const GridWrites written = preparesWrittenOnly_ ? displays_.written() : GridWrites{};
+    for (int row = 1; row <= std::min(written.lines, GridLast); ++row)
         s_.MapLine(row).clear();
-    for (int row = std::max(area.top, 1); row <= std::min(area.bottom, GridLast); ++row) {
-        for (int col = std::max(area.left, 1); col <= std::min(area.right, GridLast); ++col) {
-            s_.FieldValue(row, col) = cellValue(CellCode::Wall);
-            s_.FieldVisited(row, col) = 0;
+    for (const GridArea& area : written.areas)
+        for (int row = std::max(area.top, 1); row <= std::min(area.bottom, GridLast); ++row) {
+            for (int col = std::max(area.left, 1); col <= std::min(area.right, GridLast); ++col) {
+                s_.FieldValue(row, col) = cellValue(CellCode::Wall);
+                s_.FieldVisited(row, col) = 0;
+            }
         }
-    }
     displays_.forgetWritten();
     s_.ManRowAfter = s_.MaxMapHeight;
     s_.ManColAfter = s_.MaxMapWidth;

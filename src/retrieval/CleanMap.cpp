@@ -46,6 +46,7 @@ void MorvalenForm::ShowCleanMap() {
     w_.setText(TextBox::txtCleanMap, mapText(s_, 1, s_.MapHeight));
 
     // Copy the drawn map to the top-left corner of the grid, read from the text.
+    displays_.written().startArea();
     displays_.written().add(1, 1, s_.MapHeight, s_.MapWidth);
     displays_.written().addLines(s_.MapHeight);
     for (s_.Row = 1; s_.Row <= s_.MapHeight; ++s_.Row) {
