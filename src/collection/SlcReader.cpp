@@ -5,8 +5,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSysInfo>
 #include <QXmlStreamReader>
+#include <cstring>
+#include <expat.h>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -98,6 +102,7 @@ int lineAt(QStringView text, qsizetype offset) {
 struct Entities {
     QString refusal;
     QSet<QString> external;
+    bool beyondQtLimit = false; // some entity expands beyond what Qt's reader takes from one
 };
 
 // The internal entities' values are measured as the parser expands them, nested references
@@ -140,6 +145,11 @@ Entities entitiesOf(QStringView text, qsizetype budget) {
         lengths.insert(name, total);
         return total;
     };
+    // Qt's reader refuses an entity that expands beyond its limit, which expat takes: such a
+    // text is read by Qt's, so that its verdict stays the one said.
+    const qsizetype qtLimit = QXmlStreamReader().entityExpansionLimit();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        entities.beyondQtLimit = entities.beyondQtLimit || length(value.key(), 0) > qtLimit;
     qsizetype total = 0;
     for (qsizetype i = qsizetype(dtd.characterOffset()); i < text.size(); ++i) {
         if (text[i] != u'&')
@@ -190,69 +200,250 @@ bool looksLikeSlc(QByteArrayView bytes) {
     return opensSlcRoot(rootElement(bytes), bytes);
 }
 
-SokCollection readSlc(QStringView text) {
-    SokCollection collection;
-    collection.slc = true;
-    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
-    if (!entities.refusal.isEmpty()) {
-        collection.error = entities.refusal;
-        return collection;
+namespace {
+// What an SLC text holds, told element by element by either parser: <Title> and <Description>
+// before the first level, the collection's Copyright, each <Level> and each row <L>.
+class SlcLevels {
+  public:
+    explicit SlcLevels(const Entities& entities) : entities_(entities) { collection_.slc = true; }
+
+    bool wantsHeader() const { return collection_.levels.isEmpty(); }
+    bool wantsRows() const { return !collection_.levels.isEmpty(); }
+    // Whether row() looks at a row's markup: only for the external entities it may use.
+    bool wantsMarkup() const { return !entities_.external.isEmpty(); }
+    void title(const QString& text) { collection_.title = text.trimmed(); }
+    void description(const QString& text) { collection_.notes << noteLines(text); }
+    void collectionCopyright(QStringView copyright) {
+        if (const QString author = copyright.trimmed().toString();
+            !author.isEmpty() && collection_.author.isEmpty())
+            collection_.author = author;
     }
+    void level(int line, QStringView id, QStringView copyright) {
+        if (!collection_.levels.isEmpty())
+            endLevel(collection_.levels.last(), rows_);
+        SokLevel level;
+        level.line = line;
+        level.title = id.trimmed().toString();
+        if (const QString author = copyright.trimmed().toString(); !author.isEmpty())
+            level.notes << QStringLiteral("Author: ") + author;
+        collection_.levels << std::move(level);
+    }
+    // A row and the markup it was read from, start tag excluded, end tag included.
+    void row(int line, QString text, QStringView markup) {
+        SokLevel& level = collection_.levels.last();
+        if (rows_.isEmpty())
+            level.line = line;
+        rows_.append({line, std::move(text)});
+        // The parser leaves an external entity out of the row: the row is not what was written.
+        if (!entities_.external.isEmpty() && level.error.isEmpty())
+            if (const QString ref = externalReference(markup, entities_.external); !ref.isEmpty())
+                level.error = QStringLiteral("board line %1: the external entity %2 is not read")
+                                  .arg(line)
+                                  .arg(ref);
+    }
+    SokCollection finish() {
+        if (!collection_.levels.isEmpty())
+            endLevel(collection_.levels.last(), rows_);
+        return std::move(collection_);
+    }
+
+  private:
+    const Entities& entities_;
+    SokCollection collection_;
+    QList<NumberedRow> rows_; // of the last level
+};
+
+// Qt's reader: slow, but its verdict on a text that is no well-formed XML is the one said.
+SokCollection readWithQt(QStringView text, const Entities& entities) {
+    SlcLevels levels(entities);
     QXmlStreamReader xml(text.toString());
-    QList<NumberedRow> rows; // of the last level
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = xml.name();
-        if (name == u"Title" && collection.levels.isEmpty()) {
-            collection.title =
-                xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-        } else if (name == u"Description" && collection.levels.isEmpty()) {
-            collection.notes << noteLines(
-                xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == u"Title" && levels.wantsHeader()) {
+            levels.title(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (name == u"Description" && levels.wantsHeader()) {
+            levels.description(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == u"LevelCollection") {
-            const QString author =
-                xml.attributes().value(QLatin1StringView("Copyright")).trimmed().toString();
-            if (!author.isEmpty() && collection.author.isEmpty())
-                collection.author = author;
+            levels.collectionCopyright(attributes.value(QLatin1StringView("Copyright")));
         } else if (name == u"Level") {
-            if (!collection.levels.isEmpty())
-                endLevel(collection.levels.last(), rows);
-            SokLevel level;
-            level.line = int(xml.lineNumber());
-            level.title = xml.attributes().value(QLatin1StringView("Id")).trimmed().toString();
-            const QString author =
-                xml.attributes().value(QLatin1StringView("Copyright")).trimmed().toString();
-            if (!author.isEmpty())
-                level.notes << QStringLiteral("Author: ") + author;
-            collection.levels << level;
-        } else if (name == u"L" && !collection.levels.isEmpty()) {
-            SokLevel& level = collection.levels.last();
-            if (rows.isEmpty())
-                level.line = int(xml.lineNumber());
+            levels.level(int(xml.lineNumber()), attributes.value(QLatin1StringView("Id")),
+                         attributes.value(QLatin1StringView("Copyright")));
+        } else if (name == u"L" && levels.wantsRows()) {
             const int line = int(xml.lineNumber());
             const qsizetype start = qsizetype(xml.characterOffset());
-            rows.append({line, xml.readElementText()});
-            // The parser leaves an external entity out of the row: the row is not what was
-            // written.
-            if (!entities.external.isEmpty() && level.error.isEmpty())
-                if (const QString ref = externalReference(
-                        text.sliced(start, qsizetype(xml.characterOffset()) - start),
-                        entities.external);
-                    !ref.isEmpty())
-                    level.error =
-                        QStringLiteral("board line %1: the external entity %2 is not read")
-                            .arg(line)
-                            .arg(ref);
+            QString row = xml.readElementText();
+            levels.row(line, std::move(row),
+                       text.sliced(start, qsizetype(xml.characterOffset()) - start));
         }
     }
-    if (!collection.levels.isEmpty())
-        endLevel(collection.levels.last(), rows);
     if (xml.hasError()) {
         SokCollection refused;
         refused.slc = true;
         refused.error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
         return refused;
     }
-    return collection;
+    return levels.finish();
+}
+// expat's reader, over the text in UTF-8, which it reads fastest: the fast way. It tells what it
+// reads to `levels` and gives true, or false where only Qt's reader may say what the text is (XML
+// that is not well-formed, an element inside a row).
+class ExpatReader {
+  public:
+    ExpatReader(QStringView text, SlcLevels& levels) : text_(text.toUtf8()), levels_(levels) {}
+
+    bool read() {
+        parser_ = XML_ParserCreateNS("UTF-8", NamespaceSeparator);
+        if (!parser_)
+            return false;
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &ExpatReader::started, &ExpatReader::ended);
+        XML_SetCharacterDataHandler(parser_, &ExpatReader::characters);
+        const bool read =
+            XML_Parse(parser_, text_.constData(), int(text_.size()), XML_TRUE) == XML_STATUS_OK &&
+            !refused_;
+        XML_ParserFree(parser_);
+        return read;
+    }
+
+  private:
+    static constexpr XML_Char NamespaceSeparator = '\x01';
+    enum class Capture { None, Title, Description, Row };
+
+    static ExpatReader& of(void* data) { return *static_cast<ExpatReader*>(data); }
+    // An element's local name, without its namespace.
+    static QLatin1StringView localName(const XML_Char* name) {
+        const char* local = std::strrchr(name, NamespaceSeparator);
+        return QLatin1StringView(local ? local + 1 : name);
+    }
+    static QString attribute(const XML_Char** attributes, const char* name) {
+        for (; *attributes; attributes += 2)
+            if (std::strcmp(attributes[0], name) == 0)
+                return QString::fromUtf8(attributes[1]);
+        return {};
+    }
+    // Where the current event ends in the text, and the line there as Qt's reader counts
+    // lines (LF, CR LF and a lone CR each end one).
+    qsizetype eventEnd() const {
+        return qsizetype(XML_GetCurrentByteIndex(parser_) + XML_GetCurrentByteCount(parser_));
+    }
+    int lineAt(qsizetype offset) {
+        offset = std::min(offset, text_.size());
+        if (offset <= counted_)
+            return line_;
+        const char* data = text_.constData();
+        // Every LF ends a line, and every CR that no LF follows.
+        const auto each = [&](char c, const auto& count) {
+            for (const char* at = data + counted_;
+                 (at = static_cast<const char*>(std::memchr(at, c, size_t(data + offset - at))));
+                 ++at)
+                count(at);
+        };
+        each('\n', [&](const char*) { ++line_; });
+        if (hasCarriageReturn_)
+            each('\r', [&](const char* at) {
+                if (at + 1 >= data + text_.size() || at[1] != '\n')
+                    ++line_;
+            });
+        counted_ = offset;
+        return line_;
+    }
+
+    static void started(void* data, const XML_Char* name, const XML_Char** attributes) {
+        ExpatReader& r = of(data);
+        ++r.depth_;
+        if (r.capture_ == Capture::Row) {
+            r.refused_ = true; // Qt's reader says what an element inside a row is
+            XML_StopParser(r.parser_, XML_FALSE);
+            return;
+        }
+        if (r.capture_ != Capture::None)
+            return;
+        const QLatin1StringView local = localName(name);
+        if (local == "Title" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Title);
+        } else if (local == "Description" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Description);
+        } else if (local == "LevelCollection") {
+            r.levels_.collectionCopyright(attribute(attributes, "Copyright"));
+        } else if (local == "Level") {
+            r.levels_.level(r.lineAt(r.eventEnd()), attribute(attributes, "Id"),
+                            attribute(attributes, "Copyright"));
+        } else if (local == "L" && r.levels_.wantsRows()) {
+            r.rowStart_ = r.eventEnd();
+            r.rowLine_ = r.lineAt(r.rowStart_);
+            r.startCapture(Capture::Row);
+        }
+    }
+    static void ended(void* data, const XML_Char*) {
+        ExpatReader& r = of(data);
+        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
+            const QString text = QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
+            switch (std::exchange(r.capture_, Capture::None)) {
+            case Capture::Title:
+                r.levels_.title(text);
+                break;
+            case Capture::Description:
+                r.levels_.description(text);
+                break;
+            case Capture::Row: {
+                const qsizetype end = std::max(r.eventEnd(), r.rowStart_);
+                r.levels_.row(r.rowLine_, text,
+                              r.levels_.wantsMarkup() ? QString::fromUtf8(r.text_.sliced(
+                                                            r.rowStart_, end - r.rowStart_))
+                                                      : QString());
+                break;
+            }
+            case Capture::None:
+                break;
+            }
+        }
+        --r.depth_;
+    }
+    static void characters(void* data, const XML_Char* chars, int length) {
+        ExpatReader& r = of(data);
+        if (r.capture_ != Capture::None)
+            r.chars_.append(chars, size_t(length));
+    }
+    void startCapture(Capture capture) {
+        capture_ = capture;
+        captureDepth_ = depth_;
+        chars_.clear();
+    }
+
+    const QByteArray text_;
+    SlcLevels& levels_;
+    XML_Parser parser_ = nullptr;
+    Capture capture_ = Capture::None;
+    int depth_ = 0, captureDepth_ = 0;
+    std::string chars_;
+    qsizetype rowStart_ = 0;
+    int rowLine_ = 0;
+    const bool hasCarriageReturn_ = text_.contains('\r');
+    qsizetype counted_ = 0; // the line count has reached this offset
+    int line_ = 1;
+    bool refused_ = false;
+};
+
+bool readWithExpat(QStringView text, SlcLevels& levels) {
+    return ExpatReader(text, levels).read();
+}
+} // namespace
+
+SokCollection readSlc(QStringView text, SlcParser parser) {
+    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
+    if (!entities.refusal.isEmpty()) {
+        SokCollection collection;
+        collection.slc = true;
+        collection.error = entities.refusal;
+        return collection;
+    }
+    if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
+        SlcLevels levels(entities);
+        if (readWithExpat(text, levels))
+            return levels.finish();
+    }
+    return readWithQt(text, entities);
 }

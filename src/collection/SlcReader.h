@@ -21,5 +21,8 @@ bool looksLikeSlc(QByteArrayView bytes);
 // do entity references that would expand the text beyond SlcEntityBudget characters or its
 // own length, whichever is larger. A row that holds a reference to an external entity, which
 // is never read, is a level that cannot be read.
-SokCollection readSlc(QStringView text);
+// Which XML reader reads: expat where it can, Qt's where only Qt's may say what a text is (the
+// words of a refusal are Qt's); Qt's alone for a comparison of the two.
+enum class SlcParser { Fastest, QtOnly };
+SokCollection readSlc(QStringView text, SlcParser parser = SlcParser::Fastest);
 constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

@@ -153,6 +153,14 @@ bool isBlankRow(QStringView line) {
 // A board row with its run-length counts expanded ("#--3#" is "#--###"), `cells` counting its
 // cells across the board; false beyond the limit.
 bool expandRow(QStringView row, QString& out, qsizetype& cells) {
+    if (std::none_of(row.begin(), row.end(), isDigit)) {
+        // Written cell by cell: taken as it stands.
+        cells += row.size();
+        if (cells > LargestBoardCells)
+            return false;
+        out = trimmedEnd(row).toString();
+        return true;
+    }
     qsizetype count = 0;
     out.clear();
     for (QChar c : row) {
@@ -165,9 +173,11 @@ bool expandRow(QStringView row, QString& out, qsizetype& cells) {
         cells += times;
         if (cells > LargestBoardCells)
             return false;
-        out += QString(times, c);
+        const qsizetype at = out.size();
+        out.resize(at + times);
+        std::fill(out.begin() + at, out.end(), c);
     }
-    out = trimmedEnd(out).toString();
+    out.truncate(trimmedEnd(out).size());
     return true;
 }
 
@@ -536,7 +546,18 @@ QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
             why = QStringLiteral("board line %1: '%2' is no board row").arg(row.line).arg(row.text);
             return {};
         }
-        if (!expandRow(trimmedEnd(row.text), expanded, cells)) {
+        const QStringView written = trimmedEnd(row.text);
+        if (std::none_of(written.begin(), written.end(), isDigit) &&
+            written.size() == row.text.size()) {
+            // Cell by cell, nothing to trim: the row as read, shared.
+            if ((cells += written.size()) > LargestBoardCells) {
+                why = tooManyCells(row.line);
+                return {};
+            }
+            board << row.text;
+            continue;
+        }
+        if (!expandRow(written, expanded, cells)) {
             why = tooManyCells(row.line);
             return {};
         }

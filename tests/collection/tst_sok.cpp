@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "collection/SlcReader.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
@@ -199,6 +200,16 @@ class TstSok : public QObject {
         QFETCH(QByteArray, text);
         QFETCH(QString, levels);
         QCOMPARE(describe(readSok(text)), levels);
+    }
+
+    // expat reads SLC where it can, Qt's reader where only it may say what a text is: the two
+    // read every row of the table alike.
+    void bothXmlReadersAgree_data() { read_data(); }
+    void bothXmlReadersAgree() {
+        QFETCH(QByteArray, text);
+        const QString decoded = decodeText(text);
+        if (looksLikeSlc(decoded))
+            QCOMPARE(describe(readSlc(decoded)), describe(readSlc(decoded, SlcParser::QtOnly)));
     }
 
     // clang-format off

@@ -1,16 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/ForwardPlay.h"
+#include "collection/SlcReader.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+bool same(const SokCollection& a, const SokCollection& b) {
+    if (a.error != b.error || a.title != b.title || a.author != b.author || a.notes != b.notes ||
+        a.slc != b.slc || a.levels.size() != b.levels.size())
+        return false;
+    for (qsizetype i = 0; i < a.levels.size(); ++i) {
+        const SokLevel &x = a.levels[i], &y = b.levels[i];
+        if (x.line != y.line || x.title != y.title || x.board != y.board || x.notes != y.notes ||
+            x.error != y.error || !x.snapshots.isEmpty() || !y.snapshots.isEmpty())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 // Any bytes as a collection: read, every solution replayed forwards, every level written and
-// read back with the same board, title and solutions.
+// read back with the same board, title and solutions; an SLC text read alike by both XML readers.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
-    looksLikeCollection(decodeText(bytes));
+    const QString text = decodeText(bytes);
+    looksLikeCollection(text);
+    if (looksLikeSlc(text)) {
+        const SokCollection fast = readSlc(text), qt = readSlc(text, SlcParser::QtOnly);
+        // Where expat refuses, Qt's reader reads: the two may never differ.
+        if (!same(fast, qt)) {
+            std::fprintf(stderr, "the XML readers differ: '%s' / '%s', %d / %d levels\n",
+                         qPrintable(fast.error), qPrintable(qt.error), int(fast.levels.size()),
+                         int(qt.levels.size()));
+            std::abort();
+        }
+    }
     const SokCollection collection = readSok(bytes);
     bool ok = true;
     for (const SokLevel& level : collection.levels) {
