@@ -301,6 +301,7 @@ class ExpatReader {
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, &ExpatReader::started, &ExpatReader::ended);
         XML_SetCharacterDataHandler(parser_, &ExpatReader::characters);
+        XML_SetXmlDeclHandler(parser_, &ExpatReader::declared);
         const bool read =
             XML_Parse(parser_, text_.constData(), int(text_.size()), XML_TRUE) == XML_STATUS_OK &&
             !refused_;
@@ -401,6 +402,13 @@ class ExpatReader {
             }
         }
         --r.depth_;
+    }
+    // Qt's reader takes XML 1.0 only, and says so of any other version.
+    static void declared(void* data, const XML_Char* version, const XML_Char*, int) {
+        if (version && std::strcmp(version, "1.0") != 0) {
+            of(data).refused_ = true;
+            XML_StopParser(of(data).parser_, XML_FALSE);
+        }
     }
     static void characters(void* data, const XML_Char* chars, int length) {
         ExpatReader& r = of(data);
