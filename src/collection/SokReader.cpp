@@ -587,8 +587,10 @@ bool isRunLengthBoard(QStringView line) {
 
 bool readsAsSectionTitle(QStringView line) {
     line = trimmedEnd(line);
+    // A "Title:" line names a level that has no title.
     return !line.trimmed().isEmpty() && !isBoardRow(line) && !isRunLengthBoard(line) &&
-           !isMovesLine(line) && !line.startsWith(u"::");
+           !isMovesLine(line) && !line.startsWith(u"::") &&
+           !line.trimmed().startsWith(u"Title:", Qt::CaseInsensitive);
 }
 
 bool isSolutionTitle(QStringView line) {

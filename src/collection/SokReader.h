@@ -45,7 +45,7 @@ bool isBoardRow(QStringView line);
 bool isRunLengthBoard(QStringView line);
 bool isSolutionTitle(QStringView line);
 // Whether a line written as a section's title reads back as one: not blank, no board row, no
-// board on one line, no moves, no "::" comment.
+// board on one line, no moves, no "::" comment, no "Title:" note.
 bool readsAsSectionTitle(QStringView line);
 bool isSavedGameTitle(QStringView line);
 

@@ -375,6 +375,18 @@ class TstSok : public QObject {
         QTest::newRow("man and box on goals") << "T" << QStringList{"######", "#+*$ #", "#. $ #", "######"} << QStringList{} << "rrLdlUluR";
     }
     // clang-format on
+    // A section titled like a "Title:" note is written under its counts: as it stood, it named
+    // the untitled level when read back.
+    void sectionTitledAsANote() {
+        SokLevel level = sokLevel(QString(), {"#####", "#@$.#", "#####"}, QStringLiteral("R"));
+        level.snapshots[0].title = QStringLiteral("Title: x");
+        const SokCollection back = readSok(writeSok(level).toUtf8());
+        QCOMPARE(back.levels.size(), 1);
+        QCOMPARE(back.levels[0].title, QString());
+        QCOMPARE(back.levels[0].snapshots.size(), 1);
+        QCOMPARE(back.levels[0].snapshots[0].title, solutionTitle(1, 1));
+    }
+
     void roundTrip() {
         QFETCH(QString, title);
         QFETCH(QStringList, board);
