@@ -66,11 +66,17 @@ class DeferredDisplays {
         if (recorder_.recording())
             recorder_.write(row, col, cell, code);
         cell = code;
-        written_.add(row, col);
+        if (tracksWrites_)
+            written_.add(row, col);
     }
     // What was written of the grid and the map lines since forgetWritten(): every write of the
-    // grid comes through setField() or is added here. At first, all of it.
+    // grid comes through setField() or is added here. At first, all of it. Only a batch, whose
+    // runs prepare what was written, has setField() track its writes.
     GridWrites& written() { return written_; }
+    void setTracksWrites(bool tracks) {
+        tracksWrites_ = tracks;
+        written_ = GridWrites{};
+    }
     void forgetWritten() { written_ = GridWrites{{GridArea::none()}, 0}; }
     bool usedMapPending() const { return usedMap_; }
 
@@ -106,6 +112,7 @@ class DeferredDisplays {
     int16_t top_ = 0, bottom_ = 0, left_ = 0, right_ = 0; // the frame of the pending used map
     std::vector<CellWrite> writesSince_;                  // grid writes after its request
     GridWrites written_;
+    bool tracksWrites_ = false;
     bool solvedMap_ = false;
     bool statistics_ = false;
     int splitAt_ = -1;

@@ -48,7 +48,10 @@ class MorvalenForm : public WindowEvents {
 
     // A batch of runs on one window: each run prepares only the grid cells the run before it
     // wrote, which leaves the grid as the whole preparation would.
-    void setPreparesWrittenOnly(bool only) { preparesWrittenOnly_ = only; }
+    void setPreparesWrittenOnly(bool only) {
+        preparesWrittenOnly_ = only;
+        displays_.setTracksWrites(only);
+    }
     // Whether a run keeps the timeline of its replay in its result; a window's run does.
     void setKeepsTimeline(bool keeps) { record_.setEnabled(keeps); }
 
