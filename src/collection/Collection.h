@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A level collection as players keep it: levels with their boards, notes and snapshots.
 // A snapshot is a moves section after a board: a solution when it solves the board, else a
@@ -32,6 +33,9 @@ struct SokLevel {
 inline QString levelNameOf(const SokLevel& level, qsizetype index) {
     return level.title.isEmpty() ? QStringLiteral("level %1").arg(index + 1) : level.title;
 }
+
+// Told each level of a collection once it is whole, with its place among the levels (from 0).
+using LevelVisit = std::function<void(const SokLevel& level, qsizetype index)>;
 
 struct SokCollection {
     QList<SokLevel> levels;

@@ -205,13 +205,22 @@ namespace {
 // before the first level, the collection's Copyright, each <Level> and each row <L>.
 class SlcLevels {
   public:
-    explicit SlcLevels(const Entities& entities) : entities_(entities) { collection_.slc = true; }
+    // Levels kept whole, or told one by one as each ends and let go (`visit`), or, with
+    // `keeps` false, only counted: a reading that only proves the text can be read.
+    explicit SlcLevels(const Entities& entities, const LevelVisit& visit = {}, bool keeps = true)
+        : entities_(entities), visit_(visit), keeps_(keeps) {
+        collection_.slc = true;
+    }
 
-    bool wantsHeader() const { return collection_.levels.isEmpty(); }
-    bool wantsRows() const { return !collection_.levels.isEmpty(); }
+    bool keeps() const { return keeps_; }
+    bool wantsHeader() const { return seen_ == 0; }
+    bool wantsRows() const { return seen_ > 0; }
     // Whether row() looks at a row's markup: only for the external entities it may use.
     bool wantsMarkup() const { return !entities_.external.isEmpty(); }
-    void title(const QString& text) { collection_.title = text.trimmed(); }
+    void title(const QString& text) {
+        if (keeps_)
+            collection_.title = text.trimmed();
+    }
     void description(const QString& text) { collection_.notes << noteLines(text); }
     void collectionCopyright(QStringView copyright) {
         if (const QString author = copyright.trimmed().toString();
@@ -219,8 +228,12 @@ class SlcLevels {
             collection_.author = author;
     }
     void level(int line, QStringView id, QStringView copyright) {
+        ++seen_;
+        if (!keeps_)
+            return;
         if (!collection_.levels.isEmpty())
             endLevel(collection_.levels.last(), rows_);
+        tellEnded();
         SokLevel level;
         level.line = line;
         level.title = id.trimmed().toString();
@@ -230,6 +243,8 @@ class SlcLevels {
     }
     // A row and the markup it was read from, start tag excluded, end tag included.
     void row(int line, QString text, QStringView markup) {
+        if (!keeps_)
+            return;
         SokLevel& level = collection_.levels.last();
         if (rows_.isEmpty())
             level.line = line;
@@ -244,11 +259,28 @@ class SlcLevels {
     SokCollection finish() {
         if (!collection_.levels.isEmpty())
             endLevel(collection_.levels.last(), rows_);
+        if (visit_) {
+            for (const SokLevel& level : std::as_const(collection_.levels))
+                visit_(level, told_++);
+            collection_.levels.clear();
+        }
         return std::move(collection_);
     }
 
   private:
+    // Tells the levels that have ended, all but the one being read.
+    void tellEnded() {
+        if (!visit_)
+            return;
+        for (qsizetype i = 0; i < collection_.levels.size(); ++i)
+            visit_(collection_.levels[i], told_++);
+        collection_.levels.clear();
+    }
+
     const Entities& entities_;
+    const LevelVisit visit_;
+    const bool keeps_;
+    qsizetype seen_ = 0, told_ = 0;
     SokCollection collection_;
     QList<NumberedRow> rows_; // of the last level
 };
@@ -380,7 +412,9 @@ class ExpatReader {
     }
     static void ended(void* data, const XML_Char*) {
         ExpatReader& r = of(data);
-        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
+        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_ && !r.levels_.keeps()) {
+            r.capture_ = Capture::None;
+        } else if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
             const QString text = QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
             switch (std::exchange(r.capture_, Capture::None)) {
             case Capture::Title:
@@ -412,7 +446,7 @@ class ExpatReader {
     }
     static void characters(void* data, const XML_Char* chars, int length) {
         ExpatReader& r = of(data);
-        if (r.capture_ != Capture::None)
+        if (r.capture_ != Capture::None && r.levels_.keeps())
             r.chars_.append(chars, size_t(length));
     }
     void startCapture(Capture capture) {
@@ -454,4 +488,28 @@ SokCollection readSlc(QStringView text, SlcParser parser) {
             return levels.finish();
     }
     return readWithQt(text, entities);
+}
+
+SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
+    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
+    if (!entities.refusal.isEmpty()) {
+        SokCollection collection;
+        collection.slc = true;
+        collection.error = entities.refusal;
+        return collection;
+    }
+    // Proved readable first, so that no level is told of a text that is then refused.
+    SlcLevels proof(entities, {}, false);
+    if (!entities.beyondQtLimit && readWithExpat(text, proof)) {
+        SlcLevels levels(entities, visit);
+        if (readWithExpat(text, levels))
+            return levels.finish();
+    }
+    SokCollection whole = readWithQt(text, entities);
+    if (whole.error.isEmpty()) {
+        for (qsizetype i = 0; i < whole.levels.size(); ++i)
+            visit(whole.levels[i], i);
+        whole.levels.clear();
+    }
+    return whole;
 }

@@ -25,4 +25,7 @@ bool looksLikeSlc(QByteArrayView bytes);
 // words of a refusal are Qt's); Qt's alone for a comparison of the two.
 enum class SlcParser { Fastest, QtOnly };
 SokCollection readSlc(QStringView text, SlcParser parser = SlcParser::Fastest);
+// The same level by level: each level is told once whole and let go. A text is proved readable
+// before its first level is told, so that none is told of a text that is refused.
+SokCollection readSlcLevels(QStringView text, const LevelVisit& visit);
 constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

@@ -633,13 +633,9 @@ SokCollection readSok(QStringView text) {
 
 SokCollection readSokLevels(QStringView text, const LevelVisit& visit) {
     if (looksLikeSlc(text)) {
-        SokCollection slc = readSlc(text);
-        if (slc.error.isEmpty() || !holdsBoardRow(text)) {
-            for (qsizetype i = 0; i < slc.levels.size(); ++i)
-                visit(slc.levels[i], i);
-            slc.levels.clear();
+        SokCollection slc = readSlcLevels(text, visit);
+        if (slc.error.isEmpty() || !holdsBoardRow(text))
             return slc;
-        }
     }
     Parser parser(visit);
     int number = 0;

@@ -26,12 +26,11 @@ bool holdsBoardRow(QStringView text);
 // text that opens like SLC but is no well-formed XML, and holds a board row, is read as text:
 // its first line is a title that looks like markup.
 SokCollection readSok(QStringView text);
-// Told each level of a collection once it is whole, with its place among the levels (from 0).
-using LevelVisit = std::function<void(const SokLevel& level, qsizetype index)>;
 // Reads a collection as readSok does, level by level: `visit` is told each level once it is
 // whole, and none is kept, so that a collection costs the memory of its text and one level.
-// The collection given back holds the file's own words and no level. An SLC text is read whole
-// first: XML that is not well-formed refuses it before any level is told.
+// The collection given back holds the file's own words and no level. An SLC text is proved
+// readable first (readSlcLevels): XML that is not well-formed refuses it before any level is
+// told.
 SokCollection readSokLevels(QStringView text, const LevelVisit& visit);
 // Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
 // decodeText does (bytes it cannot decode are refused with its reason).

@@ -203,6 +203,21 @@ class TstSok : public QObject {
         QCOMPARE(describe(readSok(text)), levels);
     }
 
+    // Read level by level, a collection tells the levels it reads whole.
+    void levelByLevel_data() { read_data(); }
+    void levelByLevel() {
+        QFETCH(QByteArray, text);
+        const QString decoded = decodeText(text);
+        QList<SokLevel> told;
+        SokCollection read = readSokLevels(decoded, [&](const SokLevel& level, qsizetype index) {
+            QCOMPARE(index, told.size());
+            told << level;
+        });
+        QVERIFY(read.levels.isEmpty());
+        read.levels = told;
+        QCOMPARE(describe(read), describe(readSok(decoded)));
+    }
+
     // expat reads SLC where it can, Qt's reader where only it may say what a text is: the two
     // read every row of the table alike.
     void bothXmlReadersAgree_data() { read_data(); }
