@@ -8,6 +8,12 @@
 #include <cstdlib>
 
 namespace {
+bool same(const SokSnapshot& x, const SokSnapshot& y) {
+    return x.line == y.line && x.title == y.title && x.savedGameTitle == y.savedGameTitle &&
+           x.moves == y.moves && x.moveCount == y.moveCount && x.pushCount == y.pushCount &&
+           x.error == y.error;
+}
+
 bool same(const SokCollection& a, const SokCollection& b) {
     if (a.error != b.error || a.title != b.title || a.author != b.author || a.notes != b.notes ||
         a.slc != b.slc || a.levels.size() != b.levels.size())
@@ -15,8 +21,11 @@ bool same(const SokCollection& a, const SokCollection& b) {
     for (qsizetype i = 0; i < a.levels.size(); ++i) {
         const SokLevel &x = a.levels[i], &y = b.levels[i];
         if (x.line != y.line || x.title != y.title || x.board != y.board || x.notes != y.notes ||
-            x.error != y.error || !x.snapshots.isEmpty() || !y.snapshots.isEmpty())
+            x.error != y.error || x.snapshots.size() != y.snapshots.size())
             return false;
+        for (qsizetype k = 0; k < x.snapshots.size(); ++k)
+            if (!same(x.snapshots[k], y.snapshots[k]))
+                return false;
     }
     return true;
 }
@@ -39,6 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const SokCollection collection = readSok(bytes);
+    if (collection.error.isEmpty()) {
+        // Read level by level, the same levels are told.
+        QList<SokLevel> levels;
+        SokCollection told = readSokLevels(text, [&](const SokLevel& level, qsizetype index) {
+            if (index != levels.size())
+                std::abort();
+            levels << level;
+        });
+        told.levels = levels;
+        if (!same(told, readSok(text))) {
+            std::fprintf(stderr, "the levels told differ from the levels read\n");
+            std::abort();
+        }
+    }
     bool ok = true;
     for (const SokLevel& level : collection.levels) {
         const Board board = Board::fromRows(level.board);
