@@ -324,7 +324,7 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
 // that is not well-formed, an element inside a row).
 class ExpatReader {
   public:
-    ExpatReader(QStringView text, SlcLevels& levels) : text_(text.toUtf8()), levels_(levels) {}
+    ExpatReader(const QByteArray& utf8, SlcLevels& levels) : text_(utf8), levels_(levels) {}
 
     bool read() {
         parser_ = XML_ParserCreateNS("UTF-8", NamespaceSeparator);
@@ -395,6 +395,14 @@ class ExpatReader {
         if (r.capture_ != Capture::None)
             return;
         const QLatin1StringView local = localName(name);
+        if (!r.levels_.keeps()) {
+            // A proof only: what a row may hold is all it looks at.
+            if (local == "Level")
+                r.levels_.level(0, {}, {});
+            else if (local == "L" && r.levels_.wantsRows())
+                r.startCapture(Capture::Row);
+            return;
+        }
         if (local == "Title" && r.levels_.wantsHeader()) {
             r.startCapture(Capture::Title);
         } else if (local == "Description" && r.levels_.wantsHeader()) {
@@ -469,8 +477,8 @@ class ExpatReader {
     bool refused_ = false;
 };
 
-bool readWithExpat(QStringView text, SlcLevels& levels) {
-    return ExpatReader(text, levels).read();
+bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
+    return ExpatReader(utf8, levels).read();
 }
 } // namespace
 
@@ -484,7 +492,7 @@ SokCollection readSlc(QStringView text, SlcParser parser) {
     }
     if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
         SlcLevels levels(entities);
-        if (readWithExpat(text, levels))
+        if (readWithExpat(text.toUtf8(), levels))
             return levels.finish();
     }
     return readWithQt(text, entities);
@@ -499,10 +507,11 @@ SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
         return collection;
     }
     // Proved readable first, so that no level is told of a text that is then refused.
-    SlcLevels proof(entities, {}, false);
-    if (!entities.beyondQtLimit && readWithExpat(text, proof)) {
+    if (!entities.beyondQtLimit) {
+        const QByteArray utf8 = text.toUtf8();
+        SlcLevels proof(entities, {}, false);
         SlcLevels levels(entities, visit);
-        if (readWithExpat(text, levels))
+        if (readWithExpat(utf8, proof) && readWithExpat(utf8, levels))
             return levels.finish();
     }
     SokCollection whole = readWithQt(text, entities);
