@@ -158,7 +158,7 @@ int checkCommand(const QStringList& arguments) {
         bool boards = false, fileGood = true;
         QByteArray out;
         const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
-            boards = boards || !level.board.isEmpty() || !level.error.isEmpty();
+            boards = boards || level.hasBoard();
             const QString title = levelNameOf(level, index);
             judgeEachSnapshot(
                 level, int(index), [&](const JudgedSnapshot& judged, const Board& board) {

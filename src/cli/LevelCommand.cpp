@@ -246,7 +246,7 @@ int levelCommand(const QStringList& arguments) {
             qsizetype snapshots = 0;
             bool boards = false;
             const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
-                boards = boards || !level.board.isEmpty() || !level.error.isEmpty();
+                boards = boards || level.hasBoard();
                 snapshots += level.snapshots.size();
                 judgeEachSnapshot(
                     level, int(index), [&](const JudgedSnapshot& judged, const Board&) {

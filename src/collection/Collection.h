@@ -27,6 +27,9 @@ struct SokLevel {
     QStringList notes;
     QList<SokSnapshot> snapshots;
     QString error; // why the board could not be read (then `board` is empty); empty when read
+
+    // Whether the level has a board, read or refused.
+    bool hasBoard() const { return !board.isEmpty() || !error.isEmpty(); }
 };
 
 // A level's title, or "level N" (counted from 1, `index` from 0) when it has none.
@@ -50,7 +53,7 @@ struct SokCollection {
     // Whether any level has a board, read or refused: a file without is no level at all.
     bool hasBoards() const {
         for (const SokLevel& level : levels)
-            if (!level.board.isEmpty() || !level.error.isEmpty())
+            if (level.hasBoard())
                 return true;
         return false;
     }

@@ -201,6 +201,13 @@ bool looksLikeSlc(QByteArrayView bytes) {
 }
 
 namespace {
+SokCollection refusedSlc(const QString& why) {
+    SokCollection refused;
+    refused.slc = true;
+    refused.error = why;
+    return refused;
+}
+
 // What an SLC text holds, told element by element by either parser: <Title> and <Description>
 // before the first level, the collection's Copyright, each <Level> and each row <L>.
 class SlcLevels {
@@ -217,10 +224,7 @@ class SlcLevels {
     bool wantsRows() const { return seen_ > 0; }
     // Whether row() looks at a row's markup: only for the external entities it may use.
     bool wantsMarkup() const { return !entities_.external.isEmpty(); }
-    void title(const QString& text) {
-        if (keeps_)
-            collection_.title = text.trimmed();
-    }
+    void title(const QString& text) { collection_.title = text.trimmed(); }
     void description(const QString& text) { collection_.notes << noteLines(text); }
     void collectionCopyright(QStringView copyright) {
         if (const QString author = copyright.trimmed().toString();
@@ -243,8 +247,6 @@ class SlcLevels {
     }
     // A row and the markup it was read from, start tag excluded, end tag included.
     void row(int line, QString text, QStringView markup) {
-        if (!keeps_)
-            return;
         SokLevel& level = collection_.levels.last();
         if (rows_.isEmpty())
             level.line = line;
@@ -259,16 +261,12 @@ class SlcLevels {
     SokCollection finish() {
         if (!collection_.levels.isEmpty())
             endLevel(collection_.levels.last(), rows_);
-        if (visit_) {
-            for (const SokLevel& level : std::as_const(collection_.levels))
-                visit_(level, told_++);
-            collection_.levels.clear();
-        }
+        tellEnded();
         return std::move(collection_);
     }
 
   private:
-    // Tells the levels that have ended, all but the one being read.
+    // Tells the levels that have ended and lets them go.
     void tellEnded() {
         if (!visit_)
             return;
@@ -293,14 +291,14 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = xml.name();
-        const QXmlStreamAttributes attributes = xml.attributes();
         if (name == u"Title" && levels.wantsHeader()) {
             levels.title(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == u"Description" && levels.wantsHeader()) {
             levels.description(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == u"LevelCollection") {
-            levels.collectionCopyright(attributes.value(QLatin1StringView("Copyright")));
+            levels.collectionCopyright(xml.attributes().value(QLatin1StringView("Copyright")));
         } else if (name == u"Level") {
+            const QXmlStreamAttributes attributes = xml.attributes();
             levels.level(int(xml.lineNumber()), attributes.value(QLatin1StringView("Id")),
                          attributes.value(QLatin1StringView("Copyright")));
         } else if (name == u"L" && levels.wantsRows()) {
@@ -311,12 +309,9 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
                        text.sliced(start, qsizetype(xml.characterOffset()) - start));
         }
     }
-    if (xml.hasError()) {
-        SokCollection refused;
-        refused.slc = true;
-        refused.error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
-        return refused;
-    }
+    if (xml.hasError())
+        return refusedSlc(
+            QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
     return levels.finish();
 }
 // expat's reader, over the text in UTF-8, which it reads fastest: the fast way. It tells what it
@@ -484,12 +479,8 @@ bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
 
 SokCollection readSlc(QStringView text, SlcParser parser) {
     const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
-    if (!entities.refusal.isEmpty()) {
-        SokCollection collection;
-        collection.slc = true;
-        collection.error = entities.refusal;
-        return collection;
-    }
+    if (!entities.refusal.isEmpty())
+        return refusedSlc(entities.refusal);
     if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
         SlcLevels levels(entities);
         if (readWithExpat(text.toUtf8(), levels))
@@ -500,12 +491,8 @@ SokCollection readSlc(QStringView text, SlcParser parser) {
 
 SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
     const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
-    if (!entities.refusal.isEmpty()) {
-        SokCollection collection;
-        collection.slc = true;
-        collection.error = entities.refusal;
-        return collection;
-    }
+    if (!entities.refusal.isEmpty())
+        return refusedSlc(entities.refusal);
     // Proved readable first, so that no level is told of a text that is then refused.
     if (!entities.beyondQtLimit) {
         const QByteArray utf8 = text.toUtf8();

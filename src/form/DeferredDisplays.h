@@ -73,6 +73,7 @@ class DeferredDisplays {
     // grid comes through setField() or is added here. At first, all of it. Only a batch, whose
     // runs prepare what was written, has setField() track its writes.
     GridWrites& written() { return written_; }
+    bool tracksWrites() const { return tracksWrites_; }
     void setTracksWrites(bool tracks) {
         tracksWrites_ = tracks;
         written_ = GridWrites{};

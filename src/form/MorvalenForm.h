@@ -48,10 +48,7 @@ class MorvalenForm : public WindowEvents {
 
     // A batch of runs on one window: each run prepares only the grid cells the run before it
     // wrote, which leaves the grid as the whole preparation would.
-    void setPreparesWrittenOnly(bool only) {
-        preparesWrittenOnly_ = only;
-        displays_.setTracksWrites(only);
-    }
+    void setPreparesWrittenOnly(bool only) { displays_.setTracksWrites(only); }
     // Whether a run keeps the timeline of its replay in its result; a window's run does.
     void setKeepsTimeline(bool keeps) { record_.setEnabled(keeps); }
 
@@ -74,6 +71,5 @@ class MorvalenForm : public WindowEvents {
     MorvalenState s_;
     RunResult result_;
     TimelineRecorder record_;
-    bool preparesWrittenOnly_ = false;
     DeferredDisplays displays_{s_, w_, result_.used, record_};
 };

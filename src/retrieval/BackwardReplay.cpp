@@ -20,7 +20,7 @@ void widen(int16_t value, int16_t& min, int16_t& max) {
 
 void MorvalenForm::InitiateFieldValues() {
     // A batch prepares only what the run before wrote: the rest still holds the preparation.
-    const GridWrites written = preparesWrittenOnly_ ? displays_.written() : GridWrites{};
+    const GridWrites written = displays_.tracksWrites() ? displays_.written() : GridWrites{};
     for (int row = 1; row <= std::min(written.lines, GridLast); ++row)
         s_.MapLine(row).clear();
     for (const GridArea& area : written.areas)
