@@ -5,6 +5,9 @@
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
 #include "collection/Attach.h"
+#include "collection/FileStamp.h"
+#include "collection/ForwardPlay.h"
+#include "collection/ReadOnlyLibrary.h"
 #include "collection/Symmetry.h"
 #include "collection/TextFile.h"
 #include "core/SaveWhole.h"
@@ -18,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -27,6 +31,15 @@ struct Find {
     QString libraryFile;
     int symmetry = 0;
     int solution = 0; // among the new solutions of its file
+    QString title;    // the level's, as the library has it
+    SolutionMetrics metrics;
+};
+
+// What became of one library file's new solutions.
+struct Written {
+    QList<Placement> placements; // one for each new solution
+    bool written = false;        // the file was written; not when no solution could be placed
+    QString error;               // why nothing was written: "PATH: reason"
 };
 
 // A solution line and what became of it.
@@ -83,6 +96,70 @@ QHash<QString, QString> outputNames(const LibraryFiles& files, const QStringList
         }
     return names;
 }
+// Whether anything stands under the name: a file, a folder, a pipe, or a link, even one that
+// leads nowhere (which the write would otherwise follow).
+bool takenName(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString existsMessage(const QString& target) {
+    return QStringLiteral("%1: exists; --force overwrites it").arg(target);
+}
+
+// Makes `folder` and its missing parents, with the system's reason when it cannot.
+QString makeFolder(const QString& folder) {
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    QStringList missing;
+    while (!takenName(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        missing.prepend(existing.mid(slash + 1));
+        existing.truncate(std::max<qsizetype>(slash, 1));
+    }
+    return makeFoldersWithin(existing, missing.join(u'/'));
+}
+
+// The library file read once more, proved the one the library was read from (`stamp`), with
+// the new solutions put in, written to FOLDER/NAME: as a new file, or over what stands there
+// with --force (`over`), never through a link. A file where no solution could be placed is
+// not written.
+Written writeCollection(const QString& libraryFile, const FileStamp& stamp,
+                        const QList<NewSolution>& news, const QString& folder, const QString& name,
+                        SaveOver over) {
+    Written result;
+    const auto refuse = [&](const QString& why) {
+        result.error = QStringLiteral("%1: %2").arg(libraryFile, why);
+        return result;
+    };
+    const FileStamp before = FileStamp::of(libraryFile);
+    QString why;
+    const QString text = readTextFile(libraryFile, why);
+    if (!why.isEmpty())
+        return refuse(why);
+    // Its levels are where the library found them only while it is the file read then.
+    if (!stamp.sameFile(before) || !before.sameFile(FileStamp::of(libraryFile)))
+        return refuse(QStringLiteral("changed since the library was read; run attach again"));
+    const Attached attached = attachSolutions(text, news);
+    if (!attached.error.isEmpty())
+        return refuse(attached.error);
+    result.placements = attached.placements;
+    if (std::all_of(attached.placements.begin(), attached.placements.end(),
+                    [](const Placement& p) { return !p.error.isEmpty(); }))
+        return result;
+    const QString target = QDir(folder).filePath(name);
+    result.error = makeFolder(folder);
+    if (result.error.isEmpty())
+        result.error =
+            makeFoldersWithin(folder, name.left(std::max<qsizetype>(name.lastIndexOf(u'/'), 0)));
+    if (result.error.isEmpty())
+        if (const QString failure = saveWhole(target, attached.text.toUtf8(), over);
+            !failure.isEmpty())
+            result.error = failure == existsReason()
+                               ? existsMessage(target)
+                               : QStringLiteral("%1: %2").arg(target, failure);
+    result.written = result.error.isEmpty();
+    return result;
+}
 } // namespace
 
 int attachCommand(const QStringList& arguments) {
@@ -100,16 +177,22 @@ int attachCommand(const QStringList& arguments) {
         "its level; stored solutions never move. Each is titled Solution (moves M, pushes P) "
         "with a note line From: FILE:LINE, and the symmetry in parentheses where it was turned. "
         "A solution with the same letters as one already there is not added again. The library "
-        "is never written (FOLDER is refused inside a library folder, and so is any file of the "
-        "library under FOLDER); a file under FOLDER is not overwritten without --force; each is "
-        "written whole or not at all, after it was read back and found to hold its collection "
-        "as it stood plus the new solutions. One line per level found on standard error, "
-        "FILE:LINE: OUTFILE: TITLE: added (or already there), rank R of N, and a summary line: "
-        "N solutions placed in M levels of K files, D duplicates, U not found. When the work "
-        "has taken more than a second, a line on standard error tells how far it is, if "
-        "standard error is a terminal. Exit status: 0 every solution placed, 1 some solution "
-        "not found or no solution, 2 bad option, a file or folder that cannot be read, an "
-        "output file that exists, or one that cannot be written."));
+        "is never written, however it is named (paths compared with their links followed): "
+        "FOLDER is refused inside a library folder, and so is an output name that is a library "
+        "file. Whatever stands under an output name (a file, a pipe, a link, even a dangling "
+        "one) is not replaced without --force, and a link there is replaced, never written "
+        "through; a subfolder that is a link is not followed. Each file is written whole or not "
+        "at all, after it was read back and found to hold its collection as it stood plus the "
+        "new solutions; never from a library file that changed since the library was read, and "
+        "not at all when no solution could be placed in it. One line per level found on "
+        "standard error, FILE:LINE: OUTFILE: TITLE: added (or already there), rank R of N, and "
+        "a summary line: N solutions placed in M levels of K files, D duplicates, W not written "
+        "(found, but their file could not be written), U not found. When the work has taken "
+        "more than a second, a line on standard error tells how far it is, if standard error is "
+        "a terminal. Exit status: 0 every solution placed, 1 some solution not found or no "
+        "solution, 2 bad option, --out naming a file, a file or folder that cannot be read, an "
+        "output file that exists, a library file that changed, or one that cannot be "
+        "written."));
     parser.addHelpOption();
     const QCommandLineOption in(
         QStringList{QStringLiteral("in")},
@@ -118,8 +201,10 @@ int attachCommand(const QStringList& arguments) {
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("The folder the collections are written to."),
                                  QStringLiteral("FOLDER"));
-    const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Overwrite files that exist under FOLDER."));
+    const QCommandLineOption force(
+        QStringLiteral("force"),
+        QStringLiteral(
+            "Replace what exists under FOLDER's names (a link itself, not its target)."));
     const QCommandLineOption json(
         QStringLiteral("json"),
         QStringLiteral("One JSON object per solution and line on standard output: file, line, "
@@ -144,17 +229,17 @@ int attachCommand(const QStringList& arguments) {
         return usageError(arguments.first(),
                           QStringLiteral("no folder to write to (--out FOLDER)"));
     const QString folder = parser.value(out);
-    // The library is only read: FOLDER is no part of it.
-    const QString outside = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    for (const QString& library : libraries) {
-        const QFileInfo info(library);
-        const QString inside = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir() && (outside == inside || outside.startsWith(inside + u'/')))
-            return usageError(
-                arguments.first(),
-                QStringLiteral("%1 is in the library %2: write to a folder outside it")
-                    .arg(folder, library));
-    }
+    if (const QFileInfo info(folder); info.exists() && !info.isDir())
+        return usageError(arguments.first(),
+                          QStringLiteral("%1 is not a folder: --out names the folder the "
+                                         "collections are written to")
+                              .arg(folder));
+    // The library is only read: FOLDER is no part of it, however either is named.
+    const ReadOnlyLibrary readOnly(libraries);
+    if (const QString inside = readOnly.folderRefusal(folder); !inside.isEmpty())
+        return usageError(
+            arguments.first(),
+            QStringLiteral("%1 is %2: write to a folder outside it").arg(folder, inside));
     QStringList files = parser.positionalArguments();
     for (const QString& path : std::as_const(files))
         if (QFileInfo(path).isDir())
@@ -190,8 +275,10 @@ int attachCommand(const QStringList& arguments) {
                     if (find.symmetry != 0)
                         from += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
                     QList<NewSolution>& news = byFile[level.file];
-                    line.finds.push_back({level.file, find.symmetry, int(news.size())});
-                    news << NewSolution{level.line, turnLetters(query.moves, find.symmetry), from};
+                    const QString turned = turnLetters(query.moves, find.symmetry);
+                    line.finds.push_back({level.file, find.symmetry, int(news.size()), level.title,
+                                          metricsOf(playForward(level.board(), turned).played)});
+                    news << NewSolution{level.line, turned, from};
                 }
             lines.push_back(std::move(line));
         };
@@ -201,60 +288,42 @@ int attachCommand(const QStringList& arguments) {
 
     // Nothing is written unless every file may be; then each file is made, written and let go.
     const QHash<QString, QString> names = outputNames(library.files(), opened.paths);
-    QStringList existing, ownFiles;
-    QSet<QString> libraryFiles; // as the file system names them, made when a target exists
+    QStringList refused;
     for (const auto& [libraryFile, news] : byFile) {
         const QString name = names.value(libraryFile);
-        const QString target = QDir(folder).filePath(name);
-        if (name.isEmpty() || !QFileInfo::exists(target))
+        if (name.isEmpty())
             continue;
-        if (libraryFiles.isEmpty())
-            for (const auto& file : library.files())
-                libraryFiles.insert(QFileInfo(file->path).canonicalFilePath());
-        if (libraryFiles.contains(QFileInfo(target).canonicalFilePath()))
-            ownFiles << target;
-        else if (!parser.isSet(force))
-            existing << target;
+        const QString target = QDir(folder).filePath(name);
+        if (const QString why = readOnly.fileRefusal(target, library.files()); !why.isEmpty())
+            refused << QStringLiteral("%1: %2, which is only read").arg(target, why);
+        else if (!parser.isSet(force) && takenName(target))
+            refused << existsMessage(target);
     }
     progress.clear();
-    for (const QString& target : std::as_const(ownFiles))
-        printError(QStringLiteral("%1: a file of the library, which is only read").arg(target));
-    for (const QString& target : std::as_const(existing))
-        printError(QStringLiteral("%1: exists; --force overwrites it").arg(target));
-    if (!existing.isEmpty() || !ownFiles.isEmpty())
+    for (const QString& why : std::as_const(refused))
+        printError(why);
+    if (!refused.isEmpty())
         return 2;
-    std::map<QString, QList<Placement>> placed; // of the files written
+    QHash<QString, FileStamp> stamps; // of the library's files when they were read
+    for (const auto& libraryFile : library.files())
+        if (byFile.count(libraryFile->path))
+            stamps.insert(libraryFile->path, libraryFile->stamp);
+    std::map<QString, Written> written;
     qsizetype done = 0;
     for (const auto& [libraryFile, news] : byFile) {
         progress.tell(
             [&] { return QStringLiteral("writing: %1 of %2").arg(done).arg(byFile.size()); });
         ++done;
+        Written& result = written[libraryFile];
         const QString name = names.value(libraryFile);
-        if (name.isEmpty()) {
-            printError(QStringLiteral("%1: no name left to write it under in %2")
-                           .arg(libraryFile, folder));
-            failed = true;
-            continue;
-        }
-        QString why;
-        const QString text = readTextFile(libraryFile, why);
-        const Attached result = why.isEmpty() ? attachSolutions(text, news) : Attached{};
-        if (why.isEmpty())
-            why = result.error;
-        const QString target = QDir(folder).filePath(name);
-        if (why.isEmpty()) {
-            if (!QDir().mkpath(QFileInfo(target).path()))
-                why = QStringLiteral("%1: the folder cannot be made").arg(QFileInfo(target).path());
-            else if (const QString failure = saveWhole(target, result.text.toUtf8());
-                     !failure.isEmpty())
-                why = QStringLiteral("%1: %2").arg(target, failure);
-            else
-                placed.emplace(libraryFile, result.placements);
-        } else {
-            why = QStringLiteral("%1: %2").arg(libraryFile, why);
-        }
-        if (!why.isEmpty()) {
-            printError(why);
+        if (name.isEmpty())
+            result.error =
+                QStringLiteral("%1: no name left to write it under in %2").arg(libraryFile, folder);
+        else
+            result = writeCollection(libraryFile, stamps.value(libraryFile), news, folder, name,
+                                     parser.isSet(force) ? SaveOver::Entry : SaveOver::Nothing);
+        if (!result.error.isEmpty()) {
+            printError(result.error);
             failed = true;
         }
     }
@@ -262,21 +331,26 @@ int attachCommand(const QStringList& arguments) {
 
     // What became of each line, and the summary.
     const bool asJson = parser.isSet(json);
-    qsizetype placedLines = 0, duplicates = 0, notFound = 0;
+    qsizetype placedLines = 0, duplicates = 0, notWritten = 0, notFound = 0;
     QSet<QString> levels;
     for (const Line& line : lines) {
         const QString where = QStringLiteral("%1:%2: ").arg(line.file).arg(line.line);
         QJsonArray placements;
         bool any = false;
         for (const Find& find : line.finds) {
-            const auto result = placed.find(find.libraryFile);
+            const Written& result = written[find.libraryFile];
             const NewSolution& news = byFile[find.libraryFile][find.solution];
             const QString target = QDir(folder).filePath(names.value(find.libraryFile));
             Placement p;
-            if (result != placed.end())
-                p = result->second[find.solution];
+            if (result.error.isEmpty())
+                p = result.placements.value(find.solution);
             else
                 p.error = QStringLiteral("not written");
+            // What the lookup knows stands where the file could not tell it.
+            if (p.title.isEmpty())
+                p.title = find.title;
+            if (!p.error.isEmpty())
+                p.metrics = find.metrics;
             if (p.error.isEmpty()) {
                 any = true;
                 duplicates += p.duplicate ? 1 : 0;
@@ -315,7 +389,8 @@ int attachCommand(const QStringList& arguments) {
             }
         }
         placedLines += any ? 1 : 0;
-        notFound += any ? 0 : 1;
+        notWritten += !any && !line.finds.empty() ? 1 : 0;
+        notFound += line.finds.empty() ? 1 : 0;
         if (asJson) {
             const QJsonObject object{{"file", line.file},
                                      {"line", line.line},
@@ -329,13 +404,18 @@ int attachCommand(const QStringList& arguments) {
             Progress::printLine(stderr, where + QStringLiteral("no level in the library"));
         }
     }
-    Progress::printLine(stderr, QStringLiteral("%1 placed in %2 of %3, %4, %5 not found")
-                                    .arg(counted(placedLines, QStringLiteral("solution")),
-                                         counted(levels.size(), QStringLiteral("level")),
-                                         counted(qsizetype(placed.size()), QStringLiteral("file")),
-                                         counted(duplicates, QStringLiteral("duplicate")))
-                                    .arg(notFound));
+    qsizetype filesWritten = 0;
+    for (const auto& [libraryFile, result] : written)
+        filesWritten += result.error.isEmpty() && result.written ? 1 : 0;
+    Progress::printLine(stderr,
+                        QStringLiteral("%1 placed in %2 of %3, %4, %5 not written, %6 not found")
+                            .arg(counted(placedLines, QStringLiteral("solution")),
+                                 counted(levels.size(), QStringLiteral("level")),
+                                 counted(filesWritten, QStringLiteral("file")),
+                                 counted(duplicates, QStringLiteral("duplicate")))
+                            .arg(notWritten)
+                            .arg(notFound));
     if (failed)
         return 2;
-    return everyFileHolds && notFound == 0 ? 0 : 1;
+    return everyFileHolds && notFound == 0 && notWritten == 0 ? 0 : 1;
 }

@@ -34,12 +34,15 @@ QStringList Pictures::write(const QString& name, const QStringList& board, const
         if (folder.isEmpty())
             continue;
         const QString path = QDir(folder).filePath(file + suffix);
-        if (const QString why = writeBoardPicture(path, grid, cell_, name); !why.isEmpty())
+        // A link or pipe planted under a picture's name is replaced, never written through.
+        if (const QString why = writeBoardPicture(path, grid, cell_, name, SaveOver::Entry);
+            !why.isEmpty())
             problems << QStringLiteral("%1: %2").arg(path, why);
     }
     if (!gif_.isEmpty()) {
         const QString path = QDir(gif_).filePath(file + QStringLiteral(".gif"));
-        if (const QString why = writeBoardAnimation(path, replay, {cell_, delayMs_});
+        if (const QString why =
+                writeBoardAnimation(path, replay, {cell_, delayMs_}, SaveOver::Entry);
             !why.isEmpty())
             problems << QStringLiteral("%1: %2").arg(path, why);
     }

@@ -231,11 +231,11 @@ QByteArray boardAnimation(const Timeline& timeline, const AnimationOptions& opti
 }
 
 QString writeBoardAnimation(const QString& path, const Timeline& timeline,
-                            const AnimationOptions& options) {
+                            const AnimationOptions& options, SaveOver over) {
     if (const QString refusal = animationRefusal(timeline, options); !refusal.isEmpty())
         return refusal;
     const QByteArray gif = boardAnimation(timeline, options);
     if (gif.isEmpty())
         return QStringLiteral("the animation could not be encoded");
-    return saveWhole(path, gif);
+    return saveWhole(path, gif, over);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SaveWhole.h"
 #include "core/Timeline.h"
 
 #include <QString>
@@ -30,6 +31,7 @@ QString animationRefusal(const Timeline& timeline, const AnimationOptions& optio
 // step holding only the cells that step changed. Empty when refused.
 QByteArray boardAnimation(const Timeline& timeline, const AnimationOptions& options);
 
-// Writes the animation to `path`, whole or not at all; why it failed, empty when written.
+// Writes the animation to `path`, whole or not at all (saveWhole, with `over` for what stands
+// under the name); why it failed, empty when written.
 QString writeBoardAnimation(const QString& path, const Timeline& timeline,
-                            const AnimationOptions& options);
+                            const AnimationOptions& options, SaveOver over = SaveOver::ThroughLink);

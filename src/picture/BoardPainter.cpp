@@ -328,7 +328,8 @@ QByteArray boardSvg(const CellGrid& grid, int cell, const QString& title) {
 namespace {
 // Writes the picture that `encode` puts on the file, whole or not at all; why it failed.
 QString writePicture(const QString& path, const CellGrid& grid, int cell,
-                     const std::function<bool(QIODevice&)>& encode) {
+                     const std::function<bool(QIODevice&)>& encode,
+                     SaveOver over = SaveOver::ThroughLink) {
     if (const QString why = cellSizeRefusal(cell); !why.isEmpty())
         return why;
     if (pictureSize(grid, cell).isEmpty())
@@ -337,29 +338,35 @@ QString writePicture(const QString& path, const CellGrid& grid, int cell,
                                                    "wide or high")
                                         .arg(LargestSide);
     // Encoded whole before anything is written: an encoder's own write errors cannot arise.
-    return saveWhole(path, [&](QIODevice& buffer, QString& why) {
-        if (encode(buffer))
-            return true;
-        why = QStringLiteral("the picture could not be encoded");
-        return false;
-    });
+    return saveWhole(
+        path,
+        [&](QIODevice& buffer, QString& why) {
+            if (encode(buffer))
+                return true;
+            why = QStringLiteral("the picture could not be encoded");
+            return false;
+        },
+        over);
 }
 } // namespace
 
-QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
-                          const QString& title) {
+QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell, const QString& title,
+                          SaveOver over) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != u"png" && suffix != u"svg")
         return QStringLiteral("a picture's name ends in .png or .svg");
-    return writePicture(path, grid, cell, [&](QIODevice& file) {
-        if (suffix == u"png") {
-            QImage image = withPalette(boardImage(grid, cell));
-            image.setText(QStringLiteral("Title"), title);
-            return !image.isNull() && image.save(&file, "PNG");
-        }
-        const QByteArray svg = boardSvg(grid, cell, title);
-        return file.write(svg) == svg.size();
-    });
+    return writePicture(
+        path, grid, cell,
+        [&](QIODevice& file) {
+            if (suffix == u"png") {
+                QImage image = withPalette(boardImage(grid, cell));
+                image.setText(QStringLiteral("Title"), title);
+                return !image.isNull() && image.save(&file, "PNG");
+            }
+            const QByteArray svg = boardSvg(grid, cell, title);
+            return file.write(svg) == svg.size();
+        },
+        over);
 }
 
 QString writeBoardImage(const QString& path, const CellGrid& grid, int cell, const QString& title,

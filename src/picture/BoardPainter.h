@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SaveWhole.h"
 #include "picture/CellGrid.h"
 
 #include <QByteArray>
@@ -33,9 +34,10 @@ QImage boardImage(const CellGrid& grid, int cell, qreal devicePixelRatio = 1);
 QByteArray boardSvg(const CellGrid& grid, int cell, const QString& title);
 
 // Writes a PNG or SVG picture of the board, by the path's suffix (either case), whole or not at
-// all; why it failed, empty when written.
-QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell,
-                          const QString& title);
+// all (saveWhole, with `over` for what stands under the name); why it failed, empty when
+// written.
+QString writeBoardPicture(const QString& path, const CellGrid& grid, int cell, const QString& title,
+                          SaveOver over = SaveOver::ThroughLink);
 
 // Writes a picture of the board in `format`, one that QImageWriter writes, on a white ground:
 // most such formats have no transparency. Whole or not at all; why it failed, empty when

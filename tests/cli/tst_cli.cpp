@@ -493,7 +493,7 @@ class TstCli : public QObject {
                            "S:2: O/more/turned.sok: Hook turned (turned 90°): added, rank 2 of 2\n"
                            "S:3: no level in the library\n"
                            "S:4: letter 1 'x': not one of l u r d L U R D\n"
-                           "2 solutions placed in 3 levels of 3 files, 1 duplicate, 2 not found\n")
+                           "2 solutions placed in 3 levels of 3 files, 1 duplicate, 0 not written, 2 not found\n")
                 .replace(QStringLiteral("S:"), sols + u':')
                 .replace(QStringLiteral("O/"), out + u'/');
         QCOMPARE(result.err, expectedErr);

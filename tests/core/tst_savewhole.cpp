@@ -36,26 +36,40 @@ class FileSizeLimit {
 };
 } // namespace
 
+Q_DECLARE_METATYPE(SaveOver)
+
 // A file is written whole under its name or not at all, and a failure says why.
 class TstSaveWhole : public QObject {
     Q_OBJECT
   private slots:
     // clang-format off
     void save_data() {
-        QTest::addColumn<QString>("before"); // what stands under the name: "", "file", "link", "folder"
+        QTest::addColumn<QString>("before"); // what stands under the name: "", "file", "link", "dangling", "folder"
         QTest::addColumn<int>("limit");      // bytes a file may reach; 0 for none
+        QTest::addColumn<SaveOver>("over");
         QTest::addColumn<QString>("why");
-        QTest::newRow("a new file") << "" << 0 << "";
-        QTest::newRow("over a file, its permissions kept") << "file" << 0 << "";
-        QTest::newRow("through a link, to the file it names") << "link" << 0 << "";
-        QTest::newRow("a folder is refused") << "folder" << 0 << "is a directory";
-        QTest::newRow("a full disk: the old file stays") << "file" << 1000 << "File too large";
-        QTest::newRow("a full disk: no file at all") << "" << 1000 << "File too large";
+        const SaveOver through = SaveOver::ThroughLink, entry = SaveOver::Entry, nothing = SaveOver::Nothing;
+        QTest::newRow("a new file") << "" << 0 << through << "";
+        QTest::newRow("over a file, its permissions kept") << "file" << 0 << through << "";
+        QTest::newRow("through a link, to the file it names") << "link" << 0 << through << "";
+        QTest::newRow("a folder is refused") << "folder" << 0 << through << "is a directory";
+        QTest::newRow("a full disk: the old file stays") << "file" << 1000 << through << "File too large";
+        QTest::newRow("a full disk: no file at all") << "" << 1000 << through << "File too large";
+        QTest::newRow("entry: over a file, its permissions kept") << "file" << 0 << entry << "";
+        QTest::newRow("entry: a link replaced, its file untouched") << "link" << 0 << entry << "";
+        QTest::newRow("entry: a dangling link replaced, nothing made where it led") << "dangling" << 0 << entry << "";
+        QTest::newRow("entry: a folder is refused") << "folder" << 0 << entry << "is a directory";
+        QTest::newRow("nothing: a new file") << "" << 0 << nothing << "";
+        QTest::newRow("nothing: a file stays") << "file" << 0 << nothing << "exists";
+        QTest::newRow("nothing: a link stays") << "link" << 0 << nothing << "exists";
+        QTest::newRow("nothing: a dangling link stays") << "dangling" << 0 << nothing << "exists";
+        QTest::newRow("nothing: a full disk") << "" << 1000 << nothing << "File too large";
     }
     // clang-format on
     void save() {
         QFETCH(QString, before);
         QFETCH(int, limit);
+        QFETCH(SaveOver, over);
         QFETCH(QString, why);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("level.sok"));
@@ -68,7 +82,7 @@ class TstSaveWhole : public QObject {
             file.close();
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         }
-        if (before == u"link")
+        if (before == u"link" || before == u"dangling")
             QVERIFY(QFile::link(target, path));
         if (before == u"folder")
             QVERIFY(QDir().mkpath(path));
@@ -77,7 +91,7 @@ class TstSaveWhole : public QObject {
             std::optional<FileSizeLimit> full;
             if (limit > 0)
                 full.emplace(rlim_t(limit));
-            said = saveWhole(path, bytes);
+            said = saveWhole(path, bytes, over);
         }
         QCOMPARE(said, why);
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -85,14 +99,22 @@ class TstSaveWhole : public QObject {
             QVERIFY2(!name.startsWith(u'.'), qPrintable(name)); // nothing left half-written
         if (before == u"folder")
             return;
-        const QString written = before == u"link" ? target : path;
+        const bool followed = before == u"link" && over == SaveOver::ThroughLink;
+        const QString written = followed ? target : path;
         if (!why.isEmpty()) {
-            QCOMPARE(contentOf(written), before.isEmpty() ? QByteArray("(none)") : old);
+            if (before == u"link" || before == u"dangling")
+                QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(contentOf(written),
+                     before.isEmpty() || before == u"dangling" ? QByteArray("(none)") : old);
             return;
         }
         QCOMPARE(contentOf(written), bytes);
-        if (before == u"link")
-            QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).isSymLink(), followed);
+        // What a link led to is never written unless the link is followed.
+        if (before == u"link" && !followed)
+            QCOMPARE(contentOf(target), old);
+        if (before == u"dangling")
+            QVERIFY(!QFileInfo::exists(target));
         if (before == u"file") // mode 0640, where a new file would be 0644
             QVERIFY(QFile::permissions(path).testFlag(QFile::ReadGroup) &&
                     !QFile::permissions(path).testFlag(QFile::ReadOther));
