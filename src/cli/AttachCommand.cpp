@@ -5,6 +5,7 @@
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
 #include "collection/Attach.h"
+#include "collection/FileKinds.h"
 #include "collection/FileStamp.h"
 #include "collection/ForwardPlay.h"
 #include "collection/ReadOnlyLibrary.h"
@@ -68,9 +69,10 @@ QString underLibrary(const QString& file, const QStringList& libraries) {
     return QFileInfo(file).fileName();
 }
 
-// The name each library file is written under: its path under its library with .sok for its
-// suffix; where two would get one name, a file that is no .sok keeps its suffix ("x.slc.sok").
-// A file with no name left gets none.
+// The name each library file is written under: its path under its library with .sok for a
+// level file's own suffix (screen.xsb: screen.sok), with .sok added to any other name
+// (screen.1: screen.1.sok); where two would get one name, a file that is no .sok keeps its
+// suffix ("x.slc.sok"). A file with no name left gets none.
 QHash<QString, QString> outputNames(const LibraryFiles& files, const QStringList& libraries) {
     QHash<QString, QString> names;
     QSet<QString> taken;
@@ -83,10 +85,14 @@ QHash<QString, QString> outputNames(const LibraryFiles& files, const QStringList
                 continue;
             const QString relative = underLibrary(file->path, libraries);
             const QFileInfo info(relative);
+            const QString suffix = info.suffix().toLower();
+            const bool levelFile = FileKinds::textCollections().contains(suffix) ||
+                                   FileKinds::slcCollections().contains(suffix);
             const QString replaced =
-                sok ? relative
-                    : QDir::cleanPath(info.path() + u'/' + info.completeBaseName() +
-                                      QStringLiteral(".sok"));
+                sok         ? relative
+                : levelFile ? QDir::cleanPath(info.path() + u'/' + info.completeBaseName() +
+                                              QStringLiteral(".sok"))
+                            : relative + QStringLiteral(".sok");
             for (const QString& name : {replaced, relative + QStringLiteral(".sok")})
                 if (!taken.contains(name)) {
                     taken.insert(name);
@@ -169,8 +175,10 @@ int attachCommand(const QStringList& arguments) {
         "as find reads them: one per line, or the solving snapshots of a collection) is looked "
         "up in the libraries; each level it solves gets it, turned into the level's orientation "
         "as stored. Every library file with a level found is written to FOLDER, under its path "
-        "in its library with .sok for its suffix (SLC and XSB written as SOK; where two files "
-        "would get one name, the one that is no .sok keeps its suffix: x.slc.sok): the file as "
+        "in its library with a level file's suffix (.xsb, .txt, .sol, .slc, .xml) turned into "
+        ".sok and .sok added to any other name (screen.1.sok; SLC and XSB are written as SOK; "
+        "where two files would get one name, the one that is no .sok keeps its suffix: "
+        "x.slc.sok): the file as "
         "it stands, every level with its title, notes and solutions, and the new solutions put "
         "in. A new solution goes before the first stored solution that ranks worse (fewer "
         "moves, then pushes, box lines, box changes, pushing sessions, player lines), else after "
