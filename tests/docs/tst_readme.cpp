@@ -138,6 +138,27 @@ class TestReadme : public QObject {
         }
     }
 
+    // The packages the README names for a build from source are the ones scripts/setup
+    // installs.
+    void buildPackagesAgree() {
+        const QString script = readFile(Source + QStringLiteral("/scripts/setup"));
+        const auto call =
+            QRegularExpression(QStringLiteral("ensure_packages((?:\\\\\n|[^\\n])*)")).match(script);
+        QVERIFY2(call.hasMatch(), "scripts/setup installs no packages");
+        QStringList installed = call.captured(1)
+                                    .replace(QStringLiteral("\\\n"), QStringLiteral(" "))
+                                    .split(u' ', Qt::SkipEmptyParts);
+        const QString readme = readmeLines().join(u' ');
+        const auto named =
+            QRegularExpression(QStringLiteral("these\\s+are\\s+the\\s+packages\\s+`([^`]+)`"))
+                .match(readme);
+        QVERIFY2(named.hasMatch(), "the README names no packages to build from source");
+        QStringList listed = named.captured(1).split(u' ', Qt::SkipEmptyParts);
+        installed.sort();
+        listed.sort();
+        QCOMPARE(listed, installed);
+    }
+
     void pastedSolutions_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("file");
