@@ -42,9 +42,13 @@ Query lineQuery(const SolutionLine& line) {
 bool forEachQuery(const QString& path, const QString& text, bool& unreadable,
                   const std::function<void(const Query&)>& lookUp) {
     if (!looksLikeCollection(text)) {
-        for (const SolutionLine& line : solutionLines(text))
+        const QList<SolutionLine> lines = solutionLines(text);
+        for (const SolutionLine& line : lines)
             lookUp(lineQuery(line));
-        return true;
+        // Nothing to work on is no success: an empty file, or one of comments only.
+        if (lines.isEmpty())
+            Progress::printLine(stderr, path + QStringLiteral(": no solution to look up"));
+        return !lines.isEmpty();
     }
     qsizetype told = 0;
     const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
