@@ -35,9 +35,14 @@ int main(int argc, char* argv[]) {
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     // Read as paths are (core/FilePath.h), not as Qt reads them: a file name that is no UTF-8
     // keeps its bytes and names its file.
+#ifdef Q_OS_UNIX
     QStringList arguments{QStringLiteral("morvalen-cli")};
     for (int i = 1; i < argc; ++i)
         arguments << pathFromBytes(argv[i]);
+#else
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.first() = QStringLiteral("morvalen-cli");
+#endif
     if (const auto done = parseOrAnswer(parser, arguments))
         return *done;
     if (parser.isSet(QStringLiteral("version"))) {

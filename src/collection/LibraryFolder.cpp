@@ -3,11 +3,6 @@
 #include "core/FilePath.h"
 
 #include <algorithm>
-#include <vector>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 QString unreadableFolder(const QString& path) {
@@ -24,25 +19,13 @@ bool readsAsFile(FileType type) {
     return type == FileType::Regular || type == FileType::Missing;
 }
 
-// A folder whose files cannot be listed or reached is said once, as a file that cannot be
-// read is.
-bool isReadableFolder(const QString& path) {
-#ifdef Q_OS_UNIX
-    return ::access(pathBytes(path).constData(), R_OK | X_OK) == 0;
-#else
-    return isReadablePath(path);
-#endif
-}
-
-QString joined(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 // Lists `folder` and its subfolders into `listed`; false when `found` said stop.
 bool listTree(const QString& folder, QStringList& listed, QStringList& problems,
               const std::function<bool(qsizetype)>& found, qsizetype before) {
+    // A folder whose files cannot be listed or reached is said once, as a file that cannot be
+    // read is.
     QList<FolderEntry> entries;
-    if (!isReadableFolder(folder) || !listFolder(folder, entries)) {
+    if (!listFolder(folder, entries)) {
         problems << unreadableFolder(folder);
         return true;
     }
@@ -52,7 +35,7 @@ bool listTree(const QString& folder, QStringList& listed, QStringList& problems,
     for (const FolderEntry& entry : std::as_const(entries)) {
         if (entry.name.startsWith(u'.'))
             continue; // hidden
-        const QString path = joined(folder, entry.name);
+        const QString path = pathIn(folder, entry.name);
         // Symbolic links to folders are not followed, so a link loop cannot trap the walk.
         const FileType type = entry.type == FileType::Link ? fileTypeOf(path) : entry.type;
         if (type == FileType::Folder) {

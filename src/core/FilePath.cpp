@@ -89,6 +89,10 @@ QByteArray pathBytes(QStringView path) {
     return bytes;
 }
 
+QString pathIn(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 QString fileTypeName(FileType type) {
     switch (type) {
     case FileType::Missing:
@@ -153,10 +157,6 @@ FileType typeOfEntry(unsigned char type) {
         return FileType::Missing; // not told: looked up
     }
 }
-
-QString joined(const QString& folder, const QString& name) {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 } // namespace
 
 FileType fileTypeOf(const QString& path, bool followLinks) {
@@ -168,7 +168,11 @@ FileType fileTypeOf(const QString& path, bool followLinks) {
 }
 
 bool listFolder(const QString& folder, QList<FolderEntry>& entries) {
-    DIR* dir = ::opendir(pathBytes(folder).constData());
+    const QByteArray bytes = pathBytes(folder);
+    // Without the right to pass through it, its names are listed but its files never reached.
+    if (::access(bytes.constData(), R_OK | X_OK) != 0)
+        return false;
+    DIR* dir = ::opendir(bytes.constData());
     if (!dir)
         return false;
     bool whole = true;
@@ -184,7 +188,7 @@ bool listFolder(const QString& folder, QList<FolderEntry>& entries) {
             continue;
         FolderEntry listed{pathFromBytes(name), typeOfEntry(entry->d_type)};
         if (listed.type == FileType::Missing)
-            listed.type = fileTypeOf(joined(folder, listed.name), false);
+            listed.type = fileTypeOf(pathIn(folder, listed.name), false);
         entries << std::move(listed);
     }
     ::closedir(dir);
@@ -239,7 +243,7 @@ FileType fileTypeOf(const QString& path, bool followLinks) {
 
 bool listFolder(const QString& folder, QList<FolderEntry>& entries) {
     const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
+    if (!dir.exists() || !dir.isReadable() || !QFileInfo(folder).isExecutable())
         return false;
     for (const QString& name :
          dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))

@@ -44,12 +44,15 @@ FileType fileTypeOf(const QString& path, bool followLinks = true);
 QString fileTypeName(FileType type);
 
 // The entries of a folder, "." and ".." left out, each named by its name in the folder and
-// typed as it is (a symbolic link as Link); false when the folder cannot be listed.
+// typed as it is (a symbolic link as Link); false when the folder cannot be listed or its
+// files cannot be reached (no permission to read it or to pass through it).
 struct FolderEntry {
     QString name;
     FileType type = FileType::Other;
 };
 bool listFolder(const QString& folder, QList<FolderEntry>& entries);
+// The path of an entry of a folder.
+QString pathIn(const QString& folder, const QString& name);
 
 // Whether the file can be opened for reading (its permissions, not its type).
 bool isReadablePath(const QString& path);
