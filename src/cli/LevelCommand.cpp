@@ -91,8 +91,9 @@ class Batch {
         if (options_.sok) {
             const QStringList notes =
                 options_.stats ? QStringList{level.statistics} : QStringList{};
-            out = writeSok(
-                sokLevel(title.isEmpty() ? where : title, level.board, level.solution, notes));
+            // The title as every title printed is shown: a terminal shows this text too.
+            out = writeSok(sokLevel(printableLine(title.isEmpty() ? where : title), level.board,
+                                    level.solution, notes));
         } else {
             out = QStringLiteral("; ") + printableLine(where) + u'\n';
             for (const QString& row : level.board)
@@ -137,7 +138,8 @@ int levelCommand(const QStringList& arguments) {
         "goals, boxes and the man) is written into DIR, named after the level's title in a "
         "collection, else after the file's name without its folder and the line "
         "(microban.txt:3 as microban.txt_3, standard input as stdin): / \\ : * ? \" < > | and "
-        "control characters made _, at most 100 characters (and 200 bytes), _ put before an "
+        "control, format and separator characters made _, at most 100 characters (and 200 bytes), "
+        "_ put before an "
         "empty name or one starting with a dot, and numbered when two are alike, in any case "
         "(name.png, name (2).png); a file of the same name is replaced. With --gif, an "
         "animated GIF of each solution played on its level is written the same way: the start, "

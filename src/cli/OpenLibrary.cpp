@@ -3,8 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "collection/LibraryCache.h"
+#include "core/FilePath.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
 
 OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress) {
@@ -22,7 +22,7 @@ OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& p
     };
     for (const QString& path : libraries) {
         // A link that leads nowhere is there, and is said as the file it cannot read.
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (fileTypeOf(path, false) == FileType::Missing) {
             printError(QStringLiteral("%1: no such file or folder").arg(path));
             opened.unreadable = true;
         } else {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
+#include "core/FilePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,8 +33,16 @@ int main(int argc, char* argv[]) {
                                  QStringLiteral("COMMAND [OPTIONS] [FILE...]"));
     // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    // Read as paths are (core/FilePath.h), not as Qt reads them: a file name that is no UTF-8
+    // keeps its bytes and names its file.
+#ifdef Q_OS_UNIX
+    QStringList arguments{QStringLiteral("morvalen-cli")};
+    for (int i = 1; i < argc; ++i)
+        arguments << pathFromBytes(argv[i]);
+#else
     QStringList arguments = QCoreApplication::arguments();
     arguments.first() = QStringLiteral("morvalen-cli");
+#endif
     if (const auto done = parseOrAnswer(parser, arguments))
         return *done;
     if (parser.isSet(QStringLiteral("version"))) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/FileName.h"
 
-#include <QRegularExpression>
+#include "core/TextRoutines.h"
 
 namespace {
 constexpr qsizetype LongestName = 100;
@@ -10,9 +10,20 @@ constexpr qsizetype LongestNameBytes = 200;
 } // namespace
 
 QString fileNameFor(const QString& title) {
-    static const QRegularExpression refused(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
-    QString name = title;
-    name.replace(refused, QStringLiteral("_"));
+    QString name;
+    name.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title[i];
+        if (c.isHighSurrogate() && i + 1 < title.size() && title[i + 1].isLowSurrogate()) {
+            const char32_t pair = QChar::surrogateToUcs4(c, title[i + 1]);
+            name += isUnprintable(pair) ? QStringView(u"_") : QStringView(title).sliced(i, 2);
+            ++i;
+        } else {
+            name += isUnprintable(c.unicode()) || QStringView(u"/\\:*?\"<>|").contains(c)
+                        ? QChar(u'_')
+                        : c;
+        }
+    }
     qsizetype keep = std::min(name.size(), LongestName);
     while (keep > 0 && name.left(keep).toUtf8().size() > LongestNameBytes)
         --keep;

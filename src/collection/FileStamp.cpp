@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/FileStamp.h"
+#include "core/FilePath.h"
 
 #include <QFileInfo>
 #include <chrono>
@@ -12,7 +13,7 @@ FileStamp FileStamp::of(const QString& path) {
     FileStamp stamp;
 #ifdef Q_OS_UNIX
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(pathBytes(path).constData(), &st) != 0)
         return stamp;
     stamp.device = quint64(st.st_dev);
     stamp.inode = quint64(st.st_ino);

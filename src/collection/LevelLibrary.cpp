@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/LevelLibrary.h"
 #include "collection/PackedBoard.h"
+#include "core/FilePath.h"
 
 bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step) {
     Reuse none;
@@ -41,7 +42,7 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& probl
                            const LibraryStep& step) {
     LibraryProgress progress;
     const auto goOn = [&] { return !step || step(progress); };
-    QList<QFileInfo> found;
+    QStringList found;
     if (!listLibraryPath(path, found, problems, [&](qsizetype files) {
             progress.filesFound = files;
             return goOn();
@@ -49,12 +50,11 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& probl
         return false;
     progress.listed = true;
     progress.filesFound = found.size();
-    const bool inFolder = QFileInfo(path).isDir();
+    const bool inFolder = fileTypeOf(path) == FileType::Folder;
     qsizetype levels = 0;
     for (const auto& file : files_)
         levels += qsizetype(file->levels.size());
-    for (const QFileInfo& entry : std::as_const(found)) {
-        const QString file = entry.filePath();
+    for (const QString& file : std::as_const(found)) {
         std::shared_ptr<const LibraryFile> kept = reuse.take(file);
         if (!kept || !kept->stamp.proves(FileStamp::of(file)))
             kept = readFile(file, inFolder, problems);

@@ -4,8 +4,8 @@
 #include "collection/PackedBoard.h"
 #include "collection/SokReader.h"
 #include "collection/TextFile.h"
+#include "core/FilePath.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -54,7 +54,7 @@ LibraryFileReading readContent(const QString& path, bool inFolder) {
     QString why;
     const QString text = readTextFile(path, why);
     if (!why.isEmpty()) {
-        if (!otherKind || !QFileInfo(path).isReadable())
+        if (!otherKind || !isReadablePath(path))
             reading.problem = QStringLiteral("%1: %2").arg(path, why);
         else
             reading.file = std::move(file); // no collection, kept as one with no levels

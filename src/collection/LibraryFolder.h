@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFileInfo>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,9 +18,11 @@ using LibraryStep = std::function<bool(const LibraryProgress&)>;
 
 // The files a library path names, in the order of their paths: the file itself, or every file
 // of a folder and its subfolders (symbolic links to folders not followed, hidden files and
-// folders, devices, pipes and sockets left out; a link that leads nowhere kept, to be said as a
-// file that cannot be read). Each folder that cannot be listed adds "PATH: the folder cannot be
-// read" to `problems`. `found` is told the count after each file found and answers whether to
-// go on; false when it said stop.
-bool listLibraryPath(const QString& path, QList<QFileInfo>& files, QStringList& problems,
+// folders left out; a link that leads nowhere kept, to be said as a file that cannot be read).
+// Names that are no UTF-8 are kept byte for byte (core/FilePath.h). Each folder that cannot be
+// listed adds "PATH: the folder cannot be read" to `problems`, and each entry that is neither a
+// file nor a folder, given or listed (a named pipe, a socket, a device), "PATH: passed over: a
+// named pipe" (or what it is): it is never opened. `found` is told the count after each file
+// found and answers whether to go on; false when it said stop.
+bool listLibraryPath(const QString& path, QStringList& files, QStringList& problems,
                      const std::function<bool(qsizetype found)>& found);

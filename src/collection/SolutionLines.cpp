@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/SolutionLines.h"
+#include "core/TextRoutines.h"
 
 namespace {
 QStringView withoutLeadingSpaces(QStringView line) {
@@ -20,18 +21,12 @@ bool isBlankText(QStringView text) {
 QList<SolutionLine> solutionLines(QStringView text) {
     QList<SolutionLine> lines;
     int number = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype end = text.indexOf(u'\n', start);
-        QStringView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
-        if (end >= 0 && line.endsWith(u'\r'))
-            line.chop(1);
+    anyLine(text, [&](QStringView line) {
         ++number;
-        start = end < 0 ? text.size() : end + 1;
         const QStringView rest = withoutLeadingSpaces(line);
-        if (isBlankText(line) || rest.startsWith(u';') || rest.startsWith(u"::"))
-            continue;
-        lines.append({number, line});
-    }
+        if (!isBlankText(line) && !rest.startsWith(u';') && !rest.startsWith(u"::"))
+            lines.append({number, line});
+        return false;
+    });
     return lines;
 }

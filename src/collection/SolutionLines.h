@@ -4,9 +4,10 @@
 #include <QList>
 #include <QStringView>
 
-// A text of solutions one per line, as a batch file holds them. A line ends at a LF, and the
-// CR of a CR LF is dropped; everything else stays for the intake to judge as it judges the
-// solution box, which trims only spaces (a tab, a no-break space or a lone CR is a bad symbol).
+// A text of solutions one per line, as a batch file holds them. Lines are split as every text's
+// lines are (anyLine: at LF, CR LF or a lone CR); everything else stays for the intake to judge
+// as it judges the solution box, which trims only spaces (a tab or a no-break space is a bad
+// symbol).
 // A blank line, or one that starts with ";" or "::" after its spaces, holds no solution.
 struct SolutionLine {
     int number = 0; // 1-based

@@ -3,9 +3,9 @@
 #include "collection/SlcEncoding.h"
 #include "collection/SlcReader.h"
 #include "collection/SokReader.h"
+#include "core/FilePath.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -66,15 +66,9 @@ QString readTextDevice(QIODevice& device, QString& why) {
 }
 
 QString readTextFile(const QString& path, QString& why) {
-    if (QFileInfo(path).isDir()) {
-        why = QStringLiteral("is a directory");
+    QFile file;
+    if (!openForReading(file, path, why))
         return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return {};
-    }
     return readTextDevice(file, why);
 }
 

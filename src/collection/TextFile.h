@@ -11,7 +11,8 @@ class QIODevice;
 constexpr qint64 LargestTextFile = qint64(64) << 20;
 
 // The text of a file, or of a device read to its end. A directory, a larger input, one that
-// cannot be read and binary data (a NUL byte) give an empty text and `why`.
+// cannot be read and binary data (a NUL byte) give an empty text and `why`. The file is opened
+// without waiting (openForReading): a named pipe with no one writing to it reads as empty.
 QString readTextFile(const QString& path, QString& why);
 QString readTextDevice(QIODevice& device, QString& why);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TextRoutines.h"
+#include "core/FilePath.h"
 
 #include <QLocale>
 
@@ -83,24 +84,65 @@ QString numberWithBlank(int64_t value) {
     return value < 0 ? QString::number(value) : u' ' + QString::number(value);
 }
 
+bool isUnprintable(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    if (c < 0xAD) // the first format character
+        return false;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+namespace {
+// The character at `i` and how many UTF-16 units it takes: a half of a surrogate pair alone is
+// a character of its own.
+char32_t characterAt(QStringView text, qsizetype i, qsizetype& units) {
+    const char16_t u = text[i].unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(u, text[i + 1].unicode());
+    }
+    units = 1;
+    return u;
+}
+
+QString hex(char32_t c, int digits, bool capitals = false) {
+    const QString number = QStringLiteral("%1").arg(uint(c), digits, 16, QChar(u'0'));
+    return capitals ? number.toUpper() : number;
+}
+} // namespace
+
 QString printableLine(QStringView text) {
-    const auto isControl = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
-    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return isControl(c.unicode()); }))
+    qsizetype units = 1;
+    qsizetype first = 0;
+    while (first < text.size() && !isUnprintable(characterAt(text, first, units)))
+        first += units;
+    if (first == text.size())
         return text.toString();
     QString line;
     line.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!isControl(u))
-            line += c;
-        else if (u == u'\n')
+    line += text.first(first);
+    for (qsizetype i = first; i < text.size(); i += units) {
+        const char32_t c = characterAt(text, i, units);
+        if (!isUnprintable(c))
+            line += text.sliced(i, units);
+        else if (c == u'\n')
             line += QStringLiteral("\\n");
-        else if (u == u'\r')
+        else if (c == u'\r')
             line += QStringLiteral("\\r");
-        else if (u == u'\t')
+        else if (c == u'\t')
             line += QStringLiteral("\\t");
+        else if (c <= 0x9F)
+            line += QStringLiteral("\\x") + hex(c, 2);
+        else if (c <= 0xFFFF && isPathByte(char16_t(c)))
+            line += QStringLiteral("\\x") + hex(pathByteOf(char16_t(c)), 2, true);
+        else if (c <= 0xFFFF)
+            line += QStringLiteral("\\u") + hex(c, 4);
         else
-            line += QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'));
+            line += QStringLiteral("\\U") + hex(c, 8);
     }
     return line;
 }

@@ -36,9 +36,16 @@ inline QChar asciiLower(QChar c) {
     return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
 }
 
-// A text shown as one line of a terminal or a list: control characters (C0, DEL and C1) are
-// written as escapes, \n \r \t or \xHH, so that a title or a file name can neither break the
-// line nor steer the terminal.
+// Whether a character is never shown as it is, in a line or in a file name: a control character
+// (C0, DEL, C1), a format character (a direction override, a zero width space, a byte order
+// mark...), a line or paragraph separator, or half of a surrogate pair alone (a byte of a path
+// that is no UTF-8, core/FilePath.h).
+bool isUnprintable(char32_t c);
+
+// A text shown as one line of a terminal or a list: each unprintable character is written as an
+// escape, so that a title or a file name can neither break the line, steer the terminal nor
+// turn or hide the text around it. \n, \r and \t; \xhh for another control character; \xHH,
+// in capitals, for a byte of a path that is no UTF-8; \uhhhh or \Uhhhhhhhh for the rest.
 QString printableLine(QStringView text);
 
 // Calls `stop` with each line of a text (split at LF, CR LF and lone CR; a break at the end

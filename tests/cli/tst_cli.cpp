@@ -68,7 +68,7 @@ class TstCli : public QObject {
         QTest::newRow("a tab is a bad symbol, not a blank") << QStringList{} << "R\t\n R\n" << "; -:2\n#####\n#@$.#\n#####\n\n" << "-:1: does not end with a push: a tab stands after the last letter 'R'\n" << 1;
         QTest::newRow("a line of a tab is judged") << QStringList{} << "\t\n" << "" << "-:1: does not end with a push\n" << 1;
         QTest::newRow("a no-break space stays") << QStringList{} << "R\u00A0" << "" << "-:1: does not end with a push\n" << 1;
-        QTest::newRow("a lone CR stays in its line") << QStringList{} << "R\rR\n" << "" << "-:1: letter 2 'U+000d': not one of l u r d L U R D\n" << 1;
+        QTest::newRow("a lone CR ends its line, as in a collection") << QStringList{} << "R\rR\n" << "; -:1\n#####\n#@$.#\n#####\n\n; -:2\n#####\n#@$.#\n#####\n\n" << "" << 0;
         QTest::newRow("comment after spaces") << QStringList{} << "  ; R\nR" << "; -:2\n#####\n#@$.#\n#####\n\n" << "" << 0;
         QTest::newRow("run-length after spaces") << QStringList{"--rle"} << " 2rR \r\n" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
         QTest::newRow("byte order mark before a section title") << QStringList{} << "\uFEFFSolution\nR\n" << "; -:1\n#####\n#@$.#\n#####\n\n" << "" << 0;

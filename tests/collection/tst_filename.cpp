@@ -14,6 +14,10 @@ class TstFileName : public QObject {
         QTest::newRow("plain") << "Microban 1" << "Microban 1";
         QTest::newRow("refused characters") << "a/b\\c:d*e?f\"g<h>i|j" << "a_b_c_d_e_f_g_h_i_j";
         QTest::newRow("control characters") << QStringLiteral("a\tb\nc\x01\x1f") << "a_b_c__";
+        QTest::newRow("DEL and C1 controls") << QStringLiteral("a\x7f\u0085b\u009b") << "a__b_";
+        QTest::newRow("format and separator characters") << QStringLiteral("a\u202Eb\u200Bc\u2028d\u2029e\uFEFF") << "a_b_c_d_e_";
+        QTest::newRow("a format character beyond 16 bits is one _") << QStringLiteral("a\U000E0041b") << "a_b";
+        QTest::newRow("a byte of a name that is no UTF-8") << QStringLiteral("caf") + QChar(0xDCE9) + ".lurd_1" << "caf_.lurd_1";
         QTest::newRow("a source and line") << "microban.lurd:12" << "microban.lurd_12";
         QTest::newRow("kept as they are") << "Level 1 (mirrored), #2 – Ünïcode" << "Level 1 (mirrored), #2 – Ünïcode";
         QTest::newRow("at most 100 characters") << QString(150, u'x') << QString(100, u'x');

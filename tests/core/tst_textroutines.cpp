@@ -106,6 +106,32 @@ class TstTextRoutines : public QObject {
         QCOMPARE(asciiUpper(u'\u0131'), QChar(u'\u0131')); // dotless i stays
         QCOMPARE(asciiLower(u'['), QChar(u'['));
     }
+    // clang-format off
+    void printableLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("plain, with letters of any script") << "Microban 1 – Ünïcode 一" << "Microban 1 – Ünïcode 一";
+        QTest::newRow("a pair of surrogates is one character") << "a" + emoji << "a" + emoji;
+        QTest::newRow("line breaks and tab") << "a\nb\rc\td" << "a\\nb\\rc\\td";
+        QTest::newRow("a terminal's escape and DEL") << "\x1b[2J\x7f" << "\\x1b[2J\\x7f";
+        QTest::newRow("C1 controls") << QStringLiteral("a\u0085b\u009bc") << "a\\x85b\\x9bc";
+        QTest::newRow("direction override") << QStringLiteral("evil\u202Etxt.exe") << "evil\\u202etxt.exe";
+        QTest::newRow("zero width space and byte order mark") << QStringLiteral("a\u200Bb\uFEFF") << "a\\u200bb\\ufeff";
+        QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c") << "a\\u2028b\\u2029c";
+        QTest::newRow("a format character beyond 16 bits") << QStringLiteral("a\U000E0041b") << "a\\U000e0041b";
+        QTest::newRow("a byte of a name that is no UTF-8, in capitals") << QStringLiteral("caf") + QChar(0xDCE9) + ".sok" << "caf\\xE9.sok";
+        QTest::newRow("the byte 0x9B apart from the character U+009B") << QString(QChar(0xDC9B)) + QChar(0x9B) << "\\x9B\\x9b";
+        QTest::newRow("a high surrogate alone") << QString(QChar(0xD800)) + u'a' << "\\ud800a";
+        QTest::newRow("a low surrogate alone, not of a byte") << QString(QChar(0xDC00)) << "\\udc00";
+        QTest::newRow("a no-break space stays") << QStringLiteral("a\u00A0b") << QStringLiteral("a\u00A0b");
+    }
+    // clang-format on
+    void printableLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(::printableLine(text), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTextRoutines)

@@ -2,6 +2,8 @@
 #include "window/MainWindow.h"
 
 #include "collection/SokReader.h"
+#include "collection/SolutionLines.h"
+#include "core/TextRoutines.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
 #include "window/SolutionPicker.h"
@@ -268,10 +270,16 @@ class TstFiles : public QObject {
                               failure[QStringLiteral("message")].toString()}),
                      expected);
 
+            // level takes a solution a line, and a line break inside (a lone CR too) makes two.
+            if (solutionLines(decodeText(bytes)).size() > 1)
+                continue;
             const CliResult level = runCli({QStringLiteral("level"), where}, input);
             QCOMPARE(level.status, kind.isEmpty() ? 0 : 1);
+            // Printed as every line is: a line separator escaped.
             QCOMPARE(level.err,
-                     kind.isEmpty() ? QString() : where + QStringLiteral(":1: ") + message + u'\n');
+                     kind.isEmpty()
+                         ? QString()
+                         : printableLine(where + QStringLiteral(":1: ") + message) + u'\n');
             QCOMPARE(level.out.startsWith(QStringLiteral("; ") + where + QStringLiteral(":1\n")),
                      kind.isEmpty());
         }
