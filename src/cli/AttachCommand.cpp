@@ -11,6 +11,7 @@
 #include "collection/ReadOnlyLibrary.h"
 #include "collection/Symmetry.h"
 #include "collection/TextFile.h"
+#include "core/FilePath.h"
 #include "core/SaveWhole.h"
 #include "core/TextRoutines.h"
 
@@ -51,22 +52,32 @@ struct Line {
     std::vector<Find> finds;
 };
 
+// A path made absolute and clean by its text alone: a name's bytes that are no UTF-8 stay
+// as they are (FilePath), which Qt's own path functions would lose.
+QString absoluteText(const QString& path) {
+    return QDir::cleanPath(path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path);
+}
+
+// The last name of a path.
+QString lastName(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 // The path of a library file under the library that holds it: a file given as a library is
 // its own name.
 QString underLibrary(const QString& file, const QStringList& libraries) {
+    const QString absolute = absoluteText(file);
     for (const QString& library : libraries) {
-        const QFileInfo info(library);
-        if (!info.isDir()) {
+        if (fileTypeOf(library) != FileType::Folder) {
             if (file == library)
-                return info.fileName();
+                return lastName(library);
             continue;
         }
-        const QString relative =
-            QDir(info.absoluteFilePath()).relativeFilePath(QFileInfo(file).absoluteFilePath());
-        if (!relative.startsWith(QStringLiteral("../")))
-            return relative;
+        const QString folder = absoluteText(library);
+        if (absolute.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'))
+            return absolute.mid(folder.size() + (folder.endsWith(u'/') ? 0 : 1));
     }
-    return QFileInfo(file).fileName();
+    return lastName(file);
 }
 
 // The name each library file is written under: its path under its library with .sok for a
@@ -76,22 +87,26 @@ QString underLibrary(const QString& file, const QStringList& libraries) {
 QHash<QString, QString> outputNames(const LibraryFiles& files, const QStringList& libraries) {
     QHash<QString, QString> names;
     QSet<QString> taken;
-    const auto isSok = [](const QString& path) {
-        return QFileInfo(path).suffix().compare(u"sok", Qt::CaseInsensitive) == 0;
+    // Where a path's suffix starts (its dot), or -1: by the text, as the names are kept.
+    const auto suffixAt = [](const QString& path) {
+        const qsizetype dot = path.lastIndexOf(u'.');
+        return dot > path.lastIndexOf(u'/') + 1 ? dot : qsizetype(-1);
+    };
+    const auto suffixOf = [&](const QString& path) {
+        const qsizetype dot = suffixAt(path);
+        return dot < 0 ? QString() : path.mid(dot + 1).toLower();
     };
     for (const bool sok : {true, false})
         for (const auto& file : files) {
-            if (isSok(file->path) != sok)
+            if ((suffixOf(file->path) == u"sok") != sok)
                 continue;
             const QString relative = underLibrary(file->path, libraries);
-            const QFileInfo info(relative);
-            const QString suffix = info.suffix().toLower();
+            const QString suffix = suffixOf(relative);
             const bool levelFile = FileKinds::textCollections().contains(suffix) ||
                                    FileKinds::slcCollections().contains(suffix);
             const QString replaced =
                 sok         ? relative
-                : levelFile ? QDir::cleanPath(info.path() + u'/' + info.completeBaseName() +
-                                              QStringLiteral(".sok"))
+                : levelFile ? relative.left(suffixAt(relative)) + QStringLiteral(".sok")
                             : relative + QStringLiteral(".sok");
             for (const QString& name : {replaced, relative + QStringLiteral(".sok")})
                 if (!taken.contains(name)) {
@@ -105,8 +120,7 @@ QHash<QString, QString> outputNames(const LibraryFiles& files, const QStringList
 // Whether anything stands under the name: a file, a folder, a pipe, or a link, even one that
 // leads nowhere (which the write would otherwise follow).
 bool takenName(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return fileTypeOf(path, false) != FileType::Missing;
 }
 
 QString existsMessage(const QString& target) {
@@ -237,7 +251,8 @@ int attachCommand(const QStringList& arguments) {
         return usageError(arguments.first(),
                           QStringLiteral("no folder to write to (--out FOLDER)"));
     const QString folder = parser.value(out);
-    if (const QFileInfo info(folder); info.exists() && !info.isDir())
+    if (const FileType type = fileTypeOf(folder);
+        type != FileType::Missing && type != FileType::Folder)
         return usageError(arguments.first(),
                           QStringLiteral("%1 is not a folder: --out names the folder the "
                                          "collections are written to")
@@ -250,7 +265,7 @@ int attachCommand(const QStringList& arguments) {
             QStringLiteral("%1 is %2: write to a folder outside it").arg(folder, inside));
     QStringList files = parser.positionalArguments();
     for (const QString& path : std::as_const(files))
-        if (QFileInfo(path).isDir())
+        if (fileTypeOf(path) == FileType::Folder)
             return usageError(
                 arguments.first(),
                 QStringLiteral("%1 is a folder: give each library with its own --in").arg(path));

@@ -1,8 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/ReadOnlyLibrary.h"
+#include "core/FilePath.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
+
+namespace {
+// The path with every link and ".." in it followed, by its bytes; empty when it leads nowhere.
+QString realPath(const QString& path) {
+    char* real = ::realpath(pathBytes(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString resolved = pathFromBytes(real);
+    std::free(real);
+    return resolved;
+}
+} // namespace
 
 QString resolvedPath(const QString& path) {
     // The part that exists resolved by the file system, which follows links and ".." as it
@@ -10,7 +24,7 @@ QString resolvedPath(const QString& path) {
     QString existing = QFileInfo(path).absoluteFilePath();
     QStringList rest;
     while (true) {
-        const QString real = QFileInfo(existing).canonicalFilePath();
+        const QString real = realPath(existing);
         if (!real.isEmpty())
             return QDir::cleanPath(rest.isEmpty() ? real : real + u'/' + rest.join(u'/'));
         const qsizetype slash = existing.lastIndexOf(u'/');
@@ -35,7 +49,7 @@ bool within(const QString& path, const QString& folder) {
 
 ReadOnlyLibrary::ReadOnlyLibrary(const QStringList& libraries) : libraries_(libraries) {
     for (const QString& library : libraries)
-        folders_ << (QFileInfo(library).isDir() ? resolvedPath(library) : QString());
+        folders_ << (fileTypeOf(library) == FileType::Folder ? resolvedPath(library) : QString());
 }
 
 QString ReadOnlyLibrary::inFolder(const QString& resolved) const {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SaveWhole.h"
+#include "core/FilePath.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -80,7 +81,7 @@ QString saveWhole(const QString& path, const QByteArray& bytes, SaveOver over) {
             target = canonical.isEmpty() ? link.symLinkTarget() : canonical;
         }
     }
-    const QByteArray name = QFile::encodeName(target);
+    const QByteArray name = pathBytes(target);
     // The entry itself, not what a link names, unless it is written through.
     struct stat existing;
     const bool exists = (over == SaveOver::ThroughLink ? ::stat(name.constData(), &existing)
@@ -156,7 +157,7 @@ QString makeFoldersWithin(const QString& folder, const QString& relative) {
         if (name == u"." || name == u"..")
             return QStringLiteral("%1: a folder name that leads elsewhere").arg(path);
 #ifdef Q_OS_UNIX
-        const QByteArray bytes = QFile::encodeName(path);
+        const QByteArray bytes = pathBytes(path);
         if (::mkdir(bytes.constData(), 0777) != 0 && errno != EEXIST)
             return QStringLiteral("%1: the folder cannot be made: %2")
                 .arg(path, systemReason(errno));

@@ -3,6 +3,7 @@
 // planted at the names written, folders reached through links, two runs at once, a library
 // that changes meanwhile, a full disk. The library is proved unchanged byte for byte each time.
 #include "Cli.h"
+#include "core/FilePath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray hooks = "Hook\n#####\n#@  #\n# $ #\n#.  #\n#####\n\nSolution (slow)\nrlrDrdL\n";
@@ -269,6 +272,37 @@ class TstWrites : public QObject {
                  qPrintable(err));
         QCOMPARE(attach.exitCode(), 2);
         QCOMPARE(QDir(scene.path("D")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Output names keep the library's own: a name's bytes that are no UTF-8 stay as they
+    // were, a level file's suffix becomes .sok and any other name gets .sok added.
+    void outputNamesKeepTheirBytes() {
+        Scene scene;
+        QVERIFY(QDir().mkpath(scene.path("N")));
+        const QByteArray folder = QFile::encodeName(scene.path("N"));
+        for (const QByteArray& name :
+             {QByteArray("caf\xE9.sok"), QByteArray("screen.1"), QByteArray("x.XSB")}) {
+            QFile file;
+            const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+            file.write(hooks);
+        }
+        QVERIFY(scene.write("s.txt", solution));
+        const CliResult result = runCli(
+            {"attach", "--in", scene.path("N"), "--out", scene.path("O"), scene.path("s.txt")});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.err.contains(QStringLiteral("/caf\\xE9.sok: Hook: added")),
+                 qPrintable(result.err));
+        const QByteArray out = QFile::encodeName(scene.path("O"));
+        for (const QByteArray& name :
+             {QByteArray("caf\xE9.sok"), QByteArray("screen.1.sok"), QByteArray("x.sok")}) {
+            struct stat st;
+            QVERIFY2(::lstat((out + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode),
+                     name.constData());
+        }
+        QList<FolderEntry> entries;
+        QVERIFY(listFolder(scene.path("O"), entries));
+        QCOMPARE(entries.size(), 3); // nothing else, nothing half-written
     }
 
     // The pictures of level replace a link planted at a picture's name, never write through it.
