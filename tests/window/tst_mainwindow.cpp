@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,25 @@ QWidget* nextTabStop(QWidget* from) {
 } // namespace
 
 // The real window under the offscreen platform: layout, start-up, wiring.
+// Calls `look` each time the window takes its pending events, as a run lets it between
+// steps: an event that posts itself again whenever it is handled, so that it is handled once
+// in every pass, however fast or slow the machine.
+class EachEventPass : public QObject {
+  public:
+    explicit EachEventPass(std::function<void()> look) : look_(std::move(look)) { post(); }
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        look_();
+        post();
+        return true;
+    }
+
+  private:
+    void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+    std::function<void()> look_;
+};
+
 class TstMainWindow : public QObject {
     Q_OBJECT
   private slots:
@@ -675,10 +695,10 @@ class TstMainWindow : public QObject {
         // A long box of text, and a man walking far to the right of the map boxes.
         w.setText(TextBox::txtSolution,
                   QString(60, u'r') + QStringLiteral("lr").repeated(800) + u'R');
-        int looks = 0;
+        // Where each box showed its mark whenever the run let the window take its events.
+        QSet<QString> seen;
         QStringList missed;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
+        const auto look = [&] {
             for (const char* name : {"txtSolution", "txtUsedMap", "txtSolvedMap"}) {
                 auto* box = static_cast<QPlainTextEdit*>(w.control(QString::fromLatin1(name)));
                 const QString shown = box->document()->toRawText();
@@ -687,15 +707,22 @@ class TstMainWindow : public QObject {
                                    : shown.indexOf(u'@');
                 if (at < 0)
                     continue;
-                ++looks;
+                seen << QString::fromLatin1(name);
                 if (!inView(box, int(at) + 1) && !missed.contains(QLatin1String(name)))
                     missed << QString::fromLatin1(name);
             }
-        });
-        poll.start(0);
-        button(w, "cmdRetrieve")->click();
-        poll.stop();
-        QVERIFY(looks > 100);
+        };
+        // The run shows its first step as soon as the window is ready to show again, however
+        // long its last refresh took on this machine; then every refresh is looked at.
+        QTRY_VERIFY_WITH_TIMEOUT(w.readyToShow(), 10000);
+        {
+            EachEventPass during(look);
+            button(w, "cmdRetrieve")->click();
+        }
+        // The solution's split and the man on the used map stand in every refresh of the run;
+        // the solved map's man only in some, looked at when they came.
+        for (const char* name : {"txtSolution", "txtUsedMap"})
+            QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u' ')));
         QCOMPARE(caption(w, "lblValidSolution"), QStringLiteral("YES"));
     }
