@@ -16,7 +16,10 @@ QSettings settings() {
 } // namespace
 
 QString WindowSettings::lastFolder() {
-    return settings().value(LastFolderKey, QDir::homePath()).toString();
+    // A folder removed since is no place to start a dialog in: the dialog would open its
+    // parent with the missing folder's name filled in as a file name.
+    const QString folder = settings().value(LastFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 void WindowSettings::rememberFolder(const QString& path) {

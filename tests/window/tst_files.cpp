@@ -7,6 +7,7 @@
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
 #include "window/SolutionPicker.h"
+#include "window/WindowSettings.h"
 
 #include "Cli.h"
 #include "NextBox.h"
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -145,6 +147,16 @@ class TstFiles : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The dialogs start in the folder last used while it is there, else in the home folder.
+    void lastFolderGone() {
+        auto folder = std::make_unique<QTemporaryDir>();
+        const QString path = folder->path();
+        WindowSettings::rememberFolder(folder->filePath(QStringLiteral("a.lurd")));
+        QCOMPARE(WindowSettings::lastFolder(), path);
+        folder.reset();
+        QCOMPARE(WindowSettings::lastFolder(), QDir::homePath());
+    }
 
     void openPlainFile() {
         QTemporaryDir dir;
