@@ -42,7 +42,8 @@ class WindowOps {
     // a map of kind None when the maps are cleared.
     virtual void drawBoard(const MapCells& map) { (void)map; }
     // The replay of the run that ended, to step through; `failure` says why an invalid run
-    // stopped at its last step. It holds until the next drawBoard().
+    // stopped at its last step. A run refused before any step (no final push, too long) has
+    // no replay: only its `failure`. It holds until the next drawBoard().
     virtual void drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure) {
         (void)timeline;
         (void)failure;

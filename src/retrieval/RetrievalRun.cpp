@@ -73,6 +73,9 @@ void MorvalenForm::DrawIdleBoard() {
         displays_.redrawUsedBoard();
     } else {
         w_.drawBoard(MapCells{});
+        // Refused before any step: no replay, but the reason, as after any other failed run.
+        if (result_.failure.kind != FailureKind::None)
+            w_.drawTimeline(nullptr, failureMessage(result_.failure));
     }
 }
 

@@ -221,7 +221,7 @@ QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, co
 }
 
 void BoardWindow::showMap(const MapCells& map) {
-    if (cursor_.timeline()) {
+    if (cursor_.timeline() || !failure_.isEmpty()) {
         setPlaying(false);
         cursor_ = TimelineCursor();
         failure_.clear();
@@ -289,7 +289,8 @@ QString BoardWindow::positionText() const {
 }
 
 QString BoardWindow::failureText() const {
-    return timeline() && !timeline()->forward() ? failure_ : QString();
+    // A run refused before any step has no replay, only its reason.
+    return !timeline() || !timeline()->forward() ? failure_ : QString();
 }
 
 void BoardWindow::showPosition() {

@@ -356,6 +356,25 @@ class TstBoard : public QObject {
         QCOMPARE(board.view()->marked(), QPoint(-1, -1));
     }
 
+    // A run refused before any step has no replay to show, but its reason, as every failed
+    // run; the next run's maps take it away.
+    void refusedRun() {
+        MainWindow w;
+        w.show();
+        w.toggleBoard();
+        w.setText(TextBox::txtSolution, QStringLiteral("rRl"));
+        static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+        BoardWindow& board = w.board();
+        QCOMPARE(w.form().result().failure.kind, FailureKind::NoFinalPush);
+        QVERIFY(!board.timeline());
+        QCOMPARE(board.failureText(), failureMessage(w.form().result().failure));
+        QVERIFY(board.findChild<QLabel*>(QStringLiteral("failure"))->isVisible());
+        w.setText(TextBox::txtSolution, Microban1);
+        static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
+        QVERIFY(board.failureText().isEmpty());
+        QVERIFY(!board.findChild<QLabel*>(QStringLiteral("failure"))->isVisible());
+    }
+
     // Save Animation writes the replay as a GIF of the start and every move; without a valid
     // run it says there is nothing to animate.
     void saveAnimation() {
