@@ -237,16 +237,15 @@ int attachCommand(const QStringList& arguments) {
             continue;
         }
         QString why;
-        const QString text = readTextFile(libraryFile, why);
-        const Attached result = why.isEmpty() ? attachSolutions(text, news) : Attached{};
+        const QByteArray bytes = readTextBytes(libraryFile, why);
+        const Attached result = why.isEmpty() ? attachSolutions(bytes, news) : Attached{};
         if (why.isEmpty())
             why = result.error;
         const QString target = QDir(folder).filePath(name);
         if (why.isEmpty()) {
             if (!QDir().mkpath(QFileInfo(target).path()))
                 why = QStringLiteral("%1: the folder cannot be made").arg(QFileInfo(target).path());
-            else if (const QString failure = saveWhole(target, result.text.toUtf8());
-                     !failure.isEmpty())
+            else if (const QString failure = saveWhole(target, result.bytes); !failure.isEmpty())
                 why = QStringLiteral("%1: %2").arg(target, failure);
             else
                 placed.emplace(libraryFile, result.placements);

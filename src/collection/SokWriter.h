@@ -8,8 +8,9 @@
 // The title line of a solution section, e.g. "Solution (moves 198, pushes 58)".
 QString solutionTitle(int moves, int pushes);
 
-// One level as SOK text: its title line, the board, its notes, then each solution section;
-// a blank line separates the parts and ends the level. Lines end with LF.
+// One level as SOK text: its title line, the board, its notes (each as writtenNote puts it),
+// then each solution section; a blank line separates the parts and ends the level. Lines end
+// with LF.
 QString writeSok(const SokLevel& level);
 
 // A level with one solution, its section titled with the solution's moves and pushes.

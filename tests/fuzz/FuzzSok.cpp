@@ -104,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!level.snapshots.isEmpty())
                 news << NewSolution{level.line, level.snapshots[0].moves, QStringLiteral("f:2")};
         }
-    const Attached attached = attachSolutions(text, news);
+    const Attached attached = attachSolutions(bytes, news);
     if (attached.error.isEmpty() &&
         (attached.placements.size() != news.size() ||
-         readSok(attached.text).levels.size() != readSok(text).levels.size())) {
+         readSok(attached.bytes).levels.size() != readSok(text).levels.size())) {
         std::fprintf(stderr, "attached solutions do not read back\n");
         std::abort();
     }
