@@ -158,14 +158,19 @@ class Attacher {
   public:
     enum class Form { Text, Slc }; // the file's bytes kept, or the file written as SOK
 
-    Attacher(QByteArrayView bytes, QStringView text, TextEncoding encoding,
+    Attacher(QByteArrayView bytes, QString& text, TextEncoding encoding,
              const QList<NewSolution>& solutions, Form form)
         : bytes_(bytes), text_(text), encoding_(encoding), solutions_(solutions), form_(form),
           br_(form == Form::Text ? lineBreakOf(bytes) : QByteArray("\n")),
           brText_(QString::fromLatin1(br_)), cursor_(text, bytes), state_(solutions.size()) {
         result.placements.resize(solutions.size());
-        for (int n = 0; n < solutions.size(); ++n)
+        // Room for the file and every new section, not twice what grows.
+        qsizetype room = bytes.size();
+        for (int n = 0; n < solutions.size(); ++n) {
             byLine_.push_back(n);
+            room += solutions[n].moves.size() + solutions[n].from.size() + 64;
+        }
+        out_.reserve(room);
         std::stable_sort(byLine_.begin(), byLine_.end(), [&](int a, int b) {
             return solutions[a].boardLine < solutions[b].boardLine;
         });
@@ -184,16 +189,22 @@ class Attacher {
             result.error = collection.error;
             return true;
         }
-        if (form_ == Form::Text) {
+        if (form_ == Form::Text)
             finishLevel(INT_MAX);
+        text_ = QString(); // read: from here on the file costs its bytes and what is written
+        if (form_ == Form::Text) {
             out_ += bytes_.sliced(done_);
         } else {
-            out_.prepend(sokHead(collection));
+            QByteArray whole = sokHead(collection);
+            whole.reserve(whole.size() + out_.size());
+            whole += std::exchange(out_, {});
+            out_ = std::move(whole);
         }
         for (int n = 0; n < solutions_.size(); ++n)
             if (state_[size_t(n)] == Untried)
                 result.placements[n].error =
                     QStringLiteral("no level at line %1").arg(solutions_[n].boardLine);
+        out_.squeeze();
         result.bytes = std::move(out_);
         return true;
     }
@@ -424,7 +435,7 @@ class Attacher {
     }
 
     const QByteArrayView bytes_;
-    const QStringView text_;
+    QString& text_;
     const TextEncoding encoding_;
     const QList<NewSolution>& solutions_;
     const Form form_;
@@ -472,7 +483,6 @@ Attached attachSolutions(QByteArrayView bytes, const QList<NewSolution>& solutio
             refused.error = attacher.result.error;
             return refused;
         }
-        text = QString(); // read back, the file costs its bytes and their text once more
         const QString differs = attacher.readBack();
         Attached result = std::move(attacher.result);
         if (!differs.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSysInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <expat.h>
 #include <functional>
@@ -355,9 +356,18 @@ class ExpatReader {
         XML_SetElementHandler(parser_, &ExpatReader::started, &ExpatReader::ended);
         XML_SetCharacterDataHandler(parser_, &ExpatReader::characters);
         XML_SetXmlDeclHandler(parser_, &ExpatReader::declared);
-        const bool read =
-            XML_Parse(parser_, text_.constData(), int(text_.size()), XML_TRUE) == XML_STATUS_OK &&
-            !refused_;
+        // Given in pieces, the text is not copied whole into the parser's buffer.
+        constexpr qsizetype Piece = qsizetype(1) << 20;
+        bool read = true;
+        for (qsizetype at = 0; read;) {
+            const qsizetype size = std::min(Piece, text_.size() - at);
+            const bool last = at + size == text_.size();
+            read = XML_Parse(parser_, text_.constData() + at, int(size), last) == XML_STATUS_OK;
+            at += size;
+            if (last)
+                break;
+        }
+        read = read && !refused_;
         XML_ParserFree(parser_);
         return read;
     }
@@ -516,6 +526,13 @@ class ExpatReader {
 bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
     return ExpatReader(utf8, levels).read();
 }
+
+// A text in UTF-8, its bytes only: the conversion reserves three for each character.
+QByteArray utf8Of(QStringView text) {
+    QByteArray utf8 = text.toUtf8();
+    utf8.squeeze();
+    return utf8;
+}
 } // namespace
 
 SokCollection readSlc(QStringView text, SlcParser parser) {
@@ -524,7 +541,7 @@ SokCollection readSlc(QStringView text, SlcParser parser) {
         return refusedSlc(entities.refusal);
     if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
         SlcLevels levels(entities);
-        if (readWithExpat(text.toUtf8(), levels))
+        if (readWithExpat(utf8Of(text), levels))
             return levels.finish();
     }
     return readWithQt(text, entities);
@@ -536,7 +553,7 @@ SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
         return refusedSlc(entities.refusal);
     // Proved readable first, so that no level is told of a text that is then refused.
     if (!entities.beyondQtLimit) {
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = utf8Of(text);
         SlcLevels proof(entities, {}, false);
         SlcLevels levels(entities, visit);
         if (readWithExpat(utf8, proof) && readWithExpat(utf8, levels))
