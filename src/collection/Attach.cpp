@@ -338,9 +338,9 @@ class Attacher {
             const SokSnapshot& next = level.snapshots[s];
             copyTo(next.line);
             for (const Entry* e : entries)
-                out_ += encoded(
+                addNew(encoded(
                     sectionOf(*e, fromNote(solutions_[e->added]), brText_, next.title.isEmpty()) +
-                    brText_);
+                    brText_));
         }
         pendingLine_ = level.line;
         pending_.clear();
@@ -411,10 +411,18 @@ class Attacher {
         done_ = at;
         // A last line without a line break gets one before them.
         if (at == bytes_.size() && !bytes_.endsWith('\n') && !bytes_.endsWith('\r'))
-            out_ += br_;
+            addNew(br_);
         for (const QByteArray& section : std::as_const(pending_))
-            out_ += br_ + section;
+            addNew(br_ + section);
         pending_.clear();
+    }
+
+    void addNew(const QByteArray& piece) {
+        if (!result.newBytes.empty() && result.newBytes.back().second == out_.size())
+            result.newBytes.back().second += piece.size();
+        else
+            result.newBytes.emplace_back(out_.size(), out_.size() + piece.size());
+        out_ += piece;
     }
 
     void copyTo(int line) {
@@ -487,6 +495,7 @@ Attached attachSolutions(QByteArrayView bytes, const QList<NewSolution>& solutio
         Attached result = std::move(attacher.result);
         if (!differs.isEmpty()) {
             result.bytes.clear();
+            result.newBytes.clear();
             result.error =
                 QStringLiteral("the solutions cannot be added without changing the file: %1 "
                                "would read back otherwise")

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <utility>
+#include <vector>
 
 // A solution to add to a level of a collection file.
 struct NewSolution {
@@ -28,7 +30,10 @@ struct Placement {
 
 // A collection file with new solutions added.
 struct Attached {
-    QByteArray bytes;            // the file to write
+    QByteArray bytes; // the file to write
+    // Where a text file got new bytes: [start, end) spans of `bytes`, in order; the rest is
+    // the file as it was read.
+    std::vector<std::pair<qsizetype, qsizetype>> newBytes;
     QList<Placement> placements; // one for each new solution, in their order
     int added = 0;               // solutions added
     QString error;               // why the file cannot be written

@@ -158,6 +158,10 @@ class TstAttach : public QObject {
         QCOMPARE(attached.error, error);
         QCOMPARE(attached.bytes, expected);
         if (error.isEmpty()) {
+            QByteArray kept = attached.bytes;
+            for (auto span = attached.newBytes.rbegin(); span != attached.newBytes.rend(); ++span)
+                kept.remove(span->first, span->second - span->first);
+            QCOMPARE(kept, file);
             QCOMPARE(placed(attached), QStringLiteral("1/1"));
             QCOMPARE(readSok(decodeText(attached.bytes)).levels.size(), 1);
         }
