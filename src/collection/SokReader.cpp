@@ -589,7 +589,7 @@ bool readsAsSectionTitle(QStringView line) {
 }
 
 QString writtenNote(const QString& note, NoteOf where) {
-    const QStringView t = note.trimmed();
+    const QStringView t = QStringView(note).trimmed();
     const auto key = [&](QStringView word) { return t.startsWith(word, Qt::CaseInsensitive); };
     // As the reader takes a line: a blank one parts text; a board or moves line, a comment or
     // a line that names a level is no note; a file note loses its blanks and its keys name the

@@ -35,7 +35,7 @@ bool same(const SokCollection& a, const SokCollection& b) {
 // Each level's first section and a push attached to the bytes, with a note beyond windows-1252:
 // what is given reads back with every level, and, for a text file, is the bytes given with
 // new bytes put in between them.
-void attachInto(const QByteArray& bytes) {
+void attachInto(QByteArrayView bytes) {
     const SokCollection collection = readSok(bytes);
     QList<NewSolution> news;
     for (const SokLevel& level : collection.levels)
@@ -66,7 +66,7 @@ void attachInto(const QByteArray& bytes) {
         done = end;
     }
     kept += attached.bytes.sliced(std::min(done, attached.bytes.size()));
-    if (kept != bytes) {
+    if (QByteArrayView(kept) != bytes) {
         std::fprintf(stderr, "attach changed a byte of the file\n");
         std::abort();
     }
