@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSet>
 #include <cstdio>
+#include <cstring>
 
 // Writes a library of levels for `find` into OUTDIR, one collection per real level: the level
 // in its 8 orientations, then look-alike copies up to COUNT levels in all, in turn one with a
@@ -36,11 +37,53 @@ void visits(const Board& board, const QString& moves, QList<QPoint>& walked, QSe
 QString levelText(const QString& title, const QStringList& rows) {
     return title + u'\n' + rows.join(u'\n') + QStringLiteral("\n\n");
 }
+
+// With --one-file: writes OUTDIR/one.slc, one SLC file of COUNT levels that are all the real
+// level NAME (sokopp_microban1_001 unless named), in its 8 orientations in turn, and
+// OUTDIR/solution.txt, its solution: every level of the file takes it, for attach.
+int oneFile(const QDir& real, const QString& out, int count, const QString& name) {
+    const QStringList rows =
+        QString::fromUtf8(readAll(real.filePath(name + QStringLiteral(".xsb"))))
+            .split(u'\n', Qt::SkipEmptyParts);
+    const QByteArray moves = readAll(real.filePath(name + QStringLiteral(".lurd"))).trimmed();
+    if (rows.isEmpty() || moves.isEmpty()) {
+        std::fprintf(stderr, "make_library: no level %s\n", qPrintable(name));
+        return 1;
+    }
+    QDir().mkpath(out);
+    QByteArray slc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SokobanLevels>\n<Title>" +
+                     name.toUtf8() + " " + QByteArray::number(count) +
+                     " times</Title>\n<Description>\nThe level in its 8 orientations in "
+                     "turn.\n</Description>\n<LevelCollection Copyright=\"make_library\">\n";
+    for (int k = 0; k < count; ++k) {
+        const int s = k % SymmetryCount;
+        slc += "<Level Id=\"" + QString::number(k + 1).toUtf8() + ", " + symmetryName(s).toUtf8() +
+               "\">\n";
+        for (const QString& row : turnRows(rows, s))
+            slc += "<L>" + row.toUtf8() + "</L>\n";
+        slc += "</Level>\n";
+    }
+    slc += "</LevelCollection>\n</SokobanLevels>\n";
+    QFile file(QDir(out).filePath(QStringLiteral("one.slc")));
+    QFile solution(QDir(out).filePath(QStringLiteral("solution.txt")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(slc) != slc.size() ||
+        !solution.open(QIODevice::WriteOnly) || solution.write(moves + '\n') != moves.size() + 1)
+        return 1;
+    std::printf("%d levels, %lld bytes\n", count, qint64(slc.size()));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 4 && std::strcmp(argv[1], "--one-file") == 0)
+        return oneFile(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]),
+                       std::atoi(argv[4]),
+                       argc > 5 ? QString::fromLocal8Bit(argv[5])
+                                : QStringLiteral("sokopp_microban1_001"));
     if (argc < 3) {
-        std::fputs("usage: make_library REALDATA OUTDIR [COUNT]\n", stderr);
+        std::fputs("usage: make_library REALDATA OUTDIR [COUNT]\n"
+                   "       make_library --one-file REALDATA OUTDIR COUNT [NAME]\n",
+                   stderr);
         return 2;
     }
     const QDir real(QString::fromLocal8Bit(argv[1]));

@@ -153,13 +153,13 @@ Written writeCollection(const QString& libraryFile, const FileStamp& stamp,
     };
     const FileStamp before = FileStamp::of(libraryFile);
     QString why;
-    const QString text = readTextFile(libraryFile, why);
+    const QByteArray bytes = readTextBytes(libraryFile, why);
     if (!why.isEmpty())
         return refuse(why);
     // Its levels are where the library found them only while it is the file read then.
     if (!stamp.sameFile(before) || !before.sameFile(FileStamp::of(libraryFile)))
         return refuse(QStringLiteral("changed since the library was read; run attach again"));
-    const Attached attached = attachSolutions(text, news);
+    const Attached attached = attachSolutions(bytes, news);
     if (!attached.error.isEmpty())
         return refuse(attached.error);
     result.placements = attached.placements;
@@ -172,8 +172,7 @@ Written writeCollection(const QString& libraryFile, const FileStamp& stamp,
         result.error =
             makeFoldersWithin(folder, name.left(std::max<qsizetype>(name.lastIndexOf(u'/'), 0)));
     if (result.error.isEmpty())
-        if (const QString failure = saveWhole(target, attached.text.toUtf8(), over);
-            !failure.isEmpty())
+        if (const QString failure = saveWhole(target, attached.bytes, over); !failure.isEmpty())
             result.error = failure == existsReason()
                                ? existsMessage(target)
                                : QStringLiteral("%1: %2").arg(target, failure);

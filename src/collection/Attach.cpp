@@ -2,14 +2,23 @@
 #include "collection/Attach.h"
 #include "collection/Board.h"
 #include "collection/ForwardPlay.h"
+#include "collection/SlcEncoding.h"
+#include "collection/SlcReader.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
+#include "collection/TextFile.h"
 #include "core/TextRoutines.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 // A solution of a level: stored (its snapshot) or new (its place among the new solutions).
@@ -20,35 +29,18 @@ struct Entry {
     SolutionMetrics metrics;
 };
 
-// The line break the text uses first; LF when it has none.
-QString lineBreakOf(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
-            return QStringLiteral("\n");
-        if (text[i] == u'\r')
-            return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n")
-                                                               : QStringLiteral("\r");
-    }
-    return QStringLiteral("\n");
+QString fromNote(const NewSolution& solution) {
+    return QStringLiteral("From: ") + printableLine(solution.from);
 }
 
-// Where each line starts, as the reader counts lines: starts[k] is line k + 1; the last entry
-// is the text's end.
-std::vector<qsizetype> lineStarts(QStringView text) {
-    std::vector<qsizetype> starts;
-    anyLine(text, [&](QStringView line) {
-        starts.push_back(line.data() - text.data());
-        return false;
-    });
-    starts.push_back(text.size());
-    return starts;
+QString titleOf(const Entry& entry) {
+    return solutionTitle(entry.metrics.moves, entry.metrics.pushes);
 }
 
 // A new section's lines; its note goes first where the section after it has no title, which
 // would take a note right before it as its own.
-QString sectionOf(const Entry& entry, const QString& from, const QString& br, bool noteFirst) {
-    const QString title = solutionTitle(entry.metrics.moves, entry.metrics.pushes);
-    const QString note = QStringLiteral("From: ") + printableLine(from);
+QString sectionOf(const Entry& entry, const QString& note, const QString& br, bool noteFirst) {
+    const QString title = titleOf(entry);
     return noteFirst ? note + br + title + br + entry.moves + br
                      : title + br + entry.moves + br + note + br;
 }
@@ -64,238 +56,451 @@ QStringList sokNotes(const SokCollection& collection) {
     return notes + collection.notes;
 }
 
-// The text of an SLC collection as SOK: its own words, then each level with its new
-// sections.
-QString wholeSok(const SokCollection& collection, const std::map<int, std::vector<Entry>>& added,
-                 const QList<NewSolution>& solutions) {
-    QString out;
-    for (const QString& note : sokNotes(collection))
-        out += note + u'\n';
-    if (!out.isEmpty())
-        out += u'\n';
-    for (int l = 0; l < collection.levels.size(); ++l) {
-        SokLevel level = collection.levels[l];
-        level.snapshots.clear();
-        QString text = writeSok(level);
-        text.chop(1); // the blank line that ends it comes after the new sections
-        if (const auto it = added.find(l); it != added.end())
-            for (const Entry& entry : it->second)
-                text += u'\n' + sectionOf(entry, solutions[entry.added].from, "\n", false);
-        out += text + u'\n';
+// The head of an SLC collection written as SOK: its words, then a blank line.
+QByteArray sokHead(const SokCollection& collection) {
+    const QStringList notes = sokNotes(collection);
+    const qsizetype keys = notes.size() - collection.notes.size(); // "Title:", "Author:"
+    QString head;
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        head += (i < keys ? notes[i] : writtenNote(notes[i], NoteOf::File)) + u'\n';
+    if (!head.isEmpty())
+        head += u'\n';
+    return head.toUtf8();
+}
+
+// A level as it must read back, in 128 bits: title, board, notes and sections in their order.
+class Digest {
+  public:
+    Digest() : state_(XXH3_createState()) {}
+    ~Digest() { XXH3_freeState(state_); }
+    Digest(const Digest&) = delete;
+    Digest& operator=(const Digest&) = delete;
+
+    void start(const SokLevel& level) {
+        XXH3_128bits_reset(state_);
+        add(level.title);
+        add(level.error);
+        add(level.board.size());
+        for (const QString& row : level.board)
+            add(row);
     }
-    return out;
+    void add(qsizetype count) { XXH3_128bits_update(state_, &count, sizeof count); }
+    void add(QStringView text) {
+        add(text.size());
+        XXH3_128bits_update(state_, text.data(), size_t(text.size()) * sizeof(QChar));
+    }
+    void addSection(QStringView title, QStringView moves, QStringView error) {
+        add(title);
+        add(moves);
+        add(error);
+    }
+    XXH128_hash_t value() const { return XXH3_128bits_digest(state_); }
+
+  private:
+    XXH3_state_t* state_;
+};
+
+// The lines of a text and of the bytes it was read from, in step: where the text was read
+// as UTF-8 or in a one-byte encoding, its bytes break their lines where it does.
+class LineCursor {
+  public:
+    LineCursor(QStringView text, QByteArrayView bytes)
+        : text_(text), bytes_(bytes), b_(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0) {}
+
+    int line() const { return line_; }
+    qsizetype byte() const { return b_; }
+    bool atEnd() const { return t_ >= text_.size(); }
+    // Passes the line it is at, and gives it.
+    QStringView next() {
+        const qsizetype start = t_;
+        const qsizetype end = passBreak(text_, t_);
+        passBreak(bytes_, b_);
+        ++line_;
+        return text_.sliced(start, end - start);
+    }
+    void moveTo(int line) {
+        while (line_ < line && !atEnd())
+            next();
+    }
+
+  private:
+    // Moves `at` past the next line break (to the end when there is none); gives where the
+    // line ended.
+    template <typename View> static qsizetype passBreak(View view, qsizetype& at) {
+        qsizetype i = at;
+        while (i < view.size() && view[i] != '\n' && view[i] != '\r')
+            ++i;
+        const qsizetype end = i;
+        if (i < view.size())
+            i += view[i] == '\r' && i + 1 < view.size() && view[i + 1] == '\n' ? 2 : 1;
+        at = i;
+        return end;
+    }
+
+    QStringView text_;
+    QByteArrayView bytes_;
+    qsizetype t_ = 0, b_;
+    int line_ = 1;
+};
+
+// The line break the bytes use first; LF when they have none.
+QByteArray lineBreakOf(QByteArrayView bytes) {
+    const qsizetype i = std::min(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'),
+                                 bytes.indexOf('\r') < 0 ? bytes.size() : bytes.indexOf('\r'));
+    if (i == bytes.size() || bytes[i] == '\n')
+        return "\n";
+    return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? "\r\n" : "\r";
 }
 
-// The notes of a level read back, without the notes of the new sections.
-QStringList storedNotes(const SokLevel& level, const QStringList& fromNotes) {
-    QStringList notes = level.notes;
-    for (const QString& note : fromNotes)
-        notes.removeOne(note);
-    return notes;
-}
+// One writing of the file: its levels read one at a time, each with its new solutions played,
+// placed and written, and what it must read back as kept in a digest.
+class Attacher {
+  public:
+    enum class Form { Text, Slc }; // the file's bytes kept, or the file written as SOK
 
-bool sameSnapshot(const SokSnapshot& a, const SokSnapshot& b) {
-    return a.title == b.title && a.moves == b.moves && a.error == b.error;
-}
-} // namespace
+    Attacher(QByteArrayView bytes, QString& text, TextEncoding encoding,
+             const QList<NewSolution>& solutions, Form form)
+        : bytes_(bytes), text_(text), encoding_(encoding), solutions_(solutions), form_(form),
+          br_(form == Form::Text ? lineBreakOf(bytes) : QByteArray("\n")),
+          brText_(QString::fromLatin1(br_)), cursor_(text, bytes), state_(solutions.size()) {
+        result.placements.resize(solutions.size());
+        // Room for the file and every new section, not twice what grows.
+        qsizetype room = bytes.size();
+        for (int n = 0; n < solutions.size(); ++n) {
+            byLine_.push_back(n);
+            room += solutions[n].moves.size() + solutions[n].from.size() + 64;
+        }
+        out_.reserve(room);
+        std::stable_sort(byLine_.begin(), byLine_.end(), [&](int a, int b) {
+            return solutions[a].boardLine < solutions[b].boardLine;
+        });
+    }
 
-Attached attachSolutions(const QString& text, const QList<NewSolution>& solutions) {
     Attached result;
-    const SokCollection collection = readSok(text);
-    if (!collection.error.isEmpty()) {
-        result.error = collection.error;
-        return result;
-    }
-    // The levels by the first line of their boards: several share one in an SLC file written
-    // on one line, and the one a solution solves is its level.
-    std::multimap<int, int> byLine;
-    for (int l = 0; l < collection.levels.size(); ++l)
-        if (collection.levels[l].hasBoard() && collection.levels[l].error.isEmpty())
-            byLine.emplace(collection.levels[l].line, l);
-    // The stored solutions of every level that gets one, as played on its board.
-    std::map<int, std::vector<Entry>> stored, added;
-    std::map<int, Board> boards;
-    const auto boardOf = [&](int l) -> const Board& {
-        if (!boards.count(l)) {
-            boards.emplace(l, Board::fromRows(collection.levels[l].board));
-            std::vector<Entry>& entries = stored[l];
-            judgeEachSnapshot(
-                collection.levels[l], l, [&](const JudgedSnapshot& judged, const Board&) {
-                    if (judged.judgement.play.solves)
-                        entries.push_back({judged.snapshot, -1, judged.judgement.moves,
-                                           metricsOf(judged.judgement.moves)});
-                });
+    SokCollection collection; // the file's own words, no level
+
+    // Reads and writes every level; false when the levels read are not of this form.
+    bool run() {
+        collection = readSokLevels(
+            text_, [&](const SokLevel& level, qsizetype index) { visit(level, int(index)); });
+        if (collection.slc != (form_ == Form::Slc))
+            return false;
+        if (!collection.error.isEmpty()) {
+            result.error = collection.error;
+            return true;
         }
-        return boards.at(l);
-    };
-    std::vector<QString> played(size_t(solutions.size()));
-    result.placements.resize(solutions.size());
-    for (int n = 0; n < solutions.size(); ++n) {
-        Placement& placement = result.placements[n];
-        const auto [first, end] = byLine.equal_range(solutions[n].boardLine);
-        if (first == end) {
-            placement.error = QStringLiteral("no level at line %1").arg(solutions[n].boardLine);
-            continue;
+        if (form_ == Form::Text)
+            finishLevel(INT_MAX);
+        text_ = QString(); // read: from here on the file costs its bytes and what is written
+        if (form_ == Form::Text) {
+            out_ += bytes_.sliced(done_);
+        } else {
+            QByteArray whole = sokHead(collection);
+            whole.reserve(whole.size() + out_.size());
+            whole += std::exchange(out_, {});
+            out_ = std::move(whole);
         }
-        PlayResult play;
-        int l = first->second;
-        for (auto it = first; it != end && !play.solves; ++it) {
-            PlayResult tried = playForward(boardOf(it->second), solutions[n].moves);
-            if (it == first || tried.solves) {
-                play = std::move(tried);
-                l = it->second;
-            }
-        }
-        placement.level = l;
-        placement.title = collection.levelName(l);
-        if (!play.solves) {
-            placement.error = QStringLiteral("%1 at line %2: %3")
-                                  .arg(placement.title)
-                                  .arg(solutions[n].boardLine)
-                                  .arg(play.text());
-            continue;
-        }
-        played[size_t(n)] = play.played;
-        placement.metrics = metricsOf(play.played);
-        const auto same = [&](const Entry& e) { return e.moves == play.played; };
-        placement.duplicate = std::any_of(stored[l].begin(), stored[l].end(), same) ||
-                              std::any_of(added[l].begin(), added[l].end(), same);
-        if (!placement.duplicate)
-            added[l].push_back({-1, n, play.played, placement.metrics});
+        for (int n = 0; n < solutions_.size(); ++n)
+            if (state_[size_t(n)] == Untried)
+                result.placements[n].error =
+                    QStringLiteral("no level at line %1").arg(solutions_[n].boardLine);
+        out_.squeeze();
+        result.bytes = std::move(out_);
+        return true;
     }
 
-    // Each level's solutions best first as far as the stored ones, which keep their order,
-    // allow: a new one goes before the first stored one that ranks worse. The new ones stand
-    // in the text before the stored one that follows them, or after the level.
-    struct Plan {
-        std::vector<Entry> order;
-        std::map<int, std::vector<Entry>> before; // by the stored snapshot they precede
-        std::vector<Entry> after;
-    };
-    std::map<int, Plan> plans;
-    for (auto& [l, news] : added) {
+    // Reads the bytes given back and tells why they do not hold the collection as read plus
+    // the new sections; empty when they do.
+    QString readBack() const {
+        QString why;
+        const QString text = decodeText(result.bytes, &why);
+        if (!why.isEmpty())
+            return why;
+        Digest digest;
+        qsizetype levels = 0;
+        QString differs;
+        const SokCollection back = readSokLevels(text, [&](const SokLevel& is, qsizetype l) {
+            ++levels;
+            if (!differs.isEmpty())
+                return;
+            if (size_t(l) >= expected_.size()) {
+                differs = QStringLiteral("the collection's levels");
+                return;
+            }
+            // The notes read back, without those of the new sections.
+            QHash<QString, int> fromNotes;
+            for (int k = fromBegin_[size_t(l)]; k < fromBegin_[size_t(l) + 1]; ++k)
+                ++fromNotes[noteAsRead(fromNote(solutions_[fromIndex_[size_t(k)]]))];
+            QStringList notes;
+            for (const QString& note : is.notes) {
+                const auto from = fromNotes.find(note);
+                if (from != fromNotes.end() && *from > 0)
+                    --*from;
+                else
+                    notes << note;
+            }
+            digest.start(is);
+            digest.add(notes.size());
+            for (const QString& note : std::as_const(notes))
+                digest.add(note);
+            digest.add(is.snapshots.size());
+            for (const SokSnapshot& s : is.snapshots)
+                digest.addSection(s.title, s.moves, s.error);
+            if (!XXH128_isEqual(digest.value(), expected_[size_t(l)]))
+                differs = levelNameOf(is, l);
+        });
+        if (!back.error.isEmpty())
+            return back.error;
+        if (differs.isEmpty() &&
+            (levels != qsizetype(expected_.size()) || back.title != collection.title ||
+             back.author != collection.author ||
+             back.notes != (collection.slc ? sokNotes(collection) : collection.notes)))
+            differs = QStringLiteral("the collection's levels or notes");
+        return differs;
+    }
+
+  private:
+    enum State : char { Untried, Fails, Placed };
+
+    void visit(const SokLevel& level, int l) {
+        if (form_ == Form::Text)
+            finishLevel(level.firstLine - 1);
+        std::vector<Entry> stored, news;
+        std::vector<std::pair<int, QString>> played; // the solutions it takes, as played
+        const auto first =
+            std::lower_bound(byLine_.begin(), byLine_.end(), level.line,
+                             [&](int n, int line) { return solutions_[n].boardLine < line; });
+        if (level.hasBoard() && level.error.isEmpty() && first != byLine_.end() &&
+            solutions_[*first].boardLine == level.line)
+            playSolutions(level, l, first, stored, news, played);
+
+        // The new ones best first; each goes before the first stored one that ranks worse,
+        // and the stored ones keep their order.
         std::stable_sort(news.begin(), news.end(),
                          [](const Entry& a, const Entry& b) { return a.metrics < b.metrics; });
-        const std::vector<Entry>& old = stored[l];
-        Plan& plan = plans[l];
+        std::vector<Entry> order;
+        std::map<int, std::vector<const Entry*>> before; // by the stored snapshot they precede
+        std::vector<const Entry*> after;
         size_t i = 0, j = 0;
-        std::vector<Entry> pending;
-        while (i < old.size() || j < news.size()) {
-            if (j < news.size() && (i == old.size() || news[j].metrics < old[i].metrics)) {
-                pending.push_back(news[j]);
-                plan.order.push_back(news[j++]);
+        while (i < stored.size() || j < news.size()) {
+            if (j < news.size() && (i == stored.size() || news[j].metrics < stored[i].metrics)) {
+                after.push_back(&news[j]);
+                order.push_back(news[j++]);
             } else {
-                plan.before[old[i].snapshot] = std::exchange(pending, {});
-                plan.order.push_back(old[i++]);
+                before[stored[i].snapshot] = std::exchange(after, {});
+                order.push_back(stored[i++]);
             }
         }
-        plan.after = std::move(pending);
         result.added += int(news.size());
-    }
-    for (int n = 0; n < solutions.size(); ++n) {
-        Placement& placement = result.placements[n];
-        if (!placement.error.isEmpty())
-            continue;
-        const auto plan = plans.find(placement.level);
-        const std::vector<Entry>& order =
-            plan != plans.end() ? plan->second.order : stored[placement.level];
-        placement.solutions = int(order.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            if (order[k].moves == played[size_t(n)]) {
-                placement.rank = int(k + 1);
-                break;
+        if (!played.empty()) {
+            QHash<QString, int> rank; // of the first with the letters
+            for (size_t k = order.size(); k-- > 0;)
+                rank[order[k].moves] = int(k + 1);
+            for (const auto& [n, moves] : played) {
+                result.placements[n].solutions = int(order.size());
+                result.placements[n].rank = rank.value(moves);
             }
-    }
+        }
 
-    QStringList fromNotes;
-    for (const auto& [l, news] : added)
+        // What it must read back as: its sections in the order they stand in the file.
         for (const Entry& entry : news)
-            fromNotes << QStringLiteral("From: ") + printableLine(solutions[entry.added].from);
-    if (collection.slc) {
-        result.text = wholeSok(collection, added, solutions);
-    } else {
-        const QString br = lineBreakOf(text);
-        const std::vector<qsizetype> starts = lineStarts(text);
-        const int lines = int(starts.size()) - 1;
-        const auto lineAt = [&](int line) {
-            return QStringView(text).sliced(starts[line - 1], starts[line] - starts[line - 1]);
-        };
-        std::multimap<qsizetype, QString> inserts; // at an offset, in their order
-        for (const auto& [l, plan] : plans) {
-            const SokLevel& level = collection.levels[l];
-            for (const auto& [s, entries] : plan.before) {
-                const SokSnapshot& next = level.snapshots[s];
-                for (const Entry& entry : entries)
-                    inserts.emplace(
-                        starts[next.line - 1],
-                        sectionOf(entry, solutions[entry.added].from, br, next.title.isEmpty()) +
-                            br);
-            }
-            // The level's last line that is not blank, before the next level's first.
-            int last =
-                l + 1 < collection.levels.size() ? collection.levels[l + 1].firstLine - 1 : lines;
-            last = std::clamp(last, level.line, lines);
-            while (last > level.line && lineAt(last).trimmed().isEmpty())
-                --last;
-            bool unended =
-                starts[last] == text.size() && !text.endsWith(u'\n') && !text.endsWith(u'\r');
-            for (const Entry& entry : plan.after)
-                inserts.emplace(starts[last],
-                                (std::exchange(unended, false) ? br : QString()) + br +
-                                    sectionOf(entry, solutions[entry.added].from, br, false));
+            fromIndex_.push_back(entry.added);
+        fromBegin_.push_back(int(fromIndex_.size()));
+        digest_.start(level);
+        digest_.add(level.notes.size());
+        for (const QString& note : level.notes)
+            digest_.add(note);
+        digest_.add(level.snapshots.size() + qsizetype(news.size()));
+        for (int s = 0; s < level.snapshots.size(); ++s) {
+            if (const auto it = before.find(s); it != before.end())
+                for (const Entry* e : it->second)
+                    digest_.addSection(titleOf(*e), e->moves, {});
+            const SokSnapshot& snapshot = level.snapshots[s];
+            digest_.addSection(snapshot.title, snapshot.moves, snapshot.error);
         }
-        qsizetype done = 0;
-        for (const auto& [at, insert] : inserts) {
-            result.text += QStringView(text).sliced(done, at - done);
-            result.text += insert;
-            done = at;
+        for (const Entry* e : after)
+            digest_.addSection(titleOf(*e), e->moves, {});
+        expected_.resize(size_t(l) + 1);
+        expected_[size_t(l)] = digest_.value();
+
+        if (form_ == Form::Slc) {
+            SokLevel bare = level;
+            bare.snapshots.clear();
+            QString text = writeSok(bare);
+            text.chop(1); // the blank line that ends it comes after the new sections
+            for (const Entry* e : after)
+                text += u'\n' +
+                        sectionOf(*e, fromNote(solutions_[e->added]), QStringLiteral("\n"), false);
+            out_ += (text + u'\n').toUtf8();
+            return;
         }
-        result.text += QStringView(text).sliced(done);
+        for (const auto& [s, entries] : before) {
+            const SokSnapshot& next = level.snapshots[s];
+            copyTo(next.line);
+            for (const Entry* e : entries)
+                addNew(encoded(
+                    sectionOf(*e, fromNote(solutions_[e->added]), brText_, next.title.isEmpty()) +
+                    brText_));
+        }
+        pendingLine_ = level.line;
+        pending_.clear();
+        for (const Entry* e : after)
+            pending_ << encoded(sectionOf(*e, fromNote(solutions_[e->added]), brText_, false));
     }
 
-    // Read back, the text must hold the collection as it stood plus the new sections.
-    const auto sectionOfEntry = [](const Entry& e) {
-        SokSnapshot s;
-        s.title = solutionTitle(e.metrics.moves, e.metrics.pushes);
-        s.moves = e.moves;
-        return s;
-    };
-    const SokCollection back = readSok(result.text);
-    QString differs;
-    if (!back.error.isEmpty())
-        differs = back.error;
-    else if (back.levels.size() != collection.levels.size() || back.title != collection.title ||
-             back.author != collection.author ||
-             back.notes != (collection.slc ? sokNotes(collection) : collection.notes))
-        differs = QStringLiteral("the collection's levels or notes");
-    for (int l = 0; differs.isEmpty() && l < collection.levels.size(); ++l) {
-        const SokLevel& was = collection.levels[l];
-        const SokLevel& is = back.levels[l];
-        QList<SokSnapshot> expected;
-        const auto plan = plans.find(l);
-        for (int s = 0; s < was.snapshots.size(); ++s) {
-            if (plan != plans.end())
-                if (const auto it = plan->second.before.find(s); it != plan->second.before.end())
-                    for (const Entry& e : it->second)
-                        expected << sectionOfEntry(e);
-            expected << was.snapshots[s];
+    // Plays the solutions for the level's line that no level took yet.
+    void playSolutions(const SokLevel& level, int l, std::vector<int>::const_iterator n,
+                       std::vector<Entry>& stored, std::vector<Entry>& news,
+                       std::vector<std::pair<int, QString>>& played) {
+        const Board board = Board::fromRows(level.board);
+        QSet<QString> there; // the letters of its solutions
+        bool judged = false;
+        for (; n != byLine_.end() && solutions_[*n].boardLine == level.line; ++n) {
+            if (state_[size_t(*n)] == Placed)
+                continue;
+            Placement& placement = result.placements[*n];
+            PlayResult play = playForward(board, solutions_[*n].moves);
+            if (!play.solves) {
+                // Where no level of its line takes it, the first one says why.
+                if (state_[size_t(*n)] == Untried) {
+                    state_[size_t(*n)] = Fails;
+                    placement.level = l;
+                    placement.title = levelNameOf(level, l);
+                    placement.error = QStringLiteral("%1 at line %2: %3")
+                                          .arg(placement.title)
+                                          .arg(solutions_[*n].boardLine)
+                                          .arg(play.text());
+                }
+                continue;
+            }
+            if (!std::exchange(judged, true))
+                judgeEachSnapshot(level, l, [&](const JudgedSnapshot& j, const Board&) {
+                    if (j.judgement.play.solves) {
+                        stored.push_back(
+                            {j.snapshot, -1, j.judgement.moves, metricsOf(j.judgement.moves)});
+                        there.insert(j.judgement.moves);
+                    }
+                });
+            state_[size_t(*n)] = Placed;
+            placement.level = l;
+            placement.title = levelNameOf(level, l);
+            placement.error.clear();
+            placement.metrics = metricsOf(play.played);
+            placement.duplicate = there.contains(play.played);
+            if (!placement.duplicate) {
+                there.insert(play.played);
+                news.push_back({-1, *n, play.played, placement.metrics});
+            }
+            played.emplace_back(*n, std::move(play.played));
         }
-        if (plan != plans.end())
-            for (const Entry& e : plan->second.after)
-                expected << sectionOfEntry(e);
-        const bool sameSections =
-            is.snapshots.size() == expected.size() &&
-            std::equal(expected.begin(), expected.end(), is.snapshots.begin(), sameSnapshot);
-        if (is.title != was.title || is.board != was.board || is.error != was.error ||
-            !sameSections || storedNotes(is, fromNotes) != was.notes)
-            differs = collection.levelName(l);
     }
-    if (!differs.isEmpty()) {
-        result.error =
-            QStringLiteral("the solutions cannot be added without changing the file: %1 would "
-                           "read back otherwise")
-                .arg(differs);
-        result.text.clear();
+
+    // Puts the last level's new sections after its last line that is not blank before `end`,
+    // the line before the next level's first.
+    void finishLevel(int end) {
+        if (pending_.isEmpty())
+            return;
+        cursor_.moveTo(pendingLine_);
+        end = std::max(end, pendingLine_);
+        cursor_.next();
+        qsizetype at = cursor_.byte();
+        while (cursor_.line() <= end && !cursor_.atEnd())
+            if (!cursor_.next().trimmed().isEmpty())
+                at = cursor_.byte();
+        out_ += bytes_.sliced(done_, at - done_);
+        done_ = at;
+        // A last line without a line break gets one before them.
+        if (at == bytes_.size() && !bytes_.endsWith('\n') && !bytes_.endsWith('\r'))
+            addNew(br_);
+        for (const QByteArray& section : std::as_const(pending_))
+            addNew(br_ + section);
+        pending_.clear();
     }
-    return result;
+
+    void addNew(const QByteArray& piece) {
+        if (!result.newBytes.empty() && result.newBytes.back().second == out_.size())
+            result.newBytes.back().second += piece.size();
+        else
+            result.newBytes.emplace_back(out_.size(), out_.size() + piece.size());
+        out_ += piece;
+    }
+
+    void copyTo(int line) {
+        cursor_.moveTo(line);
+        out_ += bytes_.sliced(done_, cursor_.byte() - done_);
+        done_ = cursor_.byte();
+    }
+
+    // A note of a new section as it reads back: as written in the file's encoding.
+    QString noteAsRead(const QString& note) const {
+        return encoding_ == TextEncoding::Windows1252 && form_ == Form::Text
+                   ? decodeWindows1252(encodeWindows1252(note))
+                   : note;
+    }
+
+    QByteArray encoded(const QString& text) const {
+        return encoding_ == TextEncoding::Windows1252 ? encodeWindows1252(text) : text.toUtf8();
+    }
+
+    const QByteArrayView bytes_;
+    QString& text_;
+    const TextEncoding encoding_;
+    const QList<NewSolution>& solutions_;
+    const Form form_;
+    const QByteArray br_;
+    const QString brText_;
+    LineCursor cursor_;
+    std::vector<State> state_;
+    std::vector<int> byLine_; // the solutions by the line of their level's board
+    QByteArray out_;
+    qsizetype done_ = 0; // the bytes of the file written so far
+    int pendingLine_ = 0;
+    QList<QByteArray> pending_; // the new sections after the last level read
+    Digest digest_;
+    std::vector<XXH128_hash_t> expected_; // each level as it must read back
+    // The new solutions of each level, for their notes: fromIndex_ from fromBegin_[l] on.
+    std::vector<int> fromBegin_{0}, fromIndex_;
+};
+} // namespace
+
+Attached attachSolutions(QByteArrayView bytes, const QList<NewSolution>& solutions) {
+    Attached refused;
+    if (const QString binary = binaryDataReason(bytes); !binary.isEmpty()) {
+        refused.error = binary;
+        return refused;
+    }
+    TextEncoding encoding = TextEncoding::Utf8;
+    QString text = decodeText(bytes, &refused.error, &encoding);
+    if (!refused.error.isEmpty())
+        return refused;
+    // An SLC text is written as SOK, any other keeps its bytes; a text that only looks like SLC
+    // is told by reading it.
+    auto form = looksLikeSlc(text) ? Attacher::Form::Slc : Attacher::Form::Text;
+    for (;;) {
+        if (form == Attacher::Form::Text && isWideXml(bytes)) {
+            refused.error = QStringLiteral("a text in UTF-16 or UTF-32 that is no SLC, which "
+                                           "attach cannot add to as it stands");
+            return refused;
+        }
+        Attacher attacher(bytes, text, encoding, solutions, form);
+        if (!attacher.run()) {
+            form = Attacher::Form::Text;
+            continue;
+        }
+        if (!attacher.result.error.isEmpty()) {
+            refused.error = attacher.result.error;
+            return refused;
+        }
+        const QString differs = attacher.readBack();
+        Attached result = std::move(attacher.result);
+        if (!differs.isEmpty()) {
+            result.bytes.clear();
+            result.newBytes.clear();
+            result.error =
+                QStringLiteral("the solutions cannot be added without changing the file: %1 "
+                               "would read back otherwise")
+                    .arg(differs);
+        }
+        return result;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -45,11 +46,16 @@ Family familyOf(QByteArrayView b) {
     return {};
 }
 
-// Windows-1252: Latin-1 but for the printable characters it puts at 0x80 to 0x9F.
+// Windows-1252 at 0x80 to 0x9F, where it puts printable characters instead of Latin-1's
+// controls; 0 marks the five bytes it leaves undefined.
 constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool isUndefinedInCp1252(uchar byte) {
+    return byte >= 0x80 && byte < 0xA0 && Cp1252High[byte - 0x80] == 0;
+}
 
 // UTF-8 or Latin-1 by any of their usual names.
 std::optional<Encoding> eightBitEncoding(const QString& name) {
@@ -78,17 +84,13 @@ QString invalidBytes(const QString& text, qsizetype at, const QString& encoding)
 std::optional<QString> decodeSingleByte(QByteArrayView bytes, const QString& name, QString& why) {
     const QString key = name.toLower();
     if (key == u"windows-1252" || key == u"cp1252") {
-        QString text(bytes.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const uchar byte = uchar(bytes[i]);
-            const char16_t c = byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
-            if (c == 0xFFFD) {
+        // Declared, the encoding is taken strictly: its undefined bytes are no text.
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (isUndefinedInCp1252(uchar(bytes[i]))) {
                 why = invalidBytes(QString::fromLatin1(bytes.first(i)), i, name);
                 return QString();
             }
-            text[i] = QChar(c);
-        }
-        return text;
+        return decodeWindows1252(bytes);
     }
     if (key == u"us-ascii" || key == u"ascii") {
         for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -101,6 +103,44 @@ std::optional<QString> decodeSingleByte(QByteArrayView bytes, const QString& nam
     return std::nullopt;
 }
 } // namespace
+
+QString decodeWindows1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        const char16_t high = byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : 0;
+        *out++ = high != 0 ? high : char16_t(byte);
+    }
+    return text;
+}
+
+QByteArray encodeWindows1252(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100) || (c < 0xA0 && isUndefinedInCp1252(uchar(c)))) {
+            bytes += char(c);
+            continue;
+        }
+        const auto high = std::find(Cp1252High.begin(), Cp1252High.end(), c);
+        if (c >= 0x100 && high != Cp1252High.end()) {
+            bytes += char(0x80 + (high - Cp1252High.begin()));
+            continue;
+        }
+        // Beyond the encoding (or a control it has no byte for): its code point, as
+        // printableLine writes a control character, so that the file stays in one encoding.
+        char32_t point = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            point = QChar::surrogateToUcs4(c, text[++i].unicode());
+        bytes +=
+            point > 0xFFFF
+                ? QByteArray("\\U") + QByteArray::number(uint(point), 16).rightJustified(8, '0')
+                : QByteArray("\\u") + QByteArray::number(uint(point), 16).rightJustified(4, '0');
+    }
+    return bytes;
+}
 
 bool isWideXml(QByteArrayView bytes) {
     return familyOf(bytes).width > 1;

@@ -20,3 +20,12 @@ QString xmlHead(QByteArrayView bytes, qsizetype characters);
 // that is not read here, or bytes that are not valid in it, give an empty text and `why`,
 // "line N: ...".
 QString decodeXml(QByteArrayView bytes, QString& why);
+
+// Windows-1252 as the WHATWG encoding standard reads it: Latin-1 but for the printable characters
+// it puts at 0x80 to 0x9F; its five undefined bytes there read as U+0081, U+008D, U+008F, U+0090
+// and U+009D.
+QString decodeWindows1252(QByteArrayView bytes);
+// Characters written in windows-1252, each undefined byte's character back to its byte. One
+// the encoding cannot hold is written as its code point, "\u263a" or "\U0001f600", as
+// printableLine writes control characters: the bytes stay in the one encoding.
+QByteArray encodeWindows1252(QStringView text);

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSysInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <expat.h>
 #include <functional>
@@ -81,15 +82,23 @@ void endLevel(SokLevel& level, QList<NumberedRow>& rows) {
     level.error = why;
 }
 
-// An element's text as notes: its lines trimmed, blank ones left out.
+// An element's text as notes: each line as written but for the blanks that end it, which no
+// reader of a text keeps; blank lines at its start and its end, which lay out the markup,
+// left out.
 QStringList noteLines(const QString& text) {
     QStringList lines;
-    for (const QString& line : text.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines << trimmed;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        qsizetype end = line.size();
+        while (end > 0 && line[end - 1].isSpace())
+            --end;
+        lines << line.first(end).toString();
     }
-    return lines;
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    qsizetype first = 0;
+    while (first < lines.size() && lines[first].trimmed().isEmpty())
+        ++first;
+    return lines.mid(first);
 }
 
 int lineAt(QStringView text, qsizetype offset) {
@@ -225,7 +234,17 @@ class SlcLevels {
     // Whether row() looks at a row's markup: only for the external entities it may use.
     bool wantsMarkup() const { return !entities_.external.isEmpty(); }
     void title(const QString& text) { collection_.title = text.trimmed(); }
-    void description(const QString& text) { collection_.notes << noteLines(text); }
+    void description(const QString& text) { description_ << noteLines(text); }
+    // <Email> and <Url>, notes of those names before the description.
+    void contact(QStringView name, const QString& text) {
+        if (const QString value = text.trimmed(); !value.isEmpty())
+            contacts_ << name.toString() + QStringLiteral(": ") + value;
+    }
+    // A level's <Comment>, notes after its author.
+    void comment(const QString& text) {
+        if (!collection_.levels.isEmpty())
+            collection_.levels.last().notes << noteLines(text);
+    }
     void collectionCopyright(QStringView copyright) {
         if (const QString author = copyright.trimmed().toString();
             !author.isEmpty() && collection_.author.isEmpty())
@@ -263,6 +282,7 @@ class SlcLevels {
         if (!collection_.levels.isEmpty())
             endLevel(collection_.levels.last(), rows_);
         tellEnded();
+        collection_.notes = contacts_ + description_;
         return std::move(collection_);
     }
 
@@ -282,6 +302,7 @@ class SlcLevels {
     qsizetype seen_ = 0, told_ = 0;
     SokCollection collection_;
     QList<NumberedRow> rows_; // of the last level
+    QStringList contacts_, description_;
 };
 
 // Qt's reader: slow, but its verdict on a text that is no well-formed XML is the one said.
@@ -296,6 +317,11 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
             levels.title(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == u"Description" && levels.wantsHeader()) {
             levels.description(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if ((name == u"Email" || name == u"Url") && levels.wantsHeader()) {
+            const QString field = name.toString();
+            levels.contact(field, xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (name == u"Comment" && levels.wantsRows()) {
+            levels.comment(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == u"LevelCollection") {
             levels.collectionCopyright(xml.attributes().value(QLatin1StringView("Copyright")));
         } else if (name == u"Level") {
@@ -330,16 +356,25 @@ class ExpatReader {
         XML_SetElementHandler(parser_, &ExpatReader::started, &ExpatReader::ended);
         XML_SetCharacterDataHandler(parser_, &ExpatReader::characters);
         XML_SetXmlDeclHandler(parser_, &ExpatReader::declared);
-        const bool read =
-            XML_Parse(parser_, text_.constData(), int(text_.size()), XML_TRUE) == XML_STATUS_OK &&
-            !refused_;
+        // Given in pieces, the text is not copied whole into the parser's buffer.
+        constexpr qsizetype Piece = qsizetype(1) << 20;
+        bool read = true;
+        for (qsizetype at = 0; read;) {
+            const qsizetype size = std::min(Piece, text_.size() - at);
+            const bool last = at + size == text_.size();
+            read = XML_Parse(parser_, text_.constData() + at, int(size), last) == XML_STATUS_OK;
+            at += size;
+            if (last)
+                break;
+        }
+        read = read && !refused_;
         XML_ParserFree(parser_);
         return read;
     }
 
   private:
     static constexpr XML_Char NamespaceSeparator = '\x01';
-    enum class Capture { None, Title, Description, Row };
+    enum class Capture { None, Title, Description, Email, Url, Comment, Row };
 
     static ExpatReader& of(void* data) { return *static_cast<ExpatReader*>(data); }
     // An element's local name, without its namespace.
@@ -403,6 +438,12 @@ class ExpatReader {
             r.startCapture(Capture::Title);
         } else if (local == "Description" && r.levels_.wantsHeader()) {
             r.startCapture(Capture::Description);
+        } else if (local == "Email" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Email);
+        } else if (local == "Url" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Url);
+        } else if (local == "Comment" && r.levels_.wantsRows()) {
+            r.startCapture(Capture::Comment);
         } else if (local == "LevelCollection") {
             r.levels_.collectionCopyright(attribute(attributes, "Copyright"));
         } else if (local == "Level") {
@@ -426,6 +467,15 @@ class ExpatReader {
                 break;
             case Capture::Description:
                 r.levels_.description(text);
+                break;
+            case Capture::Email:
+                r.levels_.contact(u"Email", text);
+                break;
+            case Capture::Url:
+                r.levels_.contact(u"Url", text);
+                break;
+            case Capture::Comment:
+                r.levels_.comment(text);
                 break;
             case Capture::Row: {
                 const qsizetype end = std::max(r.eventEnd(), r.rowStart_);
@@ -476,6 +526,13 @@ class ExpatReader {
 bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
     return ExpatReader(utf8, levels).read();
 }
+
+// A text in UTF-8, its bytes only: the conversion reserves three for each character.
+QByteArray utf8Of(QStringView text) {
+    QByteArray utf8 = text.toUtf8();
+    utf8.squeeze();
+    return utf8;
+}
 } // namespace
 
 SokCollection readSlc(QStringView text, SlcParser parser) {
@@ -484,7 +541,7 @@ SokCollection readSlc(QStringView text, SlcParser parser) {
         return refusedSlc(entities.refusal);
     if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
         SlcLevels levels(entities);
-        if (readWithExpat(text.toUtf8(), levels))
+        if (readWithExpat(utf8Of(text), levels))
             return levels.finish();
     }
     return readWithQt(text, entities);
@@ -496,7 +553,7 @@ SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
         return refusedSlc(entities.refusal);
     // Proved readable first, so that no level is told of a text that is then refused.
     if (!entities.beyondQtLimit) {
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = utf8Of(text);
         SlcLevels proof(entities, {}, false);
         SlcLevels levels(entities, visit);
         if (readWithExpat(utf8, proof) && readWithExpat(utf8, levels))

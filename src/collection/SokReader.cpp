@@ -58,6 +58,13 @@ bool startsWithWord(QStringView line, QStringView word) {
     return line.size() == word.size() || !line[word.size()].isLetter();
 }
 
+// A note as written, and the note it reads as: a line written after NoteMark is that line.
+constexpr QChar NoteMark = u'\\';
+
+QString noteRead(const QString& line) {
+    return line.startsWith(NoteMark) ? line.sliced(1) : line;
+}
+
 QStringView trimmedEnd(QStringView line) {
     qsizetype end = line.size();
     while (end > 0 && line[end - 1].isSpace())
@@ -446,7 +453,7 @@ class Parser {
                 l.text.startsWith(u';') && !l.afterBlank)
                 level.title = titleText(l.text);
             else
-                level.notes << l.text;
+                level.notes << noteRead(l.text);
         }
         loose_.clear();
     }
@@ -474,7 +481,7 @@ class Parser {
 
     void keepFileNote(const QString& line) {
         const QString text = line.trimmed();
-        collection.notes << text;
+        collection.notes << noteRead(text);
         for (QStringView key : {u"Collection:", u"Title:"})
             if (collection.title.isEmpty() && text.startsWith(key, Qt::CaseInsensitive))
                 collection.title = text.sliced(key.size()).trimmed();
@@ -579,6 +586,21 @@ bool readsAsSectionTitle(QStringView line) {
     return !line.trimmed().isEmpty() && !isBoardRow(line) && !isRunLengthBoard(line) &&
            !isMovesLine(line) && !line.startsWith(u"::") &&
            !line.trimmed().startsWith(u"Title:", Qt::CaseInsensitive);
+}
+
+QString writtenNote(const QString& note, NoteOf where) {
+    const QStringView t = QStringView(note).trimmed();
+    const auto key = [&](QStringView word) { return t.startsWith(word, Qt::CaseInsensitive); };
+    // As the reader takes a line: a blank one parts text; a board or moves line, a comment or
+    // a line that names a level is no note; a file note loses its blanks and its keys name the
+    // collection, and markup on its first line would make the file read as SLC.
+    const bool other = t.isEmpty() || note.startsWith(NoteMark) || isBoardRow(note) ||
+                       isRunLengthBoard(note) || isMovesLine(trimmedEnd(note)) ||
+                       t.startsWith(u"::") || t.startsWith(u';') || key(u"Title:");
+    const bool otherInFile =
+        where == NoteOf::File &&
+        (t.size() != note.size() || key(u"Collection:") || key(u"Author:") || t.startsWith(u'<'));
+    return other || otherInFile ? NoteMark + note : note;
 }
 
 bool isSolutionTitle(QStringView line) {

@@ -48,6 +48,14 @@ bool isSolutionTitle(QStringView line);
 bool readsAsSectionTitle(QStringView line);
 bool isSavedGameTitle(QStringView line);
 
+// A note line as a writer puts it, so that it reads back as that note: where the line as it
+// stands would read as something else (a blank line, a board row, moves, a "::" or ";"
+// comment, a "Title:" line; among the file's notes also leading blanks, "Collection:" and
+// "Author:", or markup), it goes after a backslash, which the reader takes off any note. The
+// format has no escape of its own: its readers take such lines for what they look like.
+enum class NoteOf { File, Level };
+QString writtenNote(const QString& note, NoteOf where);
+
 // A board given row by row, as another format gives it, read by the rules of rows one per line:
 // run-length counts expanded, rows of floor or blanks kept inside the board and dropped at its
 // edges; empty with `why` when a row is no board row or the board is beyond the size limit.

@@ -45,7 +45,7 @@ QString writeSok(const SokLevel& level) {
     if (!title.isEmpty() && after)
         out += QStringLiteral("Title: ") + title + u'\n';
     for (const QString& note : level.notes)
-        out += note + u'\n';
+        out += writtenNote(note, NoteOf::Level) + u'\n';
     for (const SokSnapshot& solution : level.snapshots) {
         out += u'\n';
         // A title that would read back as a board or as moves gives way to one of the counts.

@@ -8,9 +8,10 @@
 // The title line of a solution section, e.g. "Solution (moves 198, pushes 58)".
 QString solutionTitle(int moves, int pushes);
 
-// One level as SOK text: its title line, the board, its notes, then each solution section;
-// a blank line separates the parts and ends the level. Lines end with LF. A title that holds a line
-// break is written as printableLine shows it: every title is one line.
+// One level as SOK text: its title line, the board, its notes (each as writtenNote puts it),
+// then each solution section; a blank line separates the parts and ends the level. Lines end
+// with LF. A title that holds a line break is written as printableLine shows it: every title
+// is one line.
 QString writeSok(const SokLevel& level);
 
 // A level with one solution, its section titled with the solution's moves and pushes.

@@ -49,12 +49,14 @@ QString binaryDataReason(QByteArrayView bytes) {
                : QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
 }
 
-QString readTextDevice(QIODevice& device, QString& why) {
+namespace {
+// The bytes of a device within the rules of a text file; empty with `why` where they break one.
+QByteArray readTextDeviceBytes(QIODevice& device, QString& why) {
     if (!device.isSequential() && device.size() > LargestTextFile) {
         why = tooLarge();
         return {};
     }
-    const QByteArray bytes = readBounded(device);
+    QByteArray bytes = readBounded(device);
     if (bytes.size() > LargestTextFile)
         why = tooLarge();
     else if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
@@ -62,37 +64,53 @@ QString readTextDevice(QIODevice& device, QString& why) {
     else if (auto* file = qobject_cast<QFileDevice*>(&device);
              file && file->error() != QFileDevice::NoError)
         why = file->errorString();
+    return why.isEmpty() ? bytes : QByteArray();
+}
+} // namespace
+
+QString readTextDevice(QIODevice& device, QString& why) {
+    const QByteArray bytes = readTextDeviceBytes(device, why);
     return why.isEmpty() ? decodeText(bytes, &why) : QString();
 }
 
-QString readTextFile(const QString& path, QString& why) {
+QByteArray readTextBytes(const QString& path, QString& why) {
     QFile file;
     if (!openForReading(file, path, why))
         return {};
-    return readTextDevice(file, why);
+    return readTextDeviceBytes(file, why);
+}
+
+QString readTextFile(const QString& path, QString& why) {
+    const QByteArray bytes = readTextBytes(path, why);
+    return why.isEmpty() ? decodeText(bytes, &why) : QString();
 }
 
 namespace {
-QString decodePlain(QByteArrayView bytes) {
+QString decodePlain(QByteArrayView bytes, TextEncoding* encoding) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     // The mark dropped here is the only one: a second is a character of the text.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    if (encoding)
+        *encoding = utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    return utf8.hasError() ? decodeWindows1252(bytes) : text;
 }
 } // namespace
 
-QString decodeText(QByteArrayView bytes, QString* why) {
+QString decodeText(QByteArrayView bytes, QString* why, TextEncoding* encoding) {
     if (!looksLikeSlc(bytes))
-        return decodePlain(bytes);
+        return decodePlain(bytes, encoding);
     QString refusal;
     QString text = decodeXml(bytes, refusal);
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        if (encoding)
+            *encoding = TextEncoding::Xml;
         return text;
+    }
     if (!isWideXml(bytes))
-        if (QString plain = decodePlain(bytes); holdsBoardRow(plain))
+        if (QString plain = decodePlain(bytes, encoding); holdsBoardRow(plain))
             return plain;
     if (why)
         *why = refusal;

@@ -15,13 +15,22 @@ constexpr qint64 LargestTextFile = qint64(64) << 20;
 // without waiting (openForReading): a named pipe with no one writing to it reads as empty.
 QString readTextFile(const QString& path, QString& why);
 QString readTextDevice(QIODevice& device, QString& why);
+// The bytes of a file that readTextFile would decode, for a writer that keeps them: empty with
+// `why` where it refuses the file.
+QByteArray readTextBytes(const QString& path, QString& why);
+
+// How decodeText read a text: as UTF-8 or windows-1252 without a declaration, or in the encoding
+// an SLC file's XML declaration names.
+enum class TextEncoding { Utf8, Windows1252, Xml };
 
 // A text file's characters: a UTF-8 byte order mark is an encoding mark and is dropped, the
-// rest is UTF-8, else Latin-1 (older collections often are). An SLC file is read in the
-// encoding its XML declaration names, UTF-16 and UTF-32 included; when it cannot be, the text
-// is empty and `why` says where ("line N: ..."), unless the bytes read as text hold a board
-// row: XML opens no line with one, so that is a text whose first line looks like markup.
-QString decodeText(QByteArrayView bytes, QString* why = nullptr);
+// rest is UTF-8, else windows-1252 as decodeWindows1252 reads it (older collections often are
+// Latin-1 or windows-1252, which reads Latin-1's printable characters alike). An SLC file is
+// read in the encoding its XML declaration names, UTF-16 and UTF-32 included; when it cannot
+// be, the text is empty and `why` says where ("line N: ..."), unless the bytes read as text
+// hold a board row: XML opens no line with one, so that is a text whose first line looks like
+// markup.
+QString decodeText(QByteArrayView bytes, QString* why = nullptr, TextEncoding* encoding = nullptr);
 
 // Why bytes holding a NUL are refused as a text file; empty when they hold none, or when they
 // are SLC in UTF-16 or UTF-32.

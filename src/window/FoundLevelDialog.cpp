@@ -122,10 +122,10 @@ bool FoundLevelDialog::addToCollection() {
     if (level_.symmetry != symmetryName(0))
         from += QStringLiteral(" (%1)").arg(level_.symmetry);
     QString why;
-    const QString text = readTextFile(level_.file, why);
+    const QByteArray bytes = readTextBytes(level_.file, why);
     Attached attached;
     if (why.isEmpty()) {
-        attached = attachSolutions(text, {NewSolution{level_.line, level_.solution, from}});
+        attached = attachSolutions(bytes, {NewSolution{level_.line, level_.solution, from}});
         why = attached.error.isEmpty() ? attached.placements.value(0).error : attached.error;
     }
     const QString file = printableLine(QDir::toNativeSeparators(level_.file));
@@ -159,7 +159,7 @@ bool FoundLevelDialog::addToCollection() {
                                  .arg(file));
         return false;
     }
-    return saved(this, title, path, writeFile(path, attached.text.toUtf8()));
+    return saved(this, title, path, writeFile(path, attached.bytes));
 }
 
 void FoundLevelDialog::copy() {

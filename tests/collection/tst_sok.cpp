@@ -126,6 +126,9 @@ class TstSok : public QObject {
         QTest::newRow("too many letters") << QByteArray("T\n#####\n#@$.#\n#####\nSolution\n" + QByteArray(1 << 21, 'r') + "\n" + QByteArray(1 << 21, 'r') + "\nR\n") << "T@2: #####/#@$.#/##### {} [Solution@5= 0/0 !more than 4194304 letters]";
         QTest::newRow("Title: line before the next board") << QByteArray("A\n#####\n#@$.#\n#####\n\nTitle: B\n####\n#@*#\n####\n") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@*#/#### {} []";
         QTest::newRow("Latin-1 when not UTF-8") << QByteArray("Caf\xE9\n#####\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
+        // As the WHATWG encoding standard reads Latin-1: windows-1252, its undefined bytes kept.
+        QTest::newRow("windows-1252 when not UTF-8") << QByteArray("\x93" "Caf\xE9\x94 \x80\n#####\n#@$.#\n#####\n\x81\x8D\x8F\x90\x9D \x9F\n") << QStringLiteral("\u201CCaf\u00E9\u201D \u20AC@2: #####/#@$.#/##### {\u0081\u008D\u008F\u0090\u009D \u0178} []");
+        QTest::newRow("UTF-8 with one stray byte: windows-1252") << QByteArray("\xC3\xA9t\xC3\xA9 \xFF\n#####\n#@$.#\n#####\n") << QStringLiteral("\u00C3\u00A9t\u00C3\u00A9 \u00FF@2: #####/#@$.#/##### {} []");
         QTest::newRow("NUL byte") << QByteArray("T\n###\0##\n", 9) << "error: binary data (a NUL byte at offset 5), not a text file";
         QTest::newRow("no level") << QByteArray("rrR\nuuL\n") << "";
         // Board rows one per line may count their runs, as a board on one line does.
@@ -253,7 +256,7 @@ class TstSok : public QObject {
     }
 
     // What a collection says of itself: SOK file notes before the first level, SLC's title,
-    // description and copyright.
+    // description (its lines as written), email, url and copyright.
     // clang-format off
     void fileNotes_data() {
         QTest::addColumn<QByteArray>("text");
@@ -265,7 +268,8 @@ class TstSok : public QObject {
         QTest::newRow("Collection: names it; a title line is the level's") << QByteArray("Collection: C\n\nOne\n#####\n#@$.#\n#####\nAuthor: B\n") << "C" << "" << QStringList{"Collection: C"} << false;
         QTest::newRow("a header line that titled the first board until its Title:") << QByteArray("Title: C\n\n#####\n#@$.#\n#####\nTitle: One\n") << "C" << "" << QStringList{"Title: C"} << false;
         QTest::newRow("no header") << QByteArray("One\n#####\n#@$.#\n#####\n") << "" << "" << QStringList{} << false;
-        QTest::newRow("SLC") << QByteArray("<SokobanLevels><Title> C </Title><Description>\n  D1\n\n  D2\n</Description><Email>e</Email><LevelCollection Copyright=\"A\"><Level Id=\"1\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "C" << "A" << QStringList{"D1", "D2"} << true;
+        QTest::newRow("SLC") << QByteArray("<SokobanLevels><Title> C </Title><Description>\n  D1\n\n  D2\n</Description><Email>e</Email><LevelCollection Copyright=\"A\"><Level Id=\"1\"><L>#@$.#</L></Level></LevelCollection></SokobanLevels>") << "C" << "A" << QStringList{"Email: e", "  D1", "", "  D2"} << true;
+        QTest::newRow("SOK notes after a backslash") << QByteArray("\\  Title: C\n\\\n\\#####\n\nOne\n#####\n#@$.#\n#####\n") << "" << "" << QStringList{"  Title: C", "", "#####"} << false;
     }
     // clang-format on
     void fileNotes() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/Attach.h"
 #include "collection/ForwardPlay.h"
+#include "collection/SlcEncoding.h"
 #include "collection/SlcReader.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
@@ -30,11 +31,52 @@ bool same(const SokCollection& a, const SokCollection& b) {
     }
     return true;
 }
+
+// Each level's first section and a push attached to the bytes, with a note beyond windows-1252:
+// what is given reads back with every level, and, for a text file, is the bytes given with
+// new bytes put in between them.
+void attachInto(QByteArrayView bytes) {
+    const SokCollection collection = readSok(bytes);
+    QList<NewSolution> news;
+    for (const SokLevel& level : collection.levels)
+        if (level.hasBoard()) {
+            news << NewSolution{level.line, QStringLiteral("R"), QStringLiteral("f\u00E9:1")};
+            if (!level.snapshots.isEmpty())
+                news << NewSolution{level.line, level.snapshots[0].moves,
+                                    QStringLiteral("f\u263A:2")};
+        }
+    const Attached attached = attachSolutions(bytes, news);
+    if (!attached.error.isEmpty())
+        return;
+    if (attached.placements.size() != news.size() ||
+        readSok(attached.bytes).levels.size() != collection.levels.size()) {
+        std::fprintf(stderr, "attached solutions do not read back\n");
+        std::abort();
+    }
+    if (collection.slc)
+        return;
+    QByteArray kept;
+    qsizetype done = 0;
+    for (const auto& [start, end] : attached.newBytes) {
+        if (start < done || end > attached.bytes.size()) {
+            std::fprintf(stderr, "new bytes out of order\n");
+            std::abort();
+        }
+        kept += attached.bytes.sliced(done, start - done);
+        done = end;
+    }
+    kept += attached.bytes.sliced(std::min(done, attached.bytes.size()));
+    if (QByteArrayView(kept) != bytes) {
+        std::fprintf(stderr, "attach changed a byte of the file\n");
+        std::abort();
+    }
+}
 } // namespace
 
 // Any bytes as a collection: read, every solution replayed forwards, every level written and
 // read back with the same board, title and solutions; an SLC text read alike by both XML readers;
-// solutions attached to its levels.
+// solutions attached to its levels, also with the text in windows-1252, in UTF-8 after a byte
+// order mark and with a stray byte, every byte of the file kept.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
     const QString text = decodeText(bytes);
@@ -96,20 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "collection invariant broken\n");
         std::abort();
     }
-    // Each level's first section and a push attached to the text: what is given reads back.
-    QList<NewSolution> news;
-    for (const SokLevel& level : collection.levels)
-        if (level.hasBoard()) {
-            news << NewSolution{level.line, QStringLiteral("R"), QStringLiteral("f:1")};
-            if (!level.snapshots.isEmpty())
-                news << NewSolution{level.line, level.snapshots[0].moves, QStringLiteral("f:2")};
-        }
-    const Attached attached = attachSolutions(text, news);
-    if (attached.error.isEmpty() &&
-        (attached.placements.size() != news.size() ||
-         readSok(attached.text).levels.size() != readSok(text).levels.size())) {
-        std::fprintf(stderr, "attached solutions do not read back\n");
-        std::abort();
+    attachInto(bytes);
+    // The same text in the encodings collections come in: every byte of each kept.
+    if (!collection.slc && collection.error.isEmpty()) {
+        attachInto(encodeWindows1252(text));
+        attachInto("\xEF\xBB\xBF" + text.toUtf8());
+        const QByteArray utf8 = text.toUtf8();
+        const qsizetype at = utf8.indexOf('\n');
+        attachInto(at < 0 ? utf8 + "\xFF" : utf8.first(at) + "\xFF" + utf8.sliced(at));
     }
     return 0;
 }
