@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "collection/LevelLibrary.h"
+#include "collection/LibraryCache.h"
+
+#include "Cli.h"
+#include "FindFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QStringList Lookups{hookSolution, QStringLiteral("rRR"), QStringLiteral("lLL"),
+                          QStringLiteral("rdrdl"), QStringLiteral("dRdrU")};
+
+// Every find of the lookups and every level whole: what a library answers.
+QStringList answersOf(const LevelLibrary& library) {
+    QStringList answers;
+    for (const QString& moves : Lookups)
+        for (const LevelFind& find : library.find(moves)) {
+            const LibraryLevel level = library.level(find.level);
+            answers << QStringLiteral("%1 %2:%3 %4 %5")
+                           .arg(moves, level.file)
+                           .arg(level.line)
+                           .arg(level.title)
+                           .arg(find.symmetry);
+        }
+    for (qsizetype i = 0; i < library.size(); ++i) {
+        const LibraryLevel level = library.level(i);
+        answers << QStringLiteral("%1:%2 %3").arg(level.file).arg(level.line).arg(level.title)
+                << level.rows;
+    }
+    return answers;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A library folder: the fixture (with its board that has no man), a file of no level, and
+// enough corridors that the index spans several pages.
+void writeLibrary(const QDir& root) {
+    writeFile(root.filePath(QStringLiteral("hooks.sok")), fixture);
+    writeFile(root.filePath(QStringLiteral("notes.sok")), "Nothing to play here.\n");
+    QByteArray many;
+    for (int i = 0; i < 400; ++i)
+        many += "Corridor " + QByteArray::number(i) + "\n#" + QByteArray(i % 30, ' ') +
+                "#######\n#@ $ ." + QByteArray(i % 30, ' ') + "#\n#" + QByteArray(i % 30, ' ') +
+                "#######\n\n";
+    writeFile(root.filePath(QStringLiteral("many.sok")), many);
+    settleFiles();
+}
+
+// The files and folders under `path`, by their paths relative to it.
+QStringList listing(const QString& path) {
+    QStringList names;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(path).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+} // namespace
+
+// The index of a library kept in a file between runs, as find and attach keep it.
+class TstLibraryCache : public QObject {
+    Q_OBJECT
+  private slots:
+    // A kept index changed after it was loaded, in place, changes nothing the library answers:
+    // it was read into memory and checked there. The library is used only after the damage.
+    void damagedAfterLoad_data() {
+        QTest::addColumn<QString>("damage");
+        for (const char* damage : {"cut to nothing", "cut in half", "random bytes", "zeros"})
+            QTest::newRow(damage) << QString::fromLatin1(damage);
+    }
+    void damagedAfterLoad() {
+        QFETCH(QString, damage);
+        QTemporaryDir dir, cache;
+        writeLibrary(QDir(dir.path()));
+        const QStringList paths{dir.path()};
+        const QString index = cache.filePath(QStringLiteral("library.index"));
+        LevelLibrary fresh;
+        LibraryCache::update(fresh, paths, index);
+        const QStringList answers = answersOf(fresh);
+        QVERIFY(answers.size() > 400);
+
+        LevelLibrary kept;
+        QVERIFY(LibraryCache::load(index, paths, kept));
+        QFile file(index);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        QVERIFY2(size > 4 * 4096, "the index spans several pages");
+        if (damage == u"cut to nothing") {
+            QVERIFY(file.resize(0));
+        } else if (damage == u"cut in half") {
+            QVERIFY(file.resize(size / 2));
+        } else {
+            QByteArray bytes(size, '\0');
+            if (damage == u"random bytes") {
+                QRandomGenerator random(20261214);
+                for (char& byte : bytes)
+                    byte = char(random.bounded(256));
+            }
+            QCOMPARE(file.write(bytes), size);
+        }
+        file.close();
+        QCOMPARE(answersOf(kept), answers);
+        QCOMPARE(kept.emptyFiles(), fresh.emptyFiles());
+        QCOMPARE(kept.droppedLevels(), fresh.droppedLevels());
+        // Brought up to date over the damaged file, it still answers as the files say.
+        LevelLibrary again;
+        const LibraryUpdate update = LibraryCache::update(again, paths, index);
+        QVERIFY(update.whole);
+        QCOMPARE(answersOf(again), answers);
+    }
+
+    // Anything but a regular file under the index's name is neither read nor written, and the
+    // library is read afresh: a pipe (which a reader or a writer would wait on for ever) holds
+    // the bytes put into it before, and nothing else.
+    void notARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"a pipe", "a link to a pipe", "a folder", "a link to /dev/zero"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void notARegularFile() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir, cache;
+        writeLibrary(QDir(dir.path()));
+        const QStringList paths{dir.path()};
+        const QString index = cache.filePath(QStringLiteral("library.index"));
+        const QString pipe = cache.filePath(QStringLiteral("pipe"));
+        if (kind.contains(u"pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind == u"a pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
+        else if (kind == u"a link to a pipe")
+            QVERIFY(QFile::link(pipe, index));
+        else if (kind == u"a folder")
+            QVERIFY(QDir().mkpath(index));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), index));
+        // Held open at both ends, so that a reader or a writer of the pipe goes on rather than
+        // waits, and what it took or left is seen.
+        const QByteArray before(64, 'x');
+        int held = -1;
+        if (kind.contains(u"pipe")) {
+            held = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(held >= 0);
+            QCOMPARE(::write(held, before.constData(), size_t(before.size())),
+                     ssize_t(before.size()));
+        }
+        struct stat was;
+        QCOMPARE(::lstat(QFile::encodeName(index).constData(), &was), 0);
+
+        LevelLibrary library;
+        const LibraryUpdate update = LibraryCache::update(library, paths, index);
+        QVERIFY(update.whole);
+        QCOMPARE(update.problems, QStringList());
+        LevelLibrary fresh;
+        LibraryCache::update(fresh, paths, QString());
+        QCOMPARE(answersOf(library), answersOf(fresh));
+        QVERIFY(!LibraryCache::save(index, paths, library));
+
+        struct stat now;
+        QCOMPARE(::lstat(QFile::encodeName(index).constData(), &now), 0);
+        QCOMPARE(now.st_mode, was.st_mode);
+        QCOMPARE(now.st_ino, was.st_ino);
+        QCOMPARE(listing(cache.path()).size(), kind.contains(u"pipe") ? 2 : 1);
+        if (held >= 0) {
+            QByteArray after(4096, '\0');
+            const ssize_t n = ::read(held, after.data(), size_t(after.size()));
+            ::close(held);
+            QCOMPARE(after.left(qsizetype(std::max<ssize_t>(n, 0))), before);
+        }
+    }
+
+    // The index is kept under $XDG_CACHE_HOME when that is an absolute path, and under
+    // ~/.cache otherwise: a relative one is ignored, not taken from the working folder (a
+    // library, here).
+    void cacheFolder_data() {
+        QTest::addColumn<QString>("xdg"); // "-": not set
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("absolute") << "XDG"
+                                  << "XDG/morvalen-cli";
+        QTest::newRow("relative") << "cache"
+                                  << "HOME/.cache/morvalen-cli";
+        QTest::newRow("relative with a dot") << "./cache"
+                                             << "HOME/.cache/morvalen-cli";
+        QTest::newRow("empty") << ""
+                               << "HOME/.cache/morvalen-cli";
+        QTest::newRow("not set") << "-"
+                                 << "HOME/.cache/morvalen-cli";
+    }
+    void cacheFolder() {
+        QFETCH(QString, xdg);
+        QFETCH(QString, folder);
+        QTemporaryDir library, home, xdgHome;
+        writeLibrary(QDir(library.path()));
+        const QStringList before = listing(library.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        if (xdg == u"-")
+            environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+        else
+            environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                               xdg == u"XDG" ? xdgHome.path() : xdg);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(library.path());
+        process.start(QStringLiteral(MORVALEN_CLI),
+                      {QStringLiteral("find"), QStringLiteral("--in"), QStringLiteral(".")});
+        process.write("rRR\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.readAllStandardOutput().contains("Corridor 0"),
+                 process.readAllStandardError().constData());
+        QCOMPARE(listing(library.path()), before);
+        const QString expected = QString(folder)
+                                     .replace(QStringLiteral("XDG"), xdgHome.path())
+                                     .replace(QStringLiteral("HOME"), home.path());
+        const QStringList kept = QDir(expected).entryList({QStringLiteral("library-*.index")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(listing(home.path()).size() + listing(xdgHome.path()).size(),
+                 folder.startsWith(u"HOME") ? 3 : 2); // the folders and the index
+    }
+
+    // What a call says about its library (files it cannot read, files with no level, boards
+    // left out) is the same whether it read the library afresh, took it from the kept index, or
+    // was told --no-cache.
+    void saysWhatAFreshReadSays_data() {
+        QTest::addColumn<QByteArrayList>("files"); // name, content, name, content...
+        QTest::addColumn<QString>("said");         // one line said, past the library's path
+        QTest::newRow("a board with no man")
+            << QByteArrayList{"hooks.sok", fixture}
+            << "hooks.sok:42: No man: left out of the library: the board has no man";
+        QTest::newRow("a board with two men")
+            << QByteArrayList{"two.sok", "Two\n#######\n#@ $@.#\n#######\n"}
+            << "two.sok:2: Two: left out of the library: the board has 2 men";
+        QTest::newRow("a file with no level")
+            << QByteArrayList{"notes.sok", "Nothing to play here.\n", "a.sok",
+                              "Corridor\n#######\n#@ $ .#\n#######\n"}
+            << "notes.sok: no level found";
+        QTest::newRow("a file that cannot be read")
+            << QByteArrayList{"binary.sok", QByteArray("#@$.\0", 5), "a.sok",
+                              "Corridor\n#######\n#@ $ .#\n#######\n"}
+            << "binary.sok: binary data";
+        QTest::newRow("all of them, in a subfolder")
+            << QByteArrayList{"sub/hooks.sok", fixture,
+                              "sub/notes.sok", "No level.\n",
+                              "binary.sok",    QByteArray("#@$.\0#", 6),
+                              "two.sok",       "Two\n#######\n#@ $@.#\n#######\n"}
+            << "sub/notes.sok: no level found";
+    }
+    void saysWhatAFreshReadSays() {
+        QFETCH(QByteArrayList, files);
+        QFETCH(QString, said);
+        QTemporaryDir library, cache;
+        const QDir root(library.path());
+        for (qsizetype i = 0; i + 1 < files.size(); i += 2) {
+            QVERIFY(root.mkpath(QFileInfo(root.filePath(files[i])).path()));
+            writeFile(root.filePath(files[i]), files[i + 1]);
+        }
+        settleFiles();
+        const QByteArray home = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        const auto find = [&](const QStringList& options = {}) {
+            return runCli(QStringList{"find", "--in", library.path()} + options, "rRR\nrDrdL\n");
+        };
+        const CliResult fresh = find();
+        const QDir kept(cache.filePath(QStringLiteral("morvalen-cli")));
+        const QStringList indexes = kept.entryList(QDir::Files);
+        QCOMPARE(indexes.size(), 1);
+        const QString index = kept.filePath(indexes[0]);
+        const FileStamp written = FileStamp::of(index);
+        const CliResult again = find();
+        const CliResult noCache = find({QStringLiteral("--no-cache")});
+        qputenv("XDG_CACHE_HOME", home);
+        // The second call took the index and kept it as it was.
+        QVERIFY(FileStamp::of(index).sameFile(written));
+        QVERIFY2(fresh.err.contains(library.path() + u'/' + said), qPrintable(fresh.err));
+        for (const CliResult* other : {&again, &noCache}) {
+            QCOMPARE(other->err, fresh.err);
+            QCOMPARE(other->out, fresh.out);
+            QCOMPARE(other->status, fresh.status);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLibraryCache)
+#include "tst_librarycache.moc"
