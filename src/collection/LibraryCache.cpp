@@ -28,47 +28,6 @@ const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
 constexpr int HeaderSize = 16 + 4 + 4 + 8 + 8;
 static_assert(HeaderSize % 8 == 0, "the library's records are read where they lie");
 
-// The whole of the regular file `path` in memory of this process's own, 8-byte aligned: whatever
-// happens to the file afterwards (cut short, written over in place) changes nothing read from
-// it. Nothing when no regular file stands under the name: a pipe or a device is opened without
-// waiting and never read.
-LibraryFormat::Bytes readWhole(const QString& path) {
-    LibraryFormat::Bytes bytes;
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    struct stat status;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0) {
-        const size_t size = size_t(status.st_size);
-        std::shared_ptr<quint64[]> words(new (std::nothrow) quint64[size / 8 + 1]);
-        char* data = reinterpret_cast<char*>(words.get());
-        size_t done = 0;
-        while (data && done < size) {
-            const ssize_t n = ::read(fd, data + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += size_t(n);
-        }
-        if (data && done == size)
-            bytes = {data, qint64(size), std::move(words)};
-    }
-    ::close(fd);
-#else
-    QFile in(path);
-    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
-        return bytes;
-    const qint64 size = in.size();
-    std::shared_ptr<quint64[]> words(new (std::nothrow) quint64[size_t(size) / 8 + 1]);
-    char* data = reinterpret_cast<char*>(words.get());
-    if (data && in.read(data, size) == size)
-        bytes = {data, size, std::move(words)};
-#endif
-    return bytes;
-}
-
 quint64 checksum(const char* data, qsizetype size) {
     return XXH3_64bits(data, size_t(size));
 }
@@ -84,6 +43,76 @@ QStringList keyOf(const QStringList& paths) {
 void prepare(QDataStream& stream) {
     stream.setVersion(QDataStream::Qt_6_4);
     stream.setByteOrder(QDataStream::LittleEndian);
+}
+
+// Whether `header` opens a kept library of this version whose bytes fill the rest of a file of
+// `size` bytes; its checksum in `sum`.
+bool headerFits(const char* header, qint64 size, quint64& sum) {
+    const QByteArray bytes = QByteArray::fromRawData(header, HeaderSize);
+    if (!bytes.startsWith(Magic))
+        return false;
+    QDataStream head(bytes.sliced(Magic.size()));
+    prepare(head);
+    quint32 version = 0, zero = 0;
+    quint64 length = 0;
+    head >> version >> zero >> length >> sum;
+    return version == LibraryFormat::Version && zero == 0 && length == quint64(size - HeaderSize);
+}
+
+// The library's bytes of a kept file, in memory of this process's own, and their checksum.
+struct KeptBytes {
+    LibraryFormat::Bytes library; // none when the file is no kept library of this version
+    quint64 sum = 0;
+};
+
+// The kept file of `size` bytes that `readExactly(to, count)` reads from its start: the header
+// first, then, when it fits, the library's bytes at once into an 8-byte aligned buffer.
+template <typename ReadExactly> KeptBytes readKept(qint64 size, ReadExactly readExactly) {
+    KeptBytes kept;
+    char header[HeaderSize];
+    if (size < HeaderSize || !readExactly(header, HeaderSize) ||
+        !headerFits(header, size, kept.sum))
+        return kept;
+    const qint64 length = size - HeaderSize;
+    std::shared_ptr<quint64[]> words(new (std::nothrow) quint64[size_t(length) / 8 + 1]);
+    char* data = reinterpret_cast<char*>(words.get());
+    if (data && readExactly(data, length))
+        kept.library = {data, length, std::move(words)};
+    return kept;
+}
+
+// The kept file `path` read whole: whatever happens to the file afterwards (cut short, written
+// over in place) changes nothing read from it. Nothing when no regular file stands under the
+// name: a pipe or a device is opened without waiting, and never read.
+KeptBytes readKept(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    KeptBytes kept;
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0)
+        kept = readKept(qint64(status.st_size), [fd](char* to, qint64 count) {
+            while (count > 0) {
+                const ssize_t n = ::read(fd, to, size_t(count));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                to += n;
+                count -= n;
+            }
+            return true;
+        });
+    ::close(fd);
+    return kept;
+#else
+    QFile in(path);
+    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+        return {};
+    return readKept(in.size(),
+                    [&in](char* to, qint64 count) { return in.read(to, count) == count; });
+#endif
 }
 } // namespace
 
@@ -116,25 +145,11 @@ bool LibraryCache::load(const QString& file, const QStringList& paths, LevelLibr
     library = LevelLibrary();
     // Read whole, then checked and used where it lies in this process's memory: a kept file
     // changed after it was checked, in place or cut short, can change no answer.
-    const LibraryFormat::Bytes whole = readWhole(file);
-    if (whole.size < HeaderSize)
+    const KeptBytes kept = readKept(file);
+    const LibraryFormat::Bytes& bytes = kept.library;
+    if (!bytes.data || checksum(bytes.data, bytes.size) != kept.sum)
         return false;
-    const QByteArray header = QByteArray::fromRawData(whole.data, HeaderSize);
-    if (!header.startsWith(Magic))
-        return false;
-    QDataStream head(header.mid(Magic.size()));
-    prepare(head);
-    quint32 version = 0, zero = 0;
-    quint64 length = 0, sum = 0;
-    head >> version >> zero >> length >> sum;
-    if (version != LibraryFormat::Version || zero != 0 ||
-        length != quint64(whole.size - HeaderSize))
-        return false;
-    const qint64 size = qint64(length);
-    const LibraryFormat::Bytes bytes{whole.data + HeaderSize, size, whole.held};
-    if (checksum(bytes.data, size) != sum)
-        return false;
-    QByteArray payload = QByteArray::fromRawData(bytes.data, size);
+    QByteArray payload = QByteArray::fromRawData(bytes.data, bytes.size);
     QBuffer buffer(&payload);
     // Unbuffered: the reader skips the records, which a buffer would copy.
     buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
