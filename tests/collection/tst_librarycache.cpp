@@ -14,8 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -49,17 +53,36 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A library folder: the fixture (with its board that has no man), a file of no level, and
-// enough corridors that the index spans several pages.
-void writeLibrary(const QDir& root) {
+// `corridors` corridors of their own (400 make an index of several pages).
+void writeLibrary(const QDir& root, int corridors) {
     writeFile(root.filePath(QStringLiteral("hooks.sok")), fixture);
     writeFile(root.filePath(QStringLiteral("notes.sok")), "Nothing to play here.\n");
     QByteArray many;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < corridors; ++i)
         many += "Corridor " + QByteArray::number(i) + "\n#" + QByteArray(i % 30, ' ') +
                 "#######\n#@ $ ." + QByteArray(i % 30, ' ') + "#\n#" + QByteArray(i % 30, ' ') +
                 "#######\n\n";
     writeFile(root.filePath(QStringLiteral("many.sok")), many);
     settleFiles();
+}
+
+// What `work` answers, run in a child process; nothing when it has not ended within 10 s (it is
+// then killed), so that a call that waits for ever fails the test instead of holding it up.
+std::optional<bool> inChild(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work() ? 0 : 1);
+    for (int waited = 0; child > 0 && waited < 10000; waited += 10) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        QThread::msleep(10);
+    }
+    if (child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return child > 0 ? std::nullopt : std::optional<bool>(false);
 }
 
 // The files and folders under `path`, by their paths relative to it.
@@ -88,7 +111,7 @@ class TstLibraryCache : public QObject {
     void damagedAfterLoad() {
         QFETCH(QString, damage);
         QTemporaryDir dir, cache;
-        writeLibrary(QDir(dir.path()));
+        writeLibrary(QDir(dir.path()), 400);
         const QStringList paths{dir.path()};
         const QString index = cache.filePath(QStringLiteral("library.index"));
         LevelLibrary fresh;
@@ -137,19 +160,17 @@ class TstLibraryCache : public QObject {
     void notARegularFile() {
         QFETCH(QString, kind);
         QTemporaryDir dir, cache;
-        writeLibrary(QDir(dir.path()));
+        writeLibrary(QDir(dir.path()), 10); // an index that a pipe holds whole
         const QStringList paths{dir.path()};
         const QString index = cache.filePath(QStringLiteral("library.index"));
-        const QString pipe = cache.filePath(QStringLiteral("pipe"));
+        const QString pipe = kind == u"a pipe" ? index : cache.filePath(QStringLiteral("pipe"));
         if (kind.contains(u"pipe"))
             QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        if (kind == u"a pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
-        else if (kind == u"a link to a pipe")
+        if (kind == u"a link to a pipe")
             QVERIFY(QFile::link(pipe, index));
         else if (kind == u"a folder")
             QVERIFY(QDir().mkpath(index));
-        else
+        else if (kind == u"a link to /dev/zero")
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), index));
         // Held open at both ends, so that a reader or a writer of the pipe goes on rather than
         // waits, and what it took or left is seen.
@@ -164,20 +185,23 @@ class TstLibraryCache : public QObject {
         struct stat was;
         QCOMPARE(::lstat(QFile::encodeName(index).constData(), &was), 0);
 
-        LevelLibrary library;
-        const LibraryUpdate update = LibraryCache::update(library, paths, index);
-        QVERIFY(update.whole);
-        QCOMPARE(update.problems, QStringList());
         LevelLibrary fresh;
         LibraryCache::update(fresh, paths, QString());
-        QCOMPARE(answersOf(library), answersOf(fresh));
-        QVERIFY(!LibraryCache::save(index, paths, library));
+        const QStringList answers = answersOf(fresh);
+        const std::optional<bool> done = inChild([&] {
+            LevelLibrary library;
+            const LibraryUpdate update = LibraryCache::update(library, paths, index);
+            return update.whole && update.problems.isEmpty() && answersOf(library) == answers &&
+                   !LibraryCache::save(index, paths, library);
+        });
+        QVERIFY2(done.has_value(), "waits on what stands under the index's name");
+        QVERIFY2(*done, "reads the library otherwise than afresh, or writes the index");
 
         struct stat now;
         QCOMPARE(::lstat(QFile::encodeName(index).constData(), &now), 0);
         QCOMPARE(now.st_mode, was.st_mode);
         QCOMPARE(now.st_ino, was.st_ino);
-        QCOMPARE(listing(cache.path()).size(), kind.contains(u"pipe") ? 2 : 1);
+        QCOMPARE(listing(cache.path()).size(), kind == u"a link to a pipe" ? 2 : 1);
         if (held >= 0) {
             QByteArray after(4096, '\0');
             const ssize_t n = ::read(held, after.data(), size_t(after.size()));
@@ -207,7 +231,7 @@ class TstLibraryCache : public QObject {
         QFETCH(QString, xdg);
         QFETCH(QString, folder);
         QTemporaryDir library, home, xdgHome;
-        writeLibrary(QDir(library.path()));
+        writeLibrary(QDir(library.path()), 10);
         const QStringList before = listing(library.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
