@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -65,8 +68,32 @@ struct KeptBytes {
     quint64 sum = 0;
 };
 
+// Memory of this process's own for `size` bytes, 8-byte aligned; none when there is not enough.
+std::shared_ptr<char> bufferOf(size_t size) {
+#ifdef Q_OS_LINUX
+    // A large buffer in huge pages where the system gives them: a few page faults where 4 KiB
+    // pages take one each (2,000 for an index of 8 MB, which cost about 3 ms).
+    constexpr size_t Huge = size_t(2) << 20;
+    if (size >= Huge) {
+        const size_t length = size + 2 * Huge; // room for the start and the end, whole pages
+        void* mapped =
+            ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            char* aligned = reinterpret_cast<char*>(
+                (reinterpret_cast<quintptr>(mapped) + Huge - 1) & ~quintptr(Huge - 1));
+            ::madvise(aligned, (size + Huge - 1) & ~(Huge - 1), MADV_HUGEPAGE);
+            return std::shared_ptr<char>(aligned,
+                                         [mapped, length](char*) { ::munmap(mapped, length); });
+        }
+    }
+#endif
+    quint64* words = new (std::nothrow) quint64[size / 8 + 1];
+    return std::shared_ptr<char>(reinterpret_cast<char*>(words),
+                                 [words](char*) { delete[] words; });
+}
+
 // The kept file of `size` bytes that `readExactly(to, count)` reads from its start: the header
-// first, then, when it fits, the library's bytes at once into an 8-byte aligned buffer.
+// first, then, when it fits, the library's bytes at once into a buffer of their own.
 template <typename ReadExactly> KeptBytes readKept(qint64 size, ReadExactly readExactly) {
     KeptBytes kept;
     char header[HeaderSize];
@@ -74,10 +101,10 @@ template <typename ReadExactly> KeptBytes readKept(qint64 size, ReadExactly read
         !headerFits(header, size, kept.sum))
         return kept;
     const qint64 length = size - HeaderSize;
-    std::shared_ptr<quint64[]> words(new (std::nothrow) quint64[size_t(length) / 8 + 1]);
-    char* data = reinterpret_cast<char*>(words.get());
+    std::shared_ptr<char> buffer = bufferOf(size_t(length));
+    char* data = buffer.get();
     if (data && readExactly(data, length))
-        kept.library = {data, length, std::move(words)};
+        kept.library = {data, length, std::move(buffer)};
     return kept;
 }
 
