@@ -86,11 +86,12 @@ bool readTexts(QDataStream& in, const LibraryFormat::Bytes& bytes, QStringList& 
     return true;
 }
 
-// Whether every level of a file read back lies within its cells and titles.
+// Whether every level of a file read back lies within its cells and titles; a level has a row
+// and a column at least (it has a man), so that no count of rows or columns is left unbounded.
 bool holds(const LibraryFile& file) {
     quint32 title = 0;
     for (const LibraryFile::Level& level : file.levels) {
-        if (level.width < 0 || level.height < 0 || level.title < title ||
+        if (level.width <= 0 || level.height <= 0 || level.title < title ||
             level.title > quint32(file.titles.size()) ||
             qint64(level.cells) + (qint64(level.width) * level.height + 1) / 2 > file.cells.size())
             return false;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/LevelLibrary.h"
 #include "collection/LibraryCache.h"
+#include "collection/LibraryFormat.h"
+#include "collection/SokReader.h"
 
 #include "Cli.h"
 #include "FindFixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,12 +18,15 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const QStringList Lookups{hookSolution, QStringLiteral("rRR"), QStringLiteral("lLL"),
@@ -147,6 +153,51 @@ class TstLibraryCache : public QObject {
         const LibraryUpdate update = LibraryCache::update(again, paths, index);
         QVERIFY(update.whole);
         QCOMPARE(answersOf(again), answers);
+    }
+
+    // A level record read back must have a row and a column: one of no width and 2^30 rows (or
+    // the other way round) lies within any cells, and would have a library build its rows.
+    void levelOfNoSize_data() {
+        QTest::addColumn<qint32>("width");
+        QTest::addColumn<qint32>("height");
+        QTest::newRow("no width") << 0 << (1 << 30);
+        QTest::newRow("no height") << (1 << 30) << 0;
+    }
+    void levelOfNoSize() {
+        QFETCH(qint32, width);
+        QFETCH(qint32, height);
+        LevelLibrary library;
+        library.addCollection(QStringLiteral("corridor.sok"),
+                              readSok(QStringLiteral("Corridor\n#######\n#@ $ .#\n#######\n")));
+        const auto streamOf = [](QIODevice& device) {
+            auto stream = std::make_unique<QDataStream>(&device);
+            stream->setVersion(QDataStream::Qt_6_4);
+            stream->setByteOrder(QDataStream::LittleEndian);
+            return stream;
+        };
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            LibraryFormat::write(*streamOf(buffer), library);
+        }
+        // The corridor's record: line 2, 7 by 3, the man at (1, 1).
+        const qint32 record[] = {2, 7, 3, 1, 1};
+        const qsizetype at = bytes.indexOf(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(record), sizeof record));
+        QVERIFY(at > 0);
+        std::memcpy(bytes.data() + at + 4, &width, 4);
+        std::memcpy(bytes.data() + at + 8, &height, 4);
+        auto held = std::make_shared<std::vector<quint64>>(size_t(bytes.size()) / 8 + 1);
+        std::memcpy(held->data(), bytes.constData(), size_t(bytes.size()));
+        const LibraryFormat::Bytes aligned{reinterpret_cast<const char*>(held->data()),
+                                           bytes.size(), held};
+        QByteArray view = QByteArray::fromRawData(aligned.data, bytes.size());
+        QBuffer buffer(&view);
+        buffer.open(QIODevice::ReadOnly);
+        LevelLibrary back;
+        QVERIFY(!LibraryFormat::read(*streamOf(buffer), aligned, back));
+        QCOMPARE(back.size(), 0);
     }
 
     // Anything but a regular file under the index's name is neither read nor written, and the
