@@ -111,26 +111,30 @@ class TstLibraryCache : public QObject {
     // it was read into memory and checked there. The library is used only after the damage.
     void damagedAfterLoad_data() {
         QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("corridors");
         for (const char* damage : {"cut to nothing", "cut in half", "random bytes", "zeros"})
-            QTest::newRow(damage) << QString::fromLatin1(damage);
+            QTest::newRow(damage) << QString::fromLatin1(damage) << 400;
+        // Read into memory of its own in large pages.
+        QTest::newRow("cut in half, an index of 3 MB") << QStringLiteral("cut in half") << 40000;
     }
     void damagedAfterLoad() {
         QFETCH(QString, damage);
+        QFETCH(int, corridors);
         QTemporaryDir dir, cache;
-        writeLibrary(QDir(dir.path()), 400);
+        writeLibrary(QDir(dir.path()), corridors);
         const QStringList paths{dir.path()};
         const QString index = cache.filePath(QStringLiteral("library.index"));
         LevelLibrary fresh;
         LibraryCache::update(fresh, paths, index);
         const QStringList answers = answersOf(fresh);
-        QVERIFY(answers.size() > 400);
+        QVERIFY(answers.size() > corridors);
 
         LevelLibrary kept;
         QVERIFY(LibraryCache::load(index, paths, kept));
         QFile file(index);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const qint64 size = file.size();
-        QVERIFY2(size > 4 * 4096, "the index spans several pages");
+        QVERIFY2(size > corridors * 40, "an index of several pages, of MBs for 40,000 levels");
         if (damage == u"cut to nothing") {
             QVERIFY(file.resize(0));
         } else if (damage == u"cut in half") {
