@@ -5,7 +5,6 @@
 #include "collection/LibraryCache.h"
 #include "core/FilePath.h"
 
-#include <QStandardPaths>
 
 OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress) {
     OpenedLibrary opened;
@@ -30,11 +29,9 @@ OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& p
         }
     }
     const QStringList& paths = opened.paths;
-    const QString cacheFile =
-        cached && !paths.isEmpty()
-            ? LibraryCache::fileFor(QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
-                                    paths)
-            : QString();
+    const QString cacheFile = cached && !paths.isEmpty()
+                                  ? LibraryCache::fileFor(LibraryCache::folder(), paths)
+                                  : QString();
     LevelLibrary& library = opened.library;
     const LibraryUpdate update = LibraryCache::update(library, paths, cacheFile, reading);
     for (const QStringList* said : {&update.problems, &update.empty, &update.dropped})

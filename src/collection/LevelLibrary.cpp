@@ -34,7 +34,7 @@ bool LevelLibrary::refresh(const QStringList& paths, QStringList& problems, cons
 }
 
 void LevelLibrary::addCollection(const QString& file, const SokCollection& collection) {
-    files_.push_back(libraryFileOf(file, collection, droppedLevels_));
+    files_.push_back(libraryFileOf(file, collection));
     index_ = LibraryIndex::of(files_);
 }
 
@@ -75,10 +75,22 @@ std::shared_ptr<const LibraryFile> LevelLibrary::readFile(const QString& path, b
     LibraryFileReading reading = readLibraryFile(path, inFolder);
     if (!reading.problem.isEmpty())
         problems << reading.problem;
-    if (!reading.empty.isEmpty())
-        emptyFiles_ << reading.empty;
-    droppedLevels_ << reading.dropped;
     return std::move(reading.file);
+}
+
+QStringList LevelLibrary::emptyFiles() const {
+    QStringList empty;
+    for (const auto& file : files_)
+        if (!file->empty.isEmpty())
+            empty << file->empty;
+    return empty;
+}
+
+QStringList LevelLibrary::droppedLevels() const {
+    QStringList dropped;
+    for (const auto& file : files_)
+        dropped << file->dropped;
+    return dropped;
 }
 
 LevelLibrary LevelLibrary::of(LibraryFiles files, std::shared_ptr<const LibraryIndex> index) {

@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
-#include <utility>
 
 // One playable level of a library as it is shown: where it is stored, its title and its board.
 struct LibraryLevel {
@@ -46,12 +45,12 @@ class LevelLibrary {
     // `changed` tells whether any file was read, left out or moved.
     bool refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step = {},
                  bool* changed = nullptr);
-    // The files read since the last call that hold no level at all, "PATH: no level found":
-    // skipped, but not silently. A kept file is not read again, so it is said once.
-    QStringList takeEmptyFiles() { return std::exchange(emptyFiles_, {}); }
-    // The boards read since the last call that the library leaves out, each with its file, line,
-    // title and reason (a board that cannot be read, one with no man or two): said once too.
-    QStringList takeDroppedLevels() { return std::exchange(droppedLevels_, {}); }
+    // The library's files that hold no level at all, "PATH: no level found": skipped, but not
+    // silently. A file kept from an earlier reading says what that reading said.
+    QStringList emptyFiles() const;
+    // The boards of the library's files that it leaves out, each with its file, line, title and
+    // reason (a board that cannot be read, one with no man or two), kept files' boards too.
+    QStringList droppedLevels() const;
     // Adds the levels of a collection already read; only levels with one man are kept.
     void addCollection(const QString& file, const SokCollection& collection);
 
@@ -77,6 +76,4 @@ class LevelLibrary {
 
     LibraryFiles files_;
     std::shared_ptr<const LibraryIndex> index_;
-    QStringList emptyFiles_;
-    QStringList droppedLevels_;
 };

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 namespace {
-// Gives `file` the levels of a collection with one man.
-void setLevels(LibraryFile& file, const SokCollection& collection, QStringList& dropped) {
+// Gives `file` the levels of a collection with one man, and says each board left out.
+void setLevels(LibraryFile& file, const SokCollection& collection) {
     std::vector<LibraryFile::Level> levels;
     for (qsizetype i = 0; i < collection.levels.size(); ++i) {
         const SokLevel& stored = collection.levels[i];
@@ -19,10 +19,10 @@ void setLevels(LibraryFile& file, const SokCollection& collection, QStringList& 
         const Board board = Board::fromRows(stored.board);
         if (const QString why = stored.error.isEmpty() ? board.fault() : stored.error;
             !why.isEmpty()) {
-            dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
-                           .arg(file.path)
-                           .arg(stored.line)
-                           .arg(collection.levelName(i), why);
+            file.dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
+                                .arg(file.path)
+                                .arg(stored.line)
+                                .arg(collection.levelName(i), why);
             continue;
         }
         LibraryFile::Level level;
@@ -67,8 +67,8 @@ LibraryFileReading readContent(const QString& path, bool inFolder) {
             return reading;
         }
         if (!collection.hasBoards())
-            reading.empty = QStringLiteral("%1: no level found").arg(path);
-        setLevels(*file, collection, reading.dropped);
+            file->empty = QStringLiteral("%1: no level found").arg(path);
+        setLevels(*file, collection);
     }
     reading.file = std::move(file);
     return reading;
@@ -92,10 +92,9 @@ LibraryFileReading readLibraryFile(const QString& path, bool inFolder) {
     }
 }
 
-std::shared_ptr<LibraryFile> libraryFileOf(const QString& path, const SokCollection& collection,
-                                           QStringList& dropped) {
+std::shared_ptr<LibraryFile> libraryFileOf(const QString& path, const SokCollection& collection) {
     auto file = std::make_shared<LibraryFile>();
     file->path = path;
-    setLevels(*file, collection, dropped);
+    setLevels(*file, collection);
     return file;
 }

@@ -29,6 +29,11 @@ struct LibraryFile {
     // Kept in place of a copy when read from an index file: `levels` holds their bytes too.
     QByteArray cells;
     QByteArray titles;
+    // What reading the file said of it, said again each time the library is read, whether the
+    // file is read again or kept: "PATH: no level found" when it holds no level, and each board
+    // left out, "PATH:LINE: TITLE: left out of the library: reason".
+    QString empty;
+    QStringList dropped;
 
     QString title(size_t level) const {
         const quint32 end =
@@ -45,14 +50,11 @@ static_assert(std::is_trivially_copyable_v<LibraryFile::Level> &&
 // A library's files, shared between copies of it: never changed once read.
 using LibraryFiles = std::vector<std::shared_ptr<const LibraryFile>>;
 
-// What reading one file gave: its levels, or why it cannot be read ("PATH: reason"), with the
-// file that holds no level said ("PATH: no level found") and each board left out said
-// ("PATH:LINE: TITLE: left out of the library: reason").
+// What reading one file gave: its levels, with what it says of them (`empty`, `dropped`), or
+// why it cannot be read ("PATH: reason").
 struct LibraryFileReading {
     std::shared_ptr<LibraryFile> file; // none when it cannot be read
     QString problem;
-    QString empty;
-    QStringList dropped;
 };
 
 // Reads a collection file, stamped before and after: one that changes meanwhile is read again,
@@ -61,6 +63,5 @@ struct LibraryFileReading {
 LibraryFileReading readLibraryFile(const QString& path, bool inFolder);
 
 // The levels with one man of a collection already read, as the library file `path`; the
-// boards left out are said in `dropped`.
-std::shared_ptr<LibraryFile> libraryFileOf(const QString& path, const SokCollection& collection,
-                                           QStringList& dropped);
+// boards left out are said in its `dropped`.
+std::shared_ptr<LibraryFile> libraryFileOf(const QString& path, const SokCollection& collection);

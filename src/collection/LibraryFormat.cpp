@@ -62,11 +62,36 @@ bool readBytes(QDataStream& in, const LibraryFormat::Bytes& bytes, QByteArray& a
     return data;
 }
 
-// Whether every level of a file read back lies within its cells and titles.
+// A list of texts: its count, then each text.
+void writeTexts(QDataStream& out, const QStringList& texts) {
+    out << quint64(texts.size());
+    for (const QString& text : texts)
+        out << text;
+}
+
+bool readTexts(QDataStream& in, const LibraryFormat::Bytes& bytes, QStringList& texts) {
+    quint64 count = 0;
+    in >> count;
+    // A text takes 4 bytes at least: a count beyond what is left is no list.
+    if (in.status() != QDataStream::Ok || count > quint64(bytes.size - in.device()->pos()) / 4)
+        return false;
+    texts.reserve(qsizetype(count));
+    for (quint64 i = 0; i < count; ++i) {
+        QString text;
+        in >> text;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        texts << text;
+    }
+    return true;
+}
+
+// Whether every level of a file read back lies within its cells and titles; a level has a row
+// and a column at least (it has a man), so that no count of rows or columns is left unbounded.
 bool holds(const LibraryFile& file) {
     quint32 title = 0;
     for (const LibraryFile::Level& level : file.levels) {
-        if (level.width < 0 || level.height < 0 || level.title < title ||
+        if (level.width <= 0 || level.height <= 0 || level.title < title ||
             level.title > quint32(file.titles.size()) ||
             qint64(level.cells) + (qint64(level.width) * level.height + 1) / 2 > file.cells.size())
             return false;
@@ -81,7 +106,9 @@ void LibraryFormat::write(QDataStream& out, const LevelLibrary& library) {
     out << quint64(files.size());
     for (const auto& file : files) {
         const FileStamp& s = file->stamp;
-        out << file->path << s.device << s.inode << s.size << s.modified << s.changed << s.read;
+        out << file->path << s.device << s.inode << s.size << s.modified << s.changed << s.read
+            << file->empty;
+        writeTexts(out, file->dropped);
         writeRecords(out, file->levels);
         writeBytes(out, file->cells);
         writeBytes(out, file->titles);
@@ -104,9 +131,11 @@ bool LibraryFormat::read(QDataStream& in, const Bytes& bytes, LevelLibrary& libr
     for (quint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         auto file = std::make_shared<LibraryFile>();
         FileStamp& s = file->stamp;
-        in >> file->path >> s.device >> s.inode >> s.size >> s.modified >> s.changed >> s.read;
-        if (!readRecords(in, bytes, file->levels) || !readBytes(in, bytes, file->cells) ||
-            !readBytes(in, bytes, file->titles) || !holds(*file))
+        in >> file->path >> s.device >> s.inode >> s.size >> s.modified >> s.changed >> s.read >>
+            file->empty;
+        if (!readTexts(in, bytes, file->dropped) || !readRecords(in, bytes, file->levels) ||
+            !readBytes(in, bytes, file->cells) || !readBytes(in, bytes, file->titles) ||
+            !holds(*file))
             return false;
         files.push_back(std::move(file));
     }

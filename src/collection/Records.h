@@ -7,7 +7,8 @@
 #include <vector>
 
 // Fixed-width records, never changed once made: either built here (from a vector) or lying in
-// bytes read elsewhere (an index file mapped), which `held` keeps for as long as any copy lives.
+// bytes read elsewhere (an index file read whole), which `held` keeps for as long as any copy
+// lives.
 template <typename T> class Records {
   public:
     Records() = default;

@@ -28,7 +28,7 @@ void LibrarySearch::start(const QString& folder, const QString& moves,
                                                             progress_ = p;
                                                             return !cancelled_;
                                                         });
-            // A kept file is not read again: one without levels is told by the search that read it.
+            // Said for every file of the library, kept or read again, as a fresh reading says it.
             Outcome outcome;
             outcome.problems = std::move(update.problems);
             outcome.empty = std::move(update.empty);

@@ -19,7 +19,7 @@ class LibrarySearch : public QObject {
         std::shared_ptr<const LevelLibrary> library;
         QList<LevelFind> finds;
         QStringList problems; // "PATH: reason" for each file that could not be read
-        QStringList empty;    // "PATH: no level found" for each file read that holds no level
+        QStringList empty;    // "PATH: no level found" for each file that holds no level
         QStringList dropped;  // "PATH:LINE: TITLE: left out...: reason" for each board left out
         bool cancelled = false;
     };

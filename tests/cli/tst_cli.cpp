@@ -635,8 +635,8 @@ class TstCli : public QObject {
     }
 
     // A library's index is kept between calls in the cache folder, and a file is taken from it
-    // only when its stamp proves it the file read: whatever changed, a cached find answers as
-    // --no-cache does, and so does the next one. An unchanged file is not read again.
+    // only when its stamp proves it the file read: whatever changed, a cached find answers and
+    // says what --no-cache does, and so does the next one. An unchanged file is not read again.
     void findAnswersAsNoCache_data() {
         QTest::addColumn<QString>("change");
         for (const char* change :
@@ -722,16 +722,8 @@ class TstCli : public QObject {
             const CliResult cached = find();
             QCOMPARE(cached.out, fresh.out);
             QCOMPARE(cached.status, fresh.status);
-            // A file without levels is said by the call that reads it, not by those that keep it.
-            const auto said = [](const QString& err) {
-                QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
-                lines.removeAll(QStringLiteral("notes.sok: no level found"));
-                return lines;
-            };
-            QCOMPARE(said(cached.err), said(fresh.err));
+            QCOMPARE(cached.err, fresh.err);
         }
-        if (change == u"nothing")
-            QCOMPARE(find().err, QString());
         qputenv("XDG_CACHE_HOME", home);
     }
 

@@ -16,7 +16,7 @@
 
 // A kept library index, damaged, and the library it was kept for. Two ways:
 // - the index file with the input's bytes laid over it: taken back or not, and refreshed, the
-//   library answers every lookup as a library read afresh does;
+//   library answers every lookup and says what it passed over as a library read afresh does;
 // - the library's own bytes (past the file's header and checksum, which refuse any damage)
 //   with the input laid over them: read back or refused, never a fault, whatever is looked up.
 namespace {
@@ -27,6 +27,7 @@ struct Kept {
     QByteArray file;  // the index file as written
     QByteArray bytes; // the library as LibraryFormat::write() gives it
     QStringList answers;
+    QStringList said; // the files of no level and the boards left out
 };
 
 const QStringList Lookups{hookSolution, QStringLiteral("rRR"), QStringLiteral("lLL"),
@@ -63,6 +64,9 @@ Kept& kept() {
         QStringList problems;
         library.refresh(k.paths, problems);
         k.answers = answersOf(library);
+        k.said = library.emptyFiles() + library.droppedLevels();
+        if (k.said.isEmpty())
+            std::abort(); // the fixture's board with no man is left out
         k.index = k.dir.filePath(QStringLiteral("cache/library.index"));
         if (!LibraryCache::save(k.index, k.paths, library))
             std::abort();
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray bytes = damaged(k.bytes, data, size);
         if (data[0] & 2)
             bytes.truncate(qsizetype((data[0] >> 2) * bytes.size() / 64));
-        // Held 8-byte aligned, as a mapped index file is.
+        // Held 8-byte aligned, as an index file read into memory is.
         auto held = std::make_shared<std::vector<quint64>>(size_t(bytes.size()) / 8 + 1);
         std::memcpy(held->data(), bytes.constData(), size_t(bytes.size()));
         const LibraryFormat::Bytes aligned{reinterpret_cast<const char*>(held->data()),
@@ -128,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LibraryCache::load(k.index, k.paths, library);
     QStringList problems;
     library.refresh(k.paths, problems);
-    if (!problems.isEmpty() || answersOf(library) != k.answers) {
+    if (!problems.isEmpty() || answersOf(library) != k.answers ||
+        library.emptyFiles() + library.droppedLevels() != k.said) {
         std::fprintf(stderr, "a damaged index answers otherwise than the library read afresh\n");
         std::abort();
     }

@@ -124,10 +124,11 @@ class TstFindLevel : public QObject {
             w.finder().action()->trigger();
             QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
             QCOMPARE(asked, 1);
-            // A file without levels is told by the search that reads it; the next keeps it.
+            // A file without levels is told by every search, the one that keeps it as well.
             const QString heading =
                 w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text();
-            QCOMPARE(heading.contains(QStringLiteral("1 file holds no level")), search == 1);
+            QVERIFY2(heading.contains(QStringLiteral("1 file holds no level")),
+                     qPrintable(heading));
             // Each file and level passed over is listed with its reason.
             auto* passed =
                 w.finder().results()->findChild<QListWidget*>(QStringLiteral("passedOver"));
@@ -137,13 +138,11 @@ class TstFindLevel : public QObject {
             const QString broken =
                 library.filePath(QStringLiteral("broken.sok")) +
                 QStringLiteral(": binary data (a NUL byte at offset 1), not a text file");
-            QStringList expected{broken};
-            if (search == 1)
-                expected << library.filePath(QStringLiteral("notes.txt")) +
-                                QStringLiteral(": no level found")
-                         << library.filePath(QStringLiteral("sub/hooks.sok")) +
-                                QStringLiteral(":42: No man: left out of the library: the board "
-                                               "has no man");
+            const QStringList expected{
+                broken,
+                library.filePath(QStringLiteral("notes.txt")) + QStringLiteral(": no level found"),
+                library.filePath(QStringLiteral("sub/hooks.sok")) +
+                    QStringLiteral(":42: No man: left out of the library: the board has no man")};
             QCOMPARE(lines, expected);
         }
         QCOMPARE(FindLevel::libraryFolder(), library.path());
