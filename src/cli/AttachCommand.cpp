@@ -273,6 +273,8 @@ int attachCommand(const QStringList& arguments) {
 
     Progress progress;
     OpenedLibrary opened = openLibrary(libraries, !parser.isSet(noCache), progress);
+    if (opened.noneRead)
+        return 2;
     const LevelLibrary& library = opened.library;
     bool failed = opened.unreadable;
 

@@ -92,6 +92,8 @@ int findCommand(const QStringList& arguments) {
 
     Progress progress;
     OpenedLibrary opened = openLibrary(libraries, !parser.isSet(noCache), progress);
+    if (opened.noneRead)
+        return 2;
     const LevelLibrary& library = opened.library;
     bool unreadable = opened.unreadable;
 

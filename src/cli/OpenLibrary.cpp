@@ -5,7 +5,6 @@
 #include "collection/LibraryCache.h"
 #include "core/FilePath.h"
 
-
 OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress) {
     OpenedLibrary opened;
     const LibraryStep reading = [&progress](const LibraryProgress& p) {
@@ -38,6 +37,13 @@ OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& p
         for (const QString& line : *said)
             printError(line);
     opened.unreadable = opened.unreadable || !update.problems.isEmpty();
+    // Nothing to look anything up in: said once, not as every solution's "no level".
+    opened.noneRead = opened.unreadable && library.fileCount() == 0;
+    if (opened.noneRead) {
+        printError(QStringLiteral("no library could be read: %1")
+                       .arg(libraries.join(QStringLiteral(", "))));
+        return opened;
+    }
     // Said once, not only as every solution's "no level in the library".
     if (library.size() == 0 && !paths.isEmpty() && update.problems.isEmpty())
         printError(QStringLiteral("the library holds no level: %1 read in %2")

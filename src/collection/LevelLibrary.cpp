@@ -3,10 +3,22 @@
 #include "collection/PackedBoard.h"
 #include "core/FilePath.h"
 
+namespace {
+// What tells a file apart from every other, whatever name it is reached by: its device and
+// inode; the name where there is no file to look at.
+QString identityOf(const QString& path, const FileStamp& stamp) {
+    return stamp.size >= 0 ? QStringLiteral("%1:%2").arg(stamp.device).arg(stamp.inode)
+                           : u'/' + path;
+}
+} // namespace
+
 bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step) {
     Reuse none;
+    Seen seen;
+    for (const auto& file : files_)
+        seen.insert(identityOf(file->path, FileStamp::of(file->path)));
     const LibraryFiles before = files_;
-    const bool whole = addPath(path, none, problems, step);
+    const bool whole = addPath(path, none, seen, problems, step);
     if (files_ != before)
         index_ = LibraryIndex::of(files_);
     return whole;
@@ -20,8 +32,9 @@ bool LevelLibrary::refresh(const QStringList& paths, QStringList& problems, cons
     const LibraryFiles before = std::move(files_);
     files_.clear();
     bool whole = true;
+    Seen seen;
     for (const QString& path : paths)
-        if (!addPath(path, reuse, problems, step)) {
+        if (!addPath(path, reuse, seen, problems, step)) {
             whole = false;
             break;
         }
@@ -38,7 +51,7 @@ void LevelLibrary::addCollection(const QString& file, const SokCollection& colle
     index_ = LibraryIndex::of(files_);
 }
 
-bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& problems,
+bool LevelLibrary::addPath(const QString& path, Reuse& reuse, Seen& seen, QStringList& problems,
                            const LibraryStep& step) {
     LibraryProgress progress;
     const auto goOn = [&] { return !step || step(progress); };
@@ -55,8 +68,16 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, QStringList& probl
     for (const auto& file : files_)
         levels += qsizetype(file->levels.size());
     for (const QString& file : std::as_const(found)) {
+        const FileStamp now = FileStamp::of(file);
+        // A file named twice (two libraries that overlap, a link, a second hard link) is one
+        // file of the library, read and said once, under the name it was first found by.
+        if (seen.contains(identityOf(file, now))) {
+            ++progress.filesRead;
+            continue;
+        }
+        seen.insert(identityOf(file, now));
         std::shared_ptr<const LibraryFile> kept = reuse.take(file);
-        if (!kept || !kept->stamp.proves(FileStamp::of(file)))
+        if (!kept || !kept->stamp.proves(now))
             kept = readFile(file, inFolder, problems);
         if (kept) {
             levels += qsizetype(kept->levels.size());

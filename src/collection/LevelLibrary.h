@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -37,8 +38,9 @@ class LevelLibrary {
     // (listLibraryPath) with a collection's extension (FileKinds::readByName) or that reads as a
     // collection. Each file that cannot be read (one of another kind only when it cannot be
     // opened: binary data is no collection) and each folder that cannot be listed adds one line
-    // "PATH: reason" to `problems`; the rest is read. When `step` says stop, the levels read so
-    // far stay and add() gives false.
+    // "PATH: reason" to `problems`; the rest is read. A file the library holds already, by any
+    // name (the same device and inode: a link, a folder and one of its files), is not added
+    // again. When `step` says stop, the levels read so far stay and add() gives false.
     bool add(const QString& path, QStringList& problems, const LibraryStep& step = {});
     // Makes the library what add() of each path would make, reading again every file whose stamp
     // does not prove it the file read before (FileStamp); the others' levels are kept.
@@ -69,7 +71,9 @@ class LevelLibrary {
 
   private:
     using Reuse = QHash<QString, std::shared_ptr<const LibraryFile>>; // files read before
-    bool addPath(const QString& path, Reuse& reuse, QStringList& problems, const LibraryStep& step);
+    using Seen = QSet<QString>; // the files added, by what tells them apart (device, inode)
+    bool addPath(const QString& path, Reuse& reuse, Seen& seen, QStringList& problems,
+                 const LibraryStep& step);
     // The file read afresh; nothing when it cannot be read (said in `problems`).
     std::shared_ptr<const LibraryFile> readFile(const QString& path, bool inFolder,
                                                 QStringList& problems);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FileStamp)
 
@@ -68,6 +69,50 @@ class TstFind : public QObject {
     LevelLibrary library_;
 
   private slots:
+    // A file named twice, by overlapping libraries, a link or a second hard link, is one file
+    // of the library: read once and found once, under the name it was first met by.
+    void overlappingPathsReadOnce_data() {
+        QTest::addColumn<QStringList>("paths"); // in the fixture: lib/hooks.sok, lib/more/
+        QTest::addColumn<QString>("file");      // the name the find is under
+        QTest::newRow("a folder twice") << QStringList{"lib", "lib"} << "lib/hooks.sok";
+        QTest::newRow("a folder and one of its files")
+            << QStringList{"lib", "lib/hooks.sok"} << "lib/hooks.sok";
+        QTest::newRow("a file, then its folder")
+            << QStringList{"lib/hooks.sok", "lib"} << "lib/hooks.sok";
+        QTest::newRow("a link to a file of the folder")
+            << QStringList{"lib", "link.sok"} << "lib/hooks.sok";
+        QTest::newRow("a second hard link") << QStringList{"hard.sok", "lib"} << "hard.sok";
+        QTest::newRow("the folder by a path with ..")
+            << QStringList{"lib/more/../", "lib"} << "lib/more/../hooks.sok";
+    }
+    void overlappingPathsReadOnce() {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("lib/more"))));
+        writeFile(dir.filePath(QStringLiteral("lib/hooks.sok")), fixture);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("lib/hooks.sok")),
+                            dir.filePath(QStringLiteral("link.sok"))));
+        QCOMPARE(
+            ::link(QFile::encodeName(dir.filePath(QStringLiteral("lib/hooks.sok"))).constData(),
+                   QFile::encodeName(dir.filePath(QStringLiteral("hard.sok"))).constData()),
+            0);
+        QStringList absolute;
+        for (const QString& path : paths)
+            absolute << dir.filePath(path);
+        LevelLibrary library;
+        QStringList problems;
+        QVERIFY(library.refresh(absolute, problems));
+        QCOMPARE(problems, QStringList());
+        QCOMPARE(library.fileCount(), 1);
+        LevelLibrary once;
+        QVERIFY(once.refresh({dir.filePath(QStringLiteral("lib/hooks.sok"))}, problems));
+        const QList<LevelFind> finds = library.find(hookSolution);
+        QCOMPARE(finds.size(), once.find(hookSolution).size());
+        for (const LevelFind& find : finds)
+            QCOMPARE(library.level(find.level).file, dir.filePath(file));
+    }
+
     void initTestCase() {
         library_.addCollection(QStringLiteral("fixture.sok"), readSok(QString::fromUtf8(fixture)));
     }
