@@ -493,7 +493,8 @@ class TstCli : public QObject {
                            "S:2: O/more/turned.sok: Hook turned (turned 90°): added, rank 2 of 2\n"
                            "S:3: no level in the library\n"
                            "S:4: letter 1 'x': not one of l u r d L U R D\n"
-                           "2 solutions placed in 3 levels of 3 files, 1 duplicate, 0 not written, 2 not found\n")
+                           "2 solutions placed in 3 levels of 3 files, 1 duplicate, 0 not written, "
+                           "2 not found\n")
                 .replace(QStringLiteral("S:"), sols + u':')
                 .replace(QStringLiteral("O/"), out + u'/');
         QCOMPARE(result.err, expectedErr);
@@ -594,8 +595,12 @@ class TstCli : public QObject {
                  qPrintable(result.err));
         QCOMPARE(result.err.count(u'\n'), 3);
         QCOMPARE(result.status, 2);
+        // A library of which nothing could be read stops the search, said once.
         const CliResult named = runCli({"find", "--in", dir.filePath("b.sok")}, "rRR\n");
-        QCOMPARE(named.err, said.section(u'\n', 0, 0) + u'\n');
+        QCOMPARE(named.err, said.section(u'\n', 0, 0) + u'\n' +
+                                "morvalen-cli: no library could be read: " + dir.filePath("b.sok") +
+                                u'\n');
+        QCOMPARE(named.out, QString());
         QCOMPARE(named.status, result.status);
         // A library that does not exist is an unreadable input; the rest is still searched.
         const CliResult missing =
@@ -884,7 +889,7 @@ class TstCli : public QObject {
             QCOMPARE(result.status, 2);
         }
         result = runCli({"find", "--in", bad}, "rRR\n");
-        QCOMPARE(result.err, said);
+        QCOMPARE(result.err, said + "morvalen-cli: no library could be read: " + bad + u'\n');
         QCOMPARE(result.status, 2);
     }
 

@@ -151,7 +151,7 @@ class TstNames : public QObject {
         QTest::newRow("level --sok titles by the name") << R"("$CLI" level --sok caf*.lurd)" << "caf\\xE9.lurd:1\n#######\n" << "" << 0;
         QTest::newRow("level --png names the picture with _") << R"("$CLI" level --png out caf*.lurd >/dev/null && ls out)" << "caf_.lurd_1.png\n" << "" << 0;
         QTest::newRow("a file that is not there") << R"sh("$CLI" check "$(printf 'gon\351.sok')")sh" << "" << "morvalen-cli: gon\\xE9.sok: No such file or directory\n" << 2;
-        QTest::newRow("a library that is not there") << R"sh("$CLI" find --no-cache --in "$(printf 'gon\351')" sol.txt)sh" << "sol.txt:1: no level in the library\n" << "morvalen-cli: gon\\xE9: no such file or folder\n" << 2;
+        QTest::newRow("a library that is not there") << R"sh("$CLI" find --no-cache --in "$(printf 'gon\351')" sol.txt)sh" << "" << "morvalen-cli: gon\\xE9: no such file or folder\nmorvalen-cli: no library could be read: gon\\xE9\n" << 2;
     }
     // clang-format on
     void namesThatAreNoUtf8() {
@@ -217,8 +217,8 @@ class TstNames : public QObject {
         const CliResult result = runCli({"find", "--no-cache", "--in", given ? odd : lib}, "rRR\n");
         QCOMPARE(result.err.section(u'\n', 0, 0),
                  QStringLiteral("morvalen-cli: %1: passed over: %2").arg(odd, said));
-        QCOMPARE(result.out, given ? QStringLiteral("-:1: no level in the library\n")
-                                   : "-:1: " + lib + "/a.sok:2: Corridor\n");
+        // Given alone, nothing could be read: said once, nothing looked up.
+        QCOMPARE(result.out, given ? QString() : "-:1: " + lib + "/a.sok:2: Corridor\n");
         QCOMPARE(result.status, 2);
     }
 
