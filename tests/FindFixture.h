@@ -2,6 +2,7 @@
 #pragma once
 
 #include "collection/FileStamp.h"
+#include "collection/LevelLibrary.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,3 +65,21 @@ No man
 # $.#
 #####
 )";
+
+// Lookups of the fixture's solution and others under every symmetry, and what a library answers
+// them: each find as "MOVES FILE:LINE TITLE SYMMETRY".
+inline const QStringList fixtureLookups{hookSolution, QStringLiteral("rRR"), QStringLiteral("lLL"),
+                                        QStringLiteral("dRdrU"), QStringLiteral("rdrdl")};
+inline QStringList findsOf(const LevelLibrary& library) {
+    QStringList answers;
+    for (const QString& moves : fixtureLookups)
+        for (const LevelFind& find : library.find(moves)) {
+            const LibraryLevel level = library.level(find.level);
+            answers << QStringLiteral("%1 %2:%3 %4 %5")
+                           .arg(moves, level.file)
+                           .arg(level.line)
+                           .arg(level.title)
+                           .arg(find.symmetry);
+        }
+    return answers;
+}

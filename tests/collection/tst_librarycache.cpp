@@ -29,21 +29,9 @@
 #include <vector>
 
 namespace {
-const QStringList Lookups{hookSolution, QStringLiteral("rRR"), QStringLiteral("lLL"),
-                          QStringLiteral("rdrdl"), QStringLiteral("dRdrU")};
-
 // Every find of the lookups and every level whole: what a library answers.
 QStringList answersOf(const LevelLibrary& library) {
-    QStringList answers;
-    for (const QString& moves : Lookups)
-        for (const LevelFind& find : library.find(moves)) {
-            const LibraryLevel level = library.level(find.level);
-            answers << QStringLiteral("%1 %2:%3 %4 %5")
-                           .arg(moves, level.file)
-                           .arg(level.line)
-                           .arg(level.title)
-                           .arg(find.symmetry);
-        }
+    QStringList answers = findsOf(library);
     for (qsizetype i = 0; i < library.size(); ++i) {
         const LibraryLevel level = library.level(i);
         answers << QStringLiteral("%1:%2 %3").arg(level.file).arg(level.line).arg(level.title)

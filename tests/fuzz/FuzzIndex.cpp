@@ -30,21 +30,8 @@ struct Kept {
     QStringList said; // the files of no level and the boards left out
 };
 
-const QStringList Lookups{hookSolution, QStringLiteral("rRR"), QStringLiteral("lLL"),
-                          QStringLiteral("dRdrU"), QStringLiteral("rdrdl")};
-
 QStringList answersOf(const LevelLibrary& library) {
-    QStringList answers;
-    for (const QString& moves : Lookups)
-        for (const LevelFind& find : library.find(moves)) {
-            const LibraryLevel level = library.level(find.level);
-            answers << QStringLiteral("%1 %2:%3 %4 %5")
-                           .arg(moves, level.file)
-                           .arg(level.line)
-                           .arg(level.title)
-                           .arg(find.symmetry);
-        }
-    return answers;
+    return findsOf(library);
 }
 
 Kept& kept() {
