@@ -8,10 +8,11 @@
 #include "notation/SolutionText.h"
 
 namespace {
-// A line of a file of solutions one per line, read as every command and the window read it.
+// A line of a file of solutions one per line, read as every command and the window read it,
+// and looked up when it can be played forwards: the boards tell pushes in lower case.
 Query lineQuery(const SolutionLine& line) {
     SolutionText read = readSolutionText(line.text);
-    if (!read.isSolution())
+    if (!read.playable())
         return Query{line.number, QString(), read.message()};
     return Query{line.number, std::move(read.moves), QString()};
 }

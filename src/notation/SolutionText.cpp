@@ -78,21 +78,26 @@ SolutionText readSolutionText(QStringView text) {
         expanded = beyond ? lettersOf(taken) : std::move(result.expanded);
         letters = expanded;
     }
-    if (noFinalPush(letters, failure))
-        return read;
+    const bool pushAtEnd = !noFinalPush(letters, failure);
     if (beyond || letters.size() > LongestSolution) {
-        failure.kind = FailureKind::TooLong;
-        failure.length = beyond ? 0 : letters.size();
+        if (pushAtEnd) {
+            failure.kind = FailureKind::TooLong;
+            failure.length = beyond ? 0 : letters.size();
+        }
         return read;
     }
+    read.moves = letters.toString();
+    read.letters = !letters.isEmpty();
     for (qsizetype i = letters.size(); i-- > 0;)
         if (!QStringView(u"lurdLURD").contains(letters[i])) {
-            failure.kind = FailureKind::BadSymbol;
-            failure.position = int(i + 1);
-            failure.letter = letters[i];
+            read.letters = false;
+            if (pushAtEnd) {
+                failure.kind = FailureKind::BadSymbol;
+                failure.position = int(i + 1);
+                failure.letter = letters[i];
+            }
             break;
         }
-    read.moves = letters.toString();
     return read;
 }
 

@@ -20,13 +20,19 @@
 // The first three are told before any step and are what the form says of the same (expanded)
 // text. A bad symbol is what the form says unless a step after it already fails (a box in the
 // man's way, the level grown too large): a caller that replays the letters lets the replay tell.
+// Played forwards on a board, as find and attach play it, a solution needs no final push: the
+// board tells a push in lower case, and moves may follow the last push.
 struct SolutionText {
-    QString moves;      // the letters as read, expanded; also after a bad symbol, empty otherwise
-    RunFailure failure; // kind None when the text reads as a solution
+    QString moves;        // the letters as read, expanded; empty when malformed or beyond the limit
+    RunFailure failure;   // the first fault in the form's order; kind None for a solution
+    bool letters = false; // `moves` holds letters only, at least one: LURD letters in any case
 
     bool isSolution() const { return failure.kind == FailureKind::None; }
     // Whether replaying `moves` tells the form's verdict: a solution, or a bad symbol.
     bool replayTells() const { return isSolution() || failure.kind == FailureKind::BadSymbol; }
+    // Whether `moves` can be played forwards on a board: LURD letters in any case, within the
+    // limit, with or without a push at the end.
+    bool playable() const { return letters; }
     // Why it is no solution, in the form's words; empty for a solution.
     QString message() const { return failureMessage(failure); }
 };
