@@ -28,7 +28,9 @@ QStringView intake(QStringView text) {
 }
 
 // The letters of a well-formed run-length text in their order, counts and parentheses left
-// out: its expansion ends with the letters this ends with, each group being there at least once.
+// out. Each group is expanded at least once, so that the last letter of its expansion outside
+// any set of characters (blanks, say), and the letter after it, are the last such letter here
+// and the one after it.
 QString lettersOf(QStringView text) {
     QString letters;
     for (QChar c : text)
@@ -76,7 +78,8 @@ SolutionText readSolutionText(QStringView text) {
         }
         beyond = result.tooLong;
         expanded = beyond ? lettersOf(taken) : std::move(result.expanded);
-        letters = expanded;
+        // Judged as the form judges the expansion, which it takes as it takes any text.
+        letters = intake(expanded);
     }
     const bool pushAtEnd = !noFinalPush(letters, failure);
     if (beyond || letters.size() > LongestSolution) {

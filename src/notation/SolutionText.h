@@ -9,8 +9,9 @@
 // A solution as a user writes it, on a line of a file of solutions or in the solution box, read
 // once for every command and the window. The text is taken as the solution box takes it: spaces
 // trimmed, then the line breaks at its end dropped; a text holding a digit or a parenthesis is
-// run-length encoding and is expanded ("3R2u", "2(dr)R"). Then it is judged as the form judges
-// the box's text, in the form's order and words (core/RunFailure.h):
+// run-length encoding and is expanded ("3R2u", "2(dr)R"), and its expansion taken the same way.
+// Then it is judged as the form judges the box's text, in the form's order and words
+// (core/RunFailure.h):
 // - run-length groups that do not read: "column 3: malformed run-length encoding";
 // - no push at the end: "does not end with a push", naming a push that blanks hide;
 // - more than LongestSolution letters: "too long: 40000 letters (at most 32767)", or "more than
