@@ -48,12 +48,10 @@ int findCommand(const QStringList& arguments) {
         "library. A line that is no solution is said on standard error, FILE:LINE: reason in "
         "level's words (with --json, in its object), and so is a file with no solution, FILE: "
         "no solution to look up. When the work has taken more than a second, a line on standard "
-        "error tells "
-        "how far it is (the library's files read, then the solutions looked up), if standard "
-        "error is a terminal. Exit status: 0 every solution found, 1 some solution not found or no "
-        "solution, 2 "
-        "bad option, or a file or folder that cannot be read, of the solutions or of the "
-        "library."));
+        "error tells how far it is (the library's files read, then the solutions looked up), if "
+        "standard error is a terminal. Exit status: 0 every solution found, 1 some solution not "
+        "found or no solution, 2 bad option, or a file or folder that cannot be read, of the "
+        "solutions or of the library."));
     parser.addHelpOption();
     const QCommandLineOption in(
         QStringList{QStringLiteral("in")},
