@@ -10,6 +10,7 @@
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
 #include "core/TextRoutines.h"
+#include "notation/SolutionText.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
@@ -86,11 +87,19 @@ Verdict verdictOf(const Board& board, const SokSnapshot& snapshot, const Snapsho
     return v;
 }
 
+// Whether a file of solutions one per line holds a line that a board could check: one that
+// reads as letters to play.
+bool holdsSolutionLine(QStringView text) {
+    const QList<SolutionLine> lines = solutionLines(text);
+    return std::any_of(lines.cbegin(), lines.cend(), [](const SolutionLine& line) {
+        return readSolutionText(line.text).playable();
+    });
+}
+
 // Why a file has no snapshot to check, or solutions but no board to check them on; empty when
 // it has something to check. `snapshots`, `slc` and `boards` tell what its collection held.
 QString nothingToCheck(QStringView text, qsizetype snapshots, bool slc, bool boards) {
-    const bool solutions =
-        looksLikeCollection(text) ? snapshots > 0 : !solutionLines(text).isEmpty();
+    const bool solutions = looksLikeCollection(text) ? snapshots > 0 : holdsSolutionLine(text);
     if (solutions && !boards)
         return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
                               "retrieves solutions without boards");
@@ -116,7 +125,8 @@ int checkCommand(const QStringList& arguments) {
         "TITLE: solves, matches; saved game (N boxes off goals); or the reasons. A file with "
         "nothing to check gets one line, FILE: no level with a solution (an SLC file: no level "
         "with a solution: an SLC file holds boards only, without solutions), or FILE: no board "
-        "to check these solutions against when it holds solutions without boards. Malformed "
+        "to check these solutions against when it holds solutions without boards (lines of "
+        "LURD letters, read as find reads them). Malformed "
         "SLC is said as a file that cannot be read, FILE: line N: the reason. When the work "
         "has taken more than a second, a line on standard error tells how far it is (file N "
         "of M, solutions so far), if standard error is a terminal. Exit status: "

@@ -10,7 +10,7 @@
 #include "collection/SolutionLines.h"
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
-#include "notation/RunLength.h"
+#include "notation/SolutionText.h"
 #include "picture/BoardAnimation.h"
 #include "picture/BoardPainter.h"
 
@@ -20,7 +20,6 @@
 
 namespace {
 struct Options {
-    bool rle = false;
     bool correct = false;
     bool stats = false;
     bool sok = false;
@@ -40,20 +39,16 @@ class Batch {
     bool allValid() const { return allValid_; }
     bool picturesWritten() const { return picturesWritten_; }
 
-    // A line of a file of solutions one per line, judged as the solution box judges it.
+    // A line of a file of solutions one per line, read as every command reads it (spaces
+    // trimmed, run-length groups expanded) and judged as the solution box judges it.
     void solve(const QString& source, const SolutionLine& line) {
         const QString where = QStringLiteral("%1:%2").arg(source).arg(line.number);
-        QString solution = line.text.toString();
-        if (options_.rle) {
-            // Expanded as the intake would see the line: its spaces trimmed.
-            const RunLengthResult expanded = expandRunLength(trimSpaces(solution), LongestSolution);
-            if (expanded.errorColumn != 0) {
-                return fail(where, QStringLiteral("column %1: malformed run-length encoding")
-                                       .arg(expanded.errorColumn));
-            }
-            solution = expanded.expanded;
-        }
-        solveMoves(where, QString(), solution, sourceName(source, line.number));
+        const SolutionText read = readSolutionText(line.text);
+        // Refused before any step, in the form's words; a bad symbol is said by the replay,
+        // which may fail at a step after it first.
+        if (!read.replayTells())
+            return fail(where, read.message());
+        solveMoves(where, QString(), read.moves, sourceName(source, line.number));
     }
 
     // A solution of a collection, named by its level's title; its moves are already expanded.
@@ -117,14 +112,21 @@ int levelCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Retrieves the level of every solution and prints the levels as a Sokoban level "
-        "collection. A FILE holds one solution per line, each judged as the solution box "
-        "judges its text (spaces trimmed, nothing else; empty lines and lines starting with ; "
-        "or :: skipped), or is a SOK/XSB collection: it is one when any of its lines is a board "
+        "collection. A FILE holds one solution per line, or is a collection (below). A line "
+        "is read as find, attach and the window's Open read it: spaces trimmed, nothing else, "
+        "and run-length groups expanded when it holds a digit or a parenthesis (3R2u, 2(dr)R); "
+        "then it is judged as the solution box judges its text, in its words: does not end with "
+        "a push, too long: N letters (at most 32767), or more than 32767 letters for run-length "
+        "that expands beyond, a letter that is no LURD letter; and column N: malformed "
+        "run-length encoding. Empty lines and lines starting with ; or :: are skipped; a FILE "
+        "with no other line (empty, blank, comments only) is said on standard error, FILE: no "
+        "solution. A FILE is a SOK/XSB collection when any of its lines is a board "
         "row (only the characters #@+$*.-_pPbB and blanks, at least one #, run-length counts "
         "before cells), a board on one line (rows split by |, run-length counts) or a section "
         "title starting with Solution, Save, SaveGame, Saved or Snapshot; or an SLC (XML) "
         "collection, told by its content, which holds boards without solutions. A collection "
-        "without a snapshot is said on standard error, FILE: no level with a solution. Every "
+        "without a snapshot is said on standard error, FILE: no level with a solution, and "
+        "fails as a file with no solution does. Every "
         "moves section after a board is a snapshot, whatever its title (run-length groups "
         "expanded, blanks and line breaks removed). The "
         "board only tells solutions from saved games: a snapshot that solves it (a step into "
@@ -147,10 +149,13 @@ int levelCommand(const QStringList& arguments) {
         "When the work has "
         "taken more than a second, a line on standard error tells how far it is (file N of "
         "M, solutions so far), if standard error is a terminal. Exit status: 0 all valid, 1 "
-        "some invalid, 2 bad option, unreadable file or a picture that could not be written."));
+        "some invalid or a FILE with no solution, 2 bad option, unreadable file or a picture "
+        "that could not be written."));
     parser.addHelpOption();
-    const QCommandLineOption rle(QStringLiteral("rle"),
-                                 QStringLiteral("Expand run-length encoding first."));
+    // Kept for the scripts that give it: every line is expanded.
+    const QCommandLineOption rle(
+        QStringLiteral("rle"),
+        QStringLiteral("Accepted for scripts: run-length groups are always expanded."));
     const QCommandLineOption correct(QStringLiteral("correct"),
                                      QStringLiteral("Replay a push with no box ahead as a move."));
     const QCommandLineOption stats(
@@ -229,8 +234,7 @@ int levelCommand(const QStringList& arguments) {
         return 2;
     }
 
-    Batch batch({parser.isSet(rle), parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)},
-                pictures);
+    Batch batch({parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)}, pictures);
     Progress progress;
     qsizetype file = 0, solutions = 0;
     auto countOne = [&] {
@@ -279,14 +283,18 @@ int levelCommand(const QStringList& arguments) {
                 readBatchLevels(path, *text, eachLevel, unreadable);
             if (!read)
                 continue;
-            // Said, not failed: the file is read, it has nothing to retrieve.
+            // Nothing to work on is no success.
             if (const QString why = noSolutionReason(snapshots, read->slc, boards); !why.isEmpty())
-                batch.note(path, why);
+                batch.fail(path, why);
         } else {
-            for (const SolutionLine& line : solutionLines(*text)) {
+            const QList<SolutionLine> lines = solutionLines(*text);
+            for (const SolutionLine& line : lines) {
                 countOne();
                 batch.solve(path, line);
             }
+            // Empty, blank or comments only: nothing to work on is no success.
+            if (lines.isEmpty())
+                batch.fail(path, QStringLiteral("no solution"));
         }
         std::fflush(stdout);
     }

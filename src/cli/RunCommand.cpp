@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
+#include "cli/Progress.h"
+#include "collection/SolutionLines.h"
 #include "form/HeadlessWindow.h"
+#include "form/SolutionBox.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -42,7 +45,14 @@ int runCommand(const QStringList& arguments) {
                        "FILE (or standard input) is pasted into the solution box, \"Retrieve "
                        "Map\" is pressed, and every display is printed as JSON; after a valid run, "
                        "metrics holds the six metrics of the solution replayed: moves, pushes, "
-                       "boxLines, boxChanges, pushingSessions and playerLines."));
+                       "boxLines, boxChanges, pushingSessions and playerLines. A FILE longer "
+                       "than the solution box takes is refused as the window's Open refuses it: "
+                       "FILE: the file has N characters; the solution box takes at most %1. "
+                       "Input with no solution (empty, blank, or only lines starting with ; or "
+                       "::) is run all the same and said on standard error, FILE: no solution. "
+                       "Exit status: 0 when the run took place, 1 when the input held no "
+                       "solution, 2 bad option, unreadable or too long file.")
+            .arg(LongestBoxText));
     parser.addHelpOption();
     const QCommandLineOption answer(
         QStringLiteral("answer"),
@@ -75,10 +85,17 @@ int runCommand(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usageError(arguments.first(), QStringLiteral("run takes one solution file"));
+    const QString path = files.isEmpty() ? QStringLiteral("-") : files.first();
     QString error;
-    const auto content = readInput(files.isEmpty() ? QStringLiteral("-") : files.first(), error);
+    const auto content = readInput(path, error);
     if (!content) {
         printError(error);
+        return 2;
+    }
+    // Refused as the window's Open refuses it.
+    if (const QString tooLong = tooLongForBox(QStringLiteral("the file"), content->size());
+        !tooLong.isEmpty()) {
+        printError(path + QStringLiteral(": ") + tooLong);
         return 2;
     }
 
@@ -92,5 +109,11 @@ int runCommand(const QStringList& arguments) {
         window.clickRetrieve();
     const QByteArray json = QJsonDocument(displays(window)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    // The window ran on it all the same; nothing to work on is no success.
+    if (solutionLines(*content).isEmpty()) {
+        std::fflush(stdout);
+        Progress::printLine(stderr, path + QStringLiteral(": no solution"));
+        return 1;
+    }
     return 0;
 }

@@ -5,37 +5,16 @@
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
-#include "core/RunFailure.h"
-#include "core/TextRoutines.h"
-#include "notation/RunLength.h"
-
-#include <algorithm>
+#include "notation/SolutionText.h"
 
 namespace {
-// A line of a file of solutions one per line: spaces trimmed, run-length groups expanded.
+// A line of a file of solutions one per line, read as every command and the window read it,
+// and looked up when it can be played forwards: the boards tell pushes in lower case.
 Query lineQuery(const SolutionLine& line) {
-    Query query{line.number, trimSpaces(line.text.toString()), QString()};
-    if (std::any_of(query.moves.begin(), query.moves.end(),
-                    [](QChar c) { return c.isDigit() || c == u'(' || c == u')'; })) {
-        const RunLengthResult expanded = expandRunLength(query.moves, LongestReadSolution);
-        if (expanded.errorColumn != 0) {
-            query.error = QStringLiteral("column %1: malformed run-length encoding")
-                              .arg(expanded.errorColumn);
-            return query;
-        }
-        query.moves = expanded.expanded;
-    }
-    if (query.moves.size() > LongestReadSolution) {
-        query.error = QStringLiteral("more than %1 letters").arg(LongestReadSolution);
-        return query;
-    }
-    for (qsizetype i = 0; i < query.moves.size(); ++i)
-        if (!QStringView(u"lurdLURD").contains(query.moves[i])) {
-            query.error =
-                atLetter(int(i + 1), query.moves[i], failureReason(FailureKind::BadSymbol));
-            break;
-        }
-    return query;
+    SolutionText read = readSolutionText(line.text);
+    if (!read.playable())
+        return Query{line.number, QString(), read.message()};
+    return Query{line.number, std::move(read.moves), QString()};
 }
 } // namespace
 

@@ -12,7 +12,7 @@ struct Query {
 };
 
 // Tells `lookUp` each solution of a batch input's text, as find and attach read it: a line of
-// a file of solutions one per line (spaces trimmed, run-length groups expanded), or a
+// a file of solutions one per line (read as notation/SolutionText.h reads a line), or a
 // snapshot of a collection that solves its own level, level by level. A collection refused is
 // said and marks `unreadable`; one with no such snapshot, and a file of no solution line (empty,
 // or comments only), is said, "PATH: no solution to look up", and gives false.

@@ -20,14 +20,16 @@ constexpr KindWords kWords[] = {
     {"box-beyond-grid", "no box can stand beyond the grid"},
     {"no-box-ahead", "push with no box ahead"},
     {"too-large", "the level grows beyond 100 x 100"},
+    {"malformed-run-length", "malformed run-length encoding"},
 };
-static_assert(std::size(kWords) == std::size_t(FailureKind::TooLarge) + 1);
+static_assert(std::size(kWords) == std::size_t(FailureKind::MalformedRunLength) + 1);
 } // namespace
 
 QString failureReason(FailureKind kind, qint64 length) {
     const QString reason = QString::fromLatin1(kWords[int(kind)].reason);
     if (kind == FailureKind::TooLong)
-        return reason.arg(length).arg(LongestSolution);
+        return length == 0 ? QStringLiteral("more than %1 letters").arg(LongestSolution)
+                           : reason.arg(length).arg(LongestSolution);
     return reason;
 }
 
@@ -50,6 +52,8 @@ QString atLetter(int position, QChar letter, const QString& why) {
 QString failureMessage(const RunFailure& failure) {
     if (failure.position == 0)
         return failureReason(failure);
+    if (failure.kind == FailureKind::MalformedRunLength)
+        return QStringLiteral("column %1: %2").arg(failure.position).arg(failureReason(failure));
     return atLetter(failure.position, failure.letter, failureReason(failure));
 }
 

@@ -2,6 +2,7 @@
 #include "notation/RunLength.h"
 #include "core/TextRoutines.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,13 +20,19 @@ RunLengthResult expandRunLength(const QString& text, int longest) {
         result.errorColumn = int(at) + 1;
         return result;
     };
+    // Where the expansion first went beyond `longest`: from there the text is only read, so that
+    // a fault of its form is still told.
+    qsizetype beyond = -1;
     // Appends a piece `count` times to the innermost group, within the longest expansion.
-    auto append = [longest](QString& to, const QString& piece, qint64 count) {
-        if (to.size() + piece.size() * count > longest)
-            return false;
+    auto append = [&](QString& to, const QString& piece, qint64 count, qsizetype at) {
+        if (beyond >= 0)
+            return;
+        if (to.size() + piece.size() * count > longest) {
+            beyond = at;
+            return;
+        }
         for (qint64 i = 0; i < count; ++i)
             to += piece;
-        return true;
     };
     // Groups are kept on an explicit stack, so that any depth of nesting is safe.
     std::vector<Group> open(1);
@@ -38,19 +45,17 @@ RunLengthResult expandRunLength(const QString& text, int longest) {
                 return fail(pos);
             Group closed = std::move(open.back());
             open.pop_back();
-            if (!append(open.back().expanded, closed.expanded, closed.count))
-                return fail(closed.start);
+            append(open.back().expanded, closed.expanded, closed.count, closed.start);
             ++pos;
             continue;
         }
         qint64 count = 1;
         if (isDigit(text[pos])) {
             count = 0;
-            while (pos < n && isDigit(text[pos])) {
-                count = count * 10 + (text[pos++].unicode() - u'0');
-                if (count > longest)
-                    return fail(start); // no expansion of this count fits
-            }
+            // A count beyond the longest is kept as one more than it: no letter fits so often.
+            while (pos < n && isDigit(text[pos]))
+                count = std::min<qint64>(count * 10 + (text[pos++].unicode() - u'0'),
+                                         qint64(longest) + 1);
             if (count == 0 || pos == n || text[pos] == u')')
                 return fail(start);
         }
@@ -59,8 +64,7 @@ RunLengthResult expandRunLength(const QString& text, int longest) {
             ++pos;
             continue;
         }
-        if (!append(open.back().expanded, QString(text[pos]), count))
-            return fail(start);
+        append(open.back().expanded, QString(text[pos]), count, start);
         ++pos;
     }
     if (open.size() > 1) {
@@ -69,6 +73,10 @@ RunLengthResult expandRunLength(const QString& text, int longest) {
         while (text[paren] != u'(')
             ++paren;
         return fail(paren);
+    }
+    if (beyond >= 0) {
+        result.tooLong = true;
+        return fail(beyond);
     }
     result.expanded = std::move(open.front().expanded);
     return result;

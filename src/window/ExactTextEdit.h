@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "form/SolutionBox.h"
+
 #include <QPlainTextEdit>
 
 // A plain text box that keeps the exact characters put into it. Its document turns CR,
@@ -12,7 +14,7 @@ class ExactTextEdit : public QPlainTextEdit {
   public:
     // A paste that would make the text longer than this is refused with a message: a
     // longer text lays out too slowly to stay editable.
-    static constexpr int LongestText = 100'000;
+    static constexpr int LongestText = LongestBoxText;
 
     explicit ExactTextEdit(QWidget* parent = nullptr);
 

@@ -7,6 +7,8 @@
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
+#include "form/SolutionBox.h"
+#include "notation/SolutionText.h"
 #include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileRules.h"
@@ -102,7 +104,8 @@ bool FileActions::open(const QString& path) {
     }
     QString solution, levelTitle;
     QString whole = QStringLiteral("the file"); // what the solution box would take whole
-    if (looksLikeCollection(text)) {
+    const bool plain = !looksLikeCollection(text);
+    if (!plain) {
         const SokCollection collection = readSok(text);
         if (!collection.error.isEmpty()) {
             refuse(title, QStringLiteral("Cannot open %1: %2").arg(name, collection.error));
@@ -147,14 +150,13 @@ bool FileActions::open(const QString& path) {
         }
     }
     // The solution takes the place of the box's whole text.
-    if (solution.size() > ExactTextEdit::LongestText) {
-        refuse(title, QStringLiteral("Cannot open %1: %2 has %3 characters; the solution box "
-                                     "takes at most %4.")
-                          .arg(name, whole)
-                          .arg(solution.size())
-                          .arg(ExactTextEdit::LongestText));
+    if (const QString tooLong = tooLongForBox(whole, solution.size()); !tooLong.isEmpty()) {
+        refuse(title, QStringLiteral("Cannot open %1: %2.").arg(name, tooLong));
         return false;
     }
+    // A plain file in run-length encoding goes in expanded, as morvalen-cli level reads it.
+    if (plain)
+        solution = solutionBoxText(solution);
     auto* box = static_cast<ExactTextEdit*>(window_.control(nameOf(TextBox::txtSolution)));
     box->selectAll();
     if (!box->pasteText(solution))

@@ -17,6 +17,7 @@
 #include "Cli.h"
 #include "FindFixture.h"
 #include "RealData.h"
+#include "core/MorvalenState.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -50,8 +51,13 @@ class TstCli : public QObject {
         QTest::newRow("statistics") << QStringList{"--stats"} << "RRurDD" << "; -:1\n  ####\n###  #\n#@$  #\n#### #\n   #.#\n   ###\n; moves 6, pushes 4, pushes in line 2, box changes 1, box lines 2, pushing sessions 2, player lines 4\n\n" << "" << 0;
         QTest::newRow("run-length") << QStringList{"--rle"} << "2rR" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
         QTest::newRow("run-length group") << QStringList{"--rle"} << "2(r)R" << "; -:1\n#######\n#@  $.#\n#######\n\n" << "" << 0;
-        for (const char* bad : {"3", "0R", ")R", "2(rR", "2)R", "99999999999R", "2(3(99(99R)))"})
+        for (const char* bad : {"3", "0R", ")R", "2(rR", "2)R", "99999999999"})
             QTest::newRow(bad) << QStringList{"--rle"} << bad << "" << QStringLiteral("-:1: column %1: malformed run-length encoding\n") .arg(qstrcmp(bad, "2(rR") == 0 ? 2 : 1) << 1;
+        // Well formed, but beyond the letters a run takes: said as too long, without --rle too.
+        for (const char* beyond : {"99999999999R", "2(3(99(99R)))", "32768R"})
+            QTest::newRow(beyond) << QStringList{} << beyond << "" << "-:1: more than 32767 letters\n" << 1;
+        QTest::newRow("malformed after an expansion beyond") << QStringList{} << "99999R)" << "" << "-:1: column 7: malformed run-length encoding\n" << 1;
+        QTest::newRow("a count beyond on an empty group") << QStringList{} << "99999()R" << r << "" << 0;
         QTest::newRow("deep nesting") << QStringList{"--rle"} << QString(100000, u'(') + u'R' + QString(100000, u')') << r << "" << 0;
         QTest::newRow("letter after expansion") << QStringList{"--rle"} << "3rxR" << "" << "-:1: letter 4 'x': not one of l u r d L U R D\n" << 1;
         const QString sok =
@@ -411,7 +417,7 @@ class TstCli : public QObject {
         const QString hook = QStringLiteral("LIB/hooks.sok:2: Hook\n-:1: LIB/more/turned.xsb:2: Hook turned (turned 90°)\n");
         QTest::newRow("as stored and turned") << QStringList{} << QByteArray("rDrdL\n") << "-:1: " + hook << "" << 0;
         QTest::newRow("lower case, run-length") << QStringList{} << QByteArray("; a comment\n\n 2(rd)l  \n") << "-:3: " + QString(hook).replace("-:1:", "-:3:") << "" << 0;
-        QTest::newRow("the walled copy is not solved; lines that are no solutions said aside") << QStringList{} << QByteArray("rDrdL\nrRR\nrDx\n3(\n") << "-:1: " + hook + "-:2: no level in the library\n" << "-:3: letter 3 'x': not one of l u r d L U R D\n-:4: column 2: malformed run-length encoding\n" << 1;
+        QTest::newRow("the walled copy is not solved; lines that are no solutions said aside") << QStringList{} << QByteArray("rDrdL\nrRR\nrDx\n3(\n") << "-:1: " + hook + "-:2: no level in the library\n" << "-:3: does not end with a push\n-:4: column 2: malformed run-length encoding\n" << 1;
         QTest::newRow("quiet") << QStringList{"--quiet"} << QByteArray("rDrdL\nrRR\n") << "-:2: no level in the library\n" << "" << 1;
         QTest::newRow("json") << QStringList{"--json"} << QByteArray("lDldR\nrRR\n") << R"({"error":"","file":"-","finds":[{"file":"LIB/hooks.sok","height":5,"line":2,"metrics":{"boxChanges":1,"boxLines":2,"moves":5,"playerLines":5,"pushes":2,"pushingSessions":2},"missing":2,"symmetry":"mirrored","title":"Hook","width":5},{"file":"LIB/more/turned.xsb","height":5,"line":2,"metrics":{"boxChanges":1,"boxLines":2,"moves":5,"playerLines":5,"pushes":2,"pushingSessions":2},"missing":2,"symmetry":"mirrored and turned 90°","title":"Hook turned","width":5}],"found":true,"line":1}
 {"error":"","file":"-","finds":[],"found":false,"line":2}
@@ -496,7 +502,7 @@ class TstCli : public QObject {
                            "2 solutions placed in 3 levels of 3 files, 1 duplicate, 0 not written, "
                            "2 not found\n")
                 .replace(QStringLiteral("S:"), sols + u':')
-                .replace(QStringLiteral("O/"), out + u'/');
+                .replace(QStringLiteral(": O/"), ": " + out + u'/');
         QCOMPARE(result.err, expectedErr);
         QCOMPARE(result.out, QString());
         QCOMPARE(result.status, 1);
@@ -609,11 +615,14 @@ class TstCli : public QObject {
         QCOMPARE(missing.err,
                  "morvalen-cli: " + dir.filePath("none") + ": no such file or folder\n");
         QCOMPARE(missing.status, 2);
-        // A line of more letters than any collection keeps is not looked up.
-        const CliResult longLine =
-            runCli({"find", "--in", dir.filePath("a.sok")}, QByteArray((1 << 22) + 1, 'r') + "\n");
+        // A line of more letters than a run takes is not looked up, whatever its last letter.
+        const CliResult longLine = runCli({"find", "--in", dir.filePath("a.sok")},
+                                          QByteArray(LongestSolution, 'r') + "R\n" +
+                                              QByteArray(1 << 22, 'r') + "\n2(20000r)R\n");
         QCOMPARE(longLine.out, QString());
-        QCOMPARE(longLine.err, QStringLiteral("-:1: more than 4194304 letters\n"));
+        QCOMPARE(longLine.err, QStringLiteral("-:1: too long: 32768 letters (at most 32767)\n"
+                                              "-:2: does not end with a push\n"
+                                              "-:3: more than 32767 letters\n"));
         QCOMPARE(longLine.status, 1);
     }
 
@@ -870,7 +879,7 @@ class TstCli : public QObject {
         QCOMPARE(result.out, QString());
         QCOMPARE(result.err, slc + QStringLiteral(": no level with a solution: an SLC file holds "
                                                   "boards only, without solutions\n"));
-        QCOMPARE(result.status, 0);
+        QCOMPARE(result.status, 1); // nothing to work on is no success
         result = runCli({"find", "--in", dir.filePath("lib")}, "rRR\n");
         QCOMPARE(result.out, "-:1: " + slc + QStringLiteral(":6: Caf\u00E9\n"));
         QCOMPARE(result.err, "morvalen-cli: " + empty + ": no level found\n" +

@@ -223,7 +223,7 @@ class TstNames : public QObject {
     }
 
     // A named pipe read as a text (a solution file, a collection) is opened without waiting for
-    // a writer: with none, it reads as empty.
+    // a writer: with none, it reads as empty, which holds no solution.
     void aPipeIsOpenedWithoutWaiting() {
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
@@ -233,7 +233,8 @@ class TstNames : public QObject {
         QCOMPARE(why, QString());
         const CliResult result = runCli({"level", pipe});
         QCOMPARE(result.out, QString());
-        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, pipe + QStringLiteral(": no solution\n"));
+        QCOMPARE(result.status, 1);
     }
 
     // A title or a file name is one line wherever it is written, with every character that

@@ -3,6 +3,7 @@
 
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
+#include "core/MapText.h"
 #include "core/TextRoutines.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
@@ -295,6 +296,44 @@ class TstFiles : public QObject {
             QCOMPARE(level.out.startsWith(QStringLiteral("; ") + where + QStringLiteral(":1\n")),
                      kind.isEmpty());
         }
+    }
+
+    // A plain file in run-length encoding goes into the solution box expanded when it reads as
+    // a solution, and the run retrieves what morvalen-cli level retrieves from it; any other
+    // goes in whole, for the run to say why.
+    // clang-format off
+    void openRunLengthFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("a count") << QByteArray("2rR\n") << "rrR";
+        QTest::newRow("a group, blanks and CR LF around") << QByteArray(" 2(r)R \r\n") << "rrR";
+        QTest::newRow("a group around the pushes") << QByteArray("dd2(R)uu2(L)") << "ddRRuuLL";
+        QTest::newRow("malformed") << QByteArray("2(rR\n") << "2(rR\n";
+        QTest::newRow("beyond the limit") << QByteArray("99999R\n") << "99999R\n";
+        QTest::newRow("a bad symbol") << QByteArray("3rxR") << "3rxR";
+        QTest::newRow("no solution on one line") << QByteArray("2rR\n2rR\n") << "2rR\n2rR\n";
+    }
+    // clang-format on
+    void openRunLengthFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, boxText);
+        QTemporaryDir dir;
+        const QString path = write(dir, QStringLiteral("encoded.txt"), bytes);
+        MainWindow w;
+        QVERIFY(w.openFile(path));
+        QCOMPARE(box(w)->exactText(), boxText);
+        if (boxText == QString::fromLatin1(bytes))
+            return;
+        retrieve(w);
+        const RunResult& result = w.form().result();
+        const CliResult level = runCli({QStringLiteral("level"), path});
+        QCOMPARE(level.err,
+                 result.valid ? QString() : path + ":1: " + failureMessage(result.failure) + u'\n');
+        QCOMPARE(level.status, result.valid ? 0 : 1);
+        if (result.valid)
+            QCOMPARE(
+                level.out,
+                QStringLiteral("; %1:1\n%2\n\n").arg(path, levelRows(result.cleanMap).join(u'\n')));
     }
 
     // An entry too wide for the picker shows its whole text as its tooltip, as every entry
