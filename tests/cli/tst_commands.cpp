@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -103,6 +104,63 @@ class TstCommands : public QObject {
         if (json[QStringLiteral("lblUsedHeight")].toString().isEmpty())
             QCOMPARE(json[QStringLiteral("txtSolution")].toString(), QString::fromUtf8(input));
         QCOMPARE(json[QStringLiteral("failure")][QStringLiteral("message")].toString(), failure);
+    }
+
+    // The commands that read a library: one that cannot be read at all stops them before any
+    // lookup, said once; libraries that overlap are one library, each file read once.
+    void libraries_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("libraries"); // in the test's folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString unreadable =
+            QStringLiteral("morvalen-cli: NONE: no such file or folder\nmorvalen-cli: no library "
+                           "could be read: NONE\n");
+        QTest::newRow("find, no library there")
+            << "find" << QStringList{"NONE"} << 2 << "" << unreadable;
+        QTest::newRow("attach, no library there")
+            << "attach" << QStringList{"NONE"} << 2 << "" << unreadable;
+        const QStringList overlapping{"LIB", "LIB/corridor.sok", "LIB"};
+        QTest::newRow("find, overlapping libraries")
+            << "find" << overlapping << 0 << "FILE:1: LIB/corridor.sok:2: Corridor\n"
+            << "";
+        QTest::newRow("attach, overlapping libraries")
+            << "attach" << overlapping << 0 << ""
+            << "FILE:1: OUT/corridor.sok: Corridor: added, rank 1 of 1\n1 solution placed in 1 "
+               "level of 1 file, 0 duplicates, 0 not written, 0 not found\n";
+    }
+    void libraries() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, libraries);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("LIB")));
+        QFile library(dir.filePath(QStringLiteral("LIB/corridor.sok")));
+        QVERIFY(library.open(QIODevice::WriteOnly) && library.write(corridor) == corridor.size());
+        library.close();
+        QFile solutions(dir.filePath(QStringLiteral("s.txt")));
+        QVERIFY(solutions.open(QIODevice::WriteOnly) && solutions.write("rRR\n") == 4);
+        solutions.close();
+        QStringList arguments{command, "--no-cache"};
+        for (const QString& path : libraries)
+            arguments << "--in" << dir.filePath(path);
+        if (command == u"attach")
+            arguments << "--out" << dir.filePath(QStringLiteral("OUT"));
+        arguments << solutions.fileName();
+        const CliResult result = runCli(arguments);
+        const auto paths = [&](QString text) {
+            return text.replace(QStringLiteral("OUT/"), dir.filePath("OUT") + u'/')
+                .replace(QStringLiteral("FILE"), solutions.fileName())
+                .replace(QStringLiteral("LIB/"), dir.filePath("LIB") + u'/')
+                .replace(QStringLiteral("NONE"), dir.filePath("NONE"));
+        };
+        QCOMPARE(result.err, paths(err));
+        QCOMPARE(result.out, paths(out));
+        QCOMPARE(result.status, status);
+        QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("OUT/corridor.sok.sok"))), false);
     }
 };
 
