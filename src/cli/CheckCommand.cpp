@@ -192,6 +192,7 @@ int checkCommand(const QStringList& arguments) {
         }
         allGood = allGood && good;
         Progress::write(stdout, verdicts);
+        std::fflush(stdout);
     };
     forEachSolution(files, Told{true, false}, progress, {}, judge, ended, unreadable);
     progress.clear();

@@ -159,6 +159,7 @@ int findCommand(const QStringList& arguments) {
     };
     const auto ended = [&](const QString& path, const InputHeld& held) {
         allFound = holdsQuery(path, held) && allFound;
+        std::fflush(stdout);
     };
     forEachSolution(files, QueriesTold, progress, QStringLiteral(" looked up"), lookUp, ended,
                     unreadable);

@@ -266,6 +266,7 @@ int levelCommand(const QStringList& arguments) {
         } else if (held.told == 0) {
             batch.fail(path, QStringLiteral("no solution"));
         }
+        std::fflush(stdout);
     };
     forEachSolution(files, Told{}, progress, {}, solve, ended, unreadable);
     progress.clear();

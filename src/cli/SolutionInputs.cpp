@@ -6,8 +6,6 @@
 #include "collection/SokReader.h"
 #include "collection/SolutionLines.h"
 
-#include <cstdio>
-
 QString InputHeld::noSolution() const {
     return collection ? noSolutionReason(snapshots, slc, boards) : QString();
 }
@@ -82,9 +80,7 @@ void forEachSolution(const QStringList& files, Told which, Progress& progress, c
         if (!text)
             continue;
         if (const std::optional<InputHeld> held =
-                readSolutions(path, *text, which, counted, unreadable)) {
+                readSolutions(path, *text, which, counted, unreadable))
             ended(path, *held);
-            std::fflush(stdout);
-        }
     }
 }

@@ -65,7 +65,7 @@ std::optional<InputHeld> readSolutions(const QString& path, const QString& text,
 // The one loop of check, level and find over their inputs: each file (or "-" for standard
 // input) read in turn, one that cannot be read said and marking `unreadable`; each solution
 // counted on `progress` ("file N of M, S solutions" and `more`) and told to `visit`; then
-// `ended` told what the file held, and standard output flushed.
+// `ended` told what the file held.
 using InputEnd = std::function<void(const QString& path, const InputHeld& held)>;
 void forEachSolution(const QStringList& files, Told which, Progress& progress, const QString& more,
                      const SolutionVisit& visit, const InputEnd& ended, bool& unreadable);
