@@ -3,19 +3,16 @@
 #include "cli/MetricsJson.h"
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
+#include "cli/SolutionInputs.h"
 #include "collection/ForwardPlay.h"
 #include "collection/LevelMatch.h"
 #include "collection/NoSolution.h"
 #include "collection/Snapshot.h"
-#include "collection/SokReader.h"
-#include "collection/SolutionLines.h"
 #include "core/TextRoutines.h"
-#include "notation/SolutionText.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -87,23 +84,14 @@ Verdict verdictOf(const Board& board, const SokSnapshot& snapshot, const Snapsho
     return v;
 }
 
-// Whether a file of solutions one per line holds a line that a board could check: one that
-// reads as letters to play.
-bool holdsSolutionLine(QStringView text) {
-    const QList<SolutionLine> lines = solutionLines(text);
-    return std::any_of(lines.cbegin(), lines.cend(), [](const SolutionLine& line) {
-        return readSolutionText(line.text).playable();
-    });
-}
-
 // Why a file has no snapshot to check, or solutions but no board to check them on; empty when
-// it has something to check. `snapshots`, `slc` and `boards` tell what its collection held.
-QString nothingToCheck(QStringView text, qsizetype snapshots, bool slc, bool boards) {
-    const bool solutions = looksLikeCollection(text) ? snapshots > 0 : holdsSolutionLine(text);
-    if (solutions && !boards)
+// it has something to check.
+QString nothingToCheck(const InputHeld& held) {
+    const bool solutions = held.collection ? held.snapshots > 0 : held.playableLine;
+    if (solutions && !held.boards)
         return QStringLiteral("no board to check these solutions against; 'morvalen-cli level' "
                               "retrieves solutions without boards");
-    return noSolutionReason(snapshots, slc, boards);
+    return noSolutionReason(held.snapshots, held.slc, held.boards);
 }
 
 // Output held back is written once it reaches this size.
@@ -159,68 +147,54 @@ int checkCommand(const QStringList& arguments) {
     bool unreadable = false;
     bool allGood = true;
     Progress progress;
-    qsizetype file = 0, solutions = 0;
-    for (const QString& path : files) {
-        ++file;
-        const std::optional<QString> text = readBatchInput(path, unreadable);
-        if (!text)
-            continue;
-        // Level by level, each let go once judged. The verdicts are held back until a board
-        // is seen: a file of solutions without a board is said as one, without them.
-        qsizetype snapshots = 0;
-        bool boards = false, fileGood = true;
-        QByteArray out;
-        const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
-            boards = boards || level.hasBoard();
-            const QString title = levelNameOf(level, index);
-            judgeEachSnapshot(
-                level, int(index), [&](const JudgedSnapshot& judged, const Board& board) {
-                    const SokSnapshot& snapshot = level.snapshots[judged.snapshot];
-                    const Verdict v = verdictOf(board, snapshot, judged.judgement);
-                    ++snapshots;
-                    ++solutions;
-                    progress.tellSolutions(file, files.size(), solutions);
-                    fileGood = fileGood && v.good;
-                    if (v.good && quietly)
-                        return;
-                    if (asJson) {
-                        QJsonObject object{{"file", path},       {"line", snapshot.line},
-                                           {"level", title},     {"section", snapshot.title},
-                                           {"verdict", v.word},  {"letter", v.letter},
-                                           {"reason", v.reason}, {"text", v.text},
-                                           {"good", v.good}};
-                        if (judged.judgement.play.solves)
-                            object.insert(QStringLiteral("metrics"),
-                                          metricsJson(metricsOf(judged.judgement.moves)));
-                        out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-                    } else {
-                        out += (printableLine(QStringLiteral("%1:%2: %3: %4")
-                                                  .arg(path)
-                                                  .arg(snapshot.line)
-                                                  .arg(title, v.text)) +
-                                u'\n')
-                                   .toUtf8();
-                    }
-                });
-            if (boards && out.size() >= OutputChunk)
-                Progress::write(stdout, std::exchange(out, {}));
-        };
-        const std::optional<SokCollection> read =
-            readBatchLevels(path, *text, eachLevel, unreadable);
-        if (!read)
-            continue;
-        if (const QString why = nothingToCheck(*text, snapshots, read->slc, boards);
-            !why.isEmpty()) {
+    // Level by level, each let go once judged. A file's verdicts are held back until a board
+    // is seen: a file of solutions without a board is said as one, without them.
+    bool boards = false, fileGood = true;
+    QByteArray out;
+    const auto judge = [&](const SolutionInput& input) {
+        const SokSnapshot& snapshot = input.snapshot();
+        const Verdict v = verdictOf(*input.board, snapshot, input.judged->judgement);
+        boards = boards || input.level->hasBoard();
+        fileGood = fileGood && v.good;
+        if (!(v.good && quietly)) {
+            const QString title = levelNameOf(*input.level, input.levelIndex);
+            if (asJson) {
+                QJsonObject object{
+                    {"file", input.path},        {"line", snapshot.line}, {"level", title},
+                    {"section", snapshot.title}, {"verdict", v.word},     {"letter", v.letter},
+                    {"reason", v.reason},        {"text", v.text},        {"good", v.good}};
+                if (input.judged->judgement.play.solves)
+                    object.insert(QStringLiteral("metrics"),
+                                  metricsJson(metricsOf(input.judged->judgement.moves)));
+                out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+            } else {
+                out += (printableLine(QStringLiteral("%1:%2: %3: %4")
+                                          .arg(input.path)
+                                          .arg(snapshot.line)
+                                          .arg(title, v.text)) +
+                        u'\n')
+                           .toUtf8();
+            }
+        }
+        if (boards && out.size() >= OutputChunk)
+            Progress::write(stdout, std::exchange(out, {}));
+    };
+    const auto ended = [&](const QString& path, const InputHeld& held) {
+        const QByteArray verdicts = std::exchange(out, {});
+        const bool good = std::exchange(fileGood, true);
+        boards = false;
+        if (const QString why = nothingToCheck(held); !why.isEmpty()) {
             // A line of the file, not of a snapshot: with --json, not on standard output.
             std::FILE* stream = asJson ? stderr : stdout;
             Progress::printLine(stream, path + QStringLiteral(": ") + why);
             allGood = false;
-            continue;
+            return;
         }
-        allGood = allGood && fileGood;
-        Progress::write(stdout, out);
+        allGood = allGood && good;
+        Progress::write(stdout, verdicts);
         std::fflush(stdout);
-    }
+    };
+    forEachSolution(files, Told{true, false}, progress, {}, judge, ended, unreadable);
     progress.clear();
     if (unreadable)
         return 2;

@@ -20,10 +20,6 @@ int attachCommand(const QStringList& arguments);
 std::optional<QString> readInput(const QString& path, QString& error);
 // The same for a batch: a refused input is said on standard error and marks `unreadable`.
 std::optional<QString> readBatchInput(const QString& path, bool& unreadable);
-// A batch input's text read as a collection level by level (readSokLevels); one refused
-// (malformed SLC) is said on standard error, "PATH: reason", and marks `unreadable`.
-std::optional<SokCollection> readBatchLevels(const QString& path, QStringView text,
-                                             const LevelVisit& visit, bool& unreadable);
 
 void printError(const QString& message);
 

@@ -105,68 +105,64 @@ int findCommand(const QStringList& arguments) {
     // Asked once: the parser looks an option up by its names.
     const bool quietly = parser.isSet(quiet), asJson = parser.isSet(json);
     bool allFound = true;
-    qsizetype file = 0, solutions = 0;
-    for (const QString& path : files) {
-        ++file;
-        const std::optional<QString> text = readBatchInput(path, unreadable);
-        if (!text)
-            continue;
-        // Looked up as read: a collection level by level, each let go once its solutions are.
-        const auto lookUp = [&](const Query& query) {
-            const QList<LevelFind> finds =
-                query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
-            ++solutions;
-            progress.tellSolutions(file, files.size(), solutions, QStringLiteral(" looked up"));
-            allFound = allFound && !finds.isEmpty();
-            if (!finds.isEmpty() && quietly)
-                return;
-            QByteArray out;
-            const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
-            if (asJson) {
-                QJsonArray found;
-                for (const LevelFind& find : finds) {
-                    const LibraryLevel level = library.level(find.level);
-                    const Board board = level.board();
-                    const QString turned = turnLetters(query.moves, find.symmetry);
-                    const qsizetype missing = unreachedCells(board, turned).size();
-                    const SolutionMetrics metrics = metricsOf(playForward(board, turned).played);
-                    found << QJsonObject{
-                        {"file", level.file},   {"line", level.line},
-                        {"title", level.title}, {"symmetry", symmetryName(find.symmetry)},
-                        {"width", level.width}, {"height", level.height},
-                        {"missing", missing},   {"metrics", metricsJson(metrics)}};
-                }
-                const QJsonObject object{{"file", path},
-                                         {"line", query.line},
-                                         {"found", !finds.isEmpty()},
-                                         {"error", query.error},
-                                         {"finds", found}};
-                out = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-            } else if (!query.error.isEmpty()) {
-                // Not a solution: said where level says it, on standard error.
-                Progress::printLine(stderr, where + query.error);
-            } else if (finds.isEmpty()) {
-                out = (printableLine(where + QStringLiteral("no level in the library")) + u'\n')
-                          .toUtf8();
-            }
+    // Looked up as read: a collection level by level, each let go once its solutions are.
+    const auto lookUp = [&](const SolutionInput& input) {
+        const QString& path = input.path;
+        const Query query = queryOf(input);
+        const QList<LevelFind> finds =
+            query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
+        allFound = allFound && !finds.isEmpty();
+        if (!finds.isEmpty() && quietly)
+            return;
+        QByteArray out;
+        const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
+        if (asJson) {
+            QJsonArray found;
             for (const LevelFind& find : finds) {
-                if (asJson)
-                    break;
                 const LibraryLevel level = library.level(find.level);
-                QString line = QStringLiteral("%1%2:%3: %4")
-                                   .arg(where, level.file)
-                                   .arg(level.line)
-                                   .arg(level.title);
-                if (find.symmetry != 0)
-                    line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
-                out += (printableLine(line) + u'\n').toUtf8();
+                const Board board = level.board();
+                const QString turned = turnLetters(query.moves, find.symmetry);
+                const qsizetype missing = unreachedCells(board, turned).size();
+                const SolutionMetrics metrics = metricsOf(playForward(board, turned).played);
+                found << QJsonObject{
+                    {"file", level.file},   {"line", level.line},
+                    {"title", level.title}, {"symmetry", symmetryName(find.symmetry)},
+                    {"width", level.width}, {"height", level.height},
+                    {"missing", missing},   {"metrics", metricsJson(metrics)}};
             }
-            Progress::write(stdout, out);
-        };
-        if (!forEachQuery(path, *text, unreadable, lookUp))
-            allFound = false;
+            const QJsonObject object{{"file", path},
+                                     {"line", query.line},
+                                     {"found", !finds.isEmpty()},
+                                     {"error", query.error},
+                                     {"finds", found}};
+            out = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+        } else if (!query.error.isEmpty()) {
+            // Not a solution: said where level says it, on standard error.
+            Progress::printLine(stderr, where + query.error);
+        } else if (finds.isEmpty()) {
+            out =
+                (printableLine(where + QStringLiteral("no level in the library")) + u'\n').toUtf8();
+        }
+        for (const LevelFind& find : finds) {
+            if (asJson)
+                break;
+            const LibraryLevel level = library.level(find.level);
+            QString line = QStringLiteral("%1%2:%3: %4")
+                               .arg(where, level.file)
+                               .arg(level.line)
+                               .arg(level.title);
+            if (find.symmetry != 0)
+                line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
+            out += (printableLine(line) + u'\n').toUtf8();
+        }
+        Progress::write(stdout, out);
+    };
+    const auto ended = [&](const QString& path, const InputHeld& held) {
+        allFound = holdsQuery(path, held) && allFound;
         std::fflush(stdout);
-    }
+    };
+    forEachSolution(files, QueriesTold, progress, QStringLiteral(" looked up"), lookUp, ended,
+                    unreadable);
     progress.clear();
     if (unreadable)
         return 2;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Progress.h"
-#include "collection/SokReader.h"
 #include "collection/TextFile.h"
 #include "core/TextRoutines.h"
 
@@ -35,16 +34,6 @@ std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
         unreadable = true;
     }
     return text;
-}
-
-std::optional<SokCollection> readBatchLevels(const QString& path, QStringView text,
-                                             const LevelVisit& visit, bool& unreadable) {
-    SokCollection collection = readSokLevels(text, visit);
-    if (collection.error.isEmpty())
-        return collection;
-    printError(QStringLiteral("%1: %2").arg(path, collection.error));
-    unreadable = true;
-    return std::nullopt;
 }
 
 void printError(const QString& message) {

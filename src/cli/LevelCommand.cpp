@@ -3,11 +3,8 @@
 #include "cli/Pictures.h"
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
-#include "collection/NoSolution.h"
-#include "collection/Snapshot.h"
-#include "collection/SokReader.h"
+#include "cli/SolutionInputs.h"
 #include "collection/SokWriter.h"
-#include "collection/SolutionLines.h"
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "notation/SolutionText.h"
@@ -41,14 +38,31 @@ class Batch {
 
     // A line of a file of solutions one per line, read as every command reads it (spaces
     // trimmed, run-length groups expanded) and judged as the solution box judges it.
-    void solve(const QString& source, const SolutionLine& line) {
-        const QString where = QStringLiteral("%1:%2").arg(source).arg(line.number);
-        const SolutionText read = readSolutionText(line.text);
+    void solve(const QString& source, int line, const SolutionText& read) {
+        const QString where = QStringLiteral("%1:%2").arg(source).arg(line);
         // Refused before any step, in the form's words; a bad symbol is said by the replay,
         // which may fail at a step after it first.
         if (!read.replayTells())
             return fail(where, read.message());
-        solveMoves(where, QString(), read.moves, sourceName(source, line.number));
+        solveMoves(where, QString(), read.moves, sourceName(source, line));
+    }
+
+    // A snapshot of a collection, judged on its level's board: a solution is retrieved.
+    void solveSnapshot(const SolutionInput& input) {
+        const SnapshotJudgement& j = input.judged->judgement;
+        const QString where = QStringLiteral("%1:%2").arg(input.path).arg(input.line);
+        if (j.kind == SnapshotJudgement::Fails)
+            return fail(where, j.reason);
+        if (j.kind == SnapshotJudgement::SavedGame)
+            return note(where, QStringLiteral("a saved game, skipped"));
+        if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
+            note(where,
+                 j.trailingMoves == 1
+                     ? QStringLiteral("1 move after the last push dropped")
+                     : QStringLiteral("%1 moves after the last push dropped").arg(j.trailingMoves));
+        const QString& title = input.level->title;
+        solveMoves(where, title, j.retrievable(),
+                   title.isEmpty() ? sourceName(input.path, input.line) : title);
     }
 
     // A solution of a collection, named by its level's title; its moves are already expanded.
@@ -236,68 +250,25 @@ int levelCommand(const QStringList& arguments) {
 
     Batch batch({parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)}, pictures);
     Progress progress;
-    qsizetype file = 0, solutions = 0;
-    auto countOne = [&] {
-        ++solutions;
-        progress.tellSolutions(file, files.size(), solutions);
-    };
     bool unreadable = false;
-    for (const QString& path : files) {
-        ++file;
-        const std::optional<QString> text = readBatchInput(path, unreadable);
-        if (!text)
-            continue;
-        if (looksLikeCollection(*text)) {
-            // Level by level, each let go once its solutions are retrieved.
-            qsizetype snapshots = 0;
-            bool boards = false;
-            const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
-                boards = boards || level.hasBoard();
-                snapshots += level.snapshots.size();
-                judgeEachSnapshot(
-                    level, int(index), [&](const JudgedSnapshot& judged, const Board&) {
-                        const SokSnapshot& snapshot = level.snapshots[judged.snapshot];
-                        const SnapshotJudgement& j = judged.judgement;
-                        countOne();
-                        const QString where = QStringLiteral("%1:%2").arg(path).arg(snapshot.line);
-                        if (j.kind == SnapshotJudgement::Fails) {
-                            batch.fail(where, j.reason);
-                            return;
-                        }
-                        if (j.kind == SnapshotJudgement::SavedGame) {
-                            batch.note(where, QStringLiteral("a saved game, skipped"));
-                            return;
-                        }
-                        if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
-                            batch.note(where,
-                                       j.trailingMoves == 1
-                                           ? QStringLiteral("1 move after the last push dropped")
-                                           : QStringLiteral("%1 moves after the last push dropped")
-                                                 .arg(j.trailingMoves));
-                        batch.solveMoves(where, level.title, j.retrievable(),
-                                         level.title.isEmpty() ? sourceName(path, snapshot.line)
-                                                               : level.title);
-                    });
-            };
-            const std::optional<SokCollection> read =
-                readBatchLevels(path, *text, eachLevel, unreadable);
-            if (!read)
-                continue;
-            // Nothing to work on is no success.
-            if (const QString why = noSolutionReason(snapshots, read->slc, boards); !why.isEmpty())
+    const auto solve = [&](const SolutionInput& input) {
+        if (input.isSnapshot())
+            batch.solveSnapshot(input);
+        else
+            batch.solve(input.path, input.line, *input.read);
+    };
+    // Nothing to work on is no success: a collection without a snapshot, or a file of no
+    // solution line (empty, blank or comments only).
+    const auto ended = [&](const QString& path, const InputHeld& held) {
+        if (held.collection) {
+            if (const QString why = held.noSolution(); !why.isEmpty())
                 batch.fail(path, why);
-        } else {
-            const QList<SolutionLine> lines = solutionLines(*text);
-            for (const SolutionLine& line : lines) {
-                countOne();
-                batch.solve(path, line);
-            }
-            // Empty, blank or comments only: nothing to work on is no success.
-            if (lines.isEmpty())
-                batch.fail(path, QStringLiteral("no solution"));
+        } else if (held.told == 0) {
+            batch.fail(path, QStringLiteral("no solution"));
         }
         std::fflush(stdout);
-    }
+    };
+    forEachSolution(files, Told{}, progress, {}, solve, ended, unreadable);
     progress.clear();
     if (unreadable || !batch.picturesWritten())
         return 2;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/SolutionInputs.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,10 +13,22 @@ struct Query {
     QString error;
 };
 
-// Tells `lookUp` each solution of a batch input's text, as find and attach read it: a line of
-// a file of solutions one per line (read as notation/SolutionText.h reads a line), or a
-// snapshot of a collection that solves its own level, level by level. A collection refused is
-// said and marks `unreadable`; one with no such snapshot, and a file of no solution line (empty,
-// or comments only), is said, "PATH: no solution to look up", and gives false.
+// What find and attach look up of which solutions are told: the snapshots that solve their own
+// level, and every line (Told).
+constexpr Told QueriesTold{false, true};
+
+// A solution told as find and attach look it up: a snapshot's moves as its board played them,
+// or a line looked up when it can be played forwards (the boards tell pushes in lower case),
+// else its reason in the form's words.
+Query queryOf(const SolutionInput& input);
+
+// Whether an input held a solution to look up; one that held none (a collection without a
+// solution, a file of no solution line: empty, or comments only) is said,
+// "PATH: no solution to look up".
+bool holdsQuery(const QString& path, const InputHeld& held);
+
+// Tells `lookUp` each solution of a batch input's text, as find and attach read it
+// (readSolutions, QueriesTold). A collection refused is said and marks `unreadable`; an input
+// that holds no solution is said (holdsQuery) and gives false.
 bool forEachQuery(const QString& path, const QString& text, bool& unreadable,
                   const std::function<void(const Query&)>& lookUp);

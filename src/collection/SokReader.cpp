@@ -625,25 +625,10 @@ bool looksLikeCollection(QStringView text) {
            });
 }
 
-SokCollection readSok(QStringView text) {
-    if (looksLikeSlc(text)) {
-        SokCollection slc = readSlc(text);
-        if (slc.error.isEmpty() || !holdsBoardRow(text))
-            return slc;
-    }
-    Parser parser;
-    int number = 0;
-    anyLine(text, [&](QStringView line) {
-        parser.feed(++number, line);
-        return false;
-    });
-    parser.finish();
-    return std::move(parser.collection);
-}
-
 SokCollection readSokLevels(QStringView text, const LevelVisit& visit) {
     if (looksLikeSlc(text)) {
-        SokCollection slc = readSlcLevels(text, visit);
+        // Kept whole, SLC is read once; told level by level, it is proved readable first.
+        SokCollection slc = visit ? readSlcLevels(text, visit) : readSlc(text);
         if (slc.error.isEmpty() || !holdsBoardRow(text))
             return slc;
     }

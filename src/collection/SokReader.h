@@ -22,16 +22,19 @@ bool looksLikeCollection(QStringView text);
 // Whether some line of a text is a board row or a board on one line.
 bool holdsBoardRow(QStringView text);
 
-// Reads a collection from its text (LF, CR LF or CR line breaks), SLC as readSlc reads it. A
-// text that opens like SLC but is no well-formed XML, and holds a board row, is read as text:
-// its first line is a title that looks like markup.
-SokCollection readSok(QStringView text);
-// Reads a collection as readSok does, level by level: `visit` is told each level once it is
-// whole, and none is kept, so that a collection costs the memory of its text and one level.
-// The collection given back holds the file's own words and no level. An SLC text is proved
-// readable first (readSlcLevels): XML that is not well-formed refuses it before any level is
-// told.
+// Reads a collection from its text (LF, CR LF or CR line breaks), level by level: `visit` is
+// told each level once it is whole, and none is kept, so that a collection costs the memory of
+// its text and one level; the collection given back holds the file's own words and no level.
+// Without a visitor every level is kept in the collection given back. SLC is read as readSlc
+// reads it; told level by level, an SLC text is proved readable first (readSlcLevels): XML that
+// is not well-formed refuses it before any level is told. A text that opens like SLC but is no
+// well-formed XML, and holds a board row, is read as text: its first line is a title that
+// looks like markup.
 SokCollection readSokLevels(QStringView text, const LevelVisit& visit);
+// The whole collection of a text, every level kept: readSokLevels without a visitor.
+inline SokCollection readSok(QStringView text) {
+    return readSokLevels(text, {});
+}
 // Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
 // decodeText does (bytes it cannot decode are refused with its reason).
 SokCollection readSok(QByteArrayView bytes);
