@@ -5,9 +5,10 @@
 #include "collection/SokWriter.h"
 #include "collection/Symmetry.h"
 #include "collection/TextFile.h"
+#include "core/SaveWhole.h"
 #include "core/TextRoutines.h"
 #include "window/BoardView.h"
-#include "window/FileRules.h"
+#include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
 
 #include <QClipboard>
@@ -113,7 +114,7 @@ bool FoundLevelDialog::save() {
     const QString path =
         askSavePath(this, title, suggested, QStringLiteral("Sokoban levels (*.sok);;All files (*)"),
                     chooseSavePath);
-    return !path.isEmpty() && saved(this, title, path, writeFile(path, levelText().toUtf8()));
+    return !path.isEmpty() && saved(this, title, path, saveWhole(path, levelText().toUtf8()));
 }
 
 bool FoundLevelDialog::addToCollection() {
@@ -159,7 +160,7 @@ bool FoundLevelDialog::addToCollection() {
                                  .arg(file));
         return false;
     }
-    return saved(this, title, path, writeFile(path, attached.bytes));
+    return saved(this, title, path, saveWhole(path, attached.bytes));
 }
 
 void FoundLevelDialog::copy() {
