@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Workloads.h"
 #include "core/Timeline.h"
-#include "form/HeadlessWindow.h"
+#include "form/HeadlessRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@ struct Prepared {
     HeadlessWindow window;
     Prepared() {
         window.load();
-        window.typeSolution(workloadW1());
+        retrieve(window, workloadW1(), HeadlessWindow::Policy::AlwaysYes, 0);
     }
     MorvalenForm& form() { return window.form(); }
     void readSolution() {
@@ -74,9 +74,7 @@ BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
 void BM_TimelineJump(benchmark::State& state) {
     HeadlessWindow window;
     window.load();
-    window.typeSolution(workloadW1());
-    window.clickRetrieve();
-    TimelineCursor cursor(window.form().result().timeline);
+    TimelineCursor cursor(retrieve(window, workloadW1()).timeline);
     const int end = cursor.timeline()->steps();
     for (auto _ : state) {
         cursor.seek(cursor.step() == 0 ? end : 0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "form/HeadlessWindow.h"
+#include "form/HeadlessRun.h"
 
 #include <QString>
 #include <memory>
@@ -20,9 +20,7 @@ runHeadless(const QString& solution,
             HeadlessWindow::Policy policy = HeadlessWindow::Policy::AlwaysYes) {
     auto window = std::make_unique<HeadlessWindow>();
     window->load();
-    window->setPolicy(policy);
-    window->typeSolution(solution);
-    window->clickRetrieve();
+    retrieve(*window, solution, policy);
     return window;
 }
 

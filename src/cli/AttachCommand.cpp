@@ -4,13 +4,11 @@
 #include "cli/OpenLibrary.h"
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
-#include "collection/Attach.h"
-#include "collection/FileKinds.h"
 #include "collection/FileStamp.h"
+#include "collection/Filing.h"
 #include "collection/ForwardPlay.h"
 #include "collection/ReadOnlyLibrary.h"
 #include "collection/Symmetry.h"
-#include "collection/TextFile.h"
 #include "core/FilePath.h"
 #include "core/SaveWhole.h"
 #include "core/TextRoutines.h"
@@ -52,71 +50,6 @@ struct Line {
     std::vector<Find> finds;
 };
 
-// A path made absolute and clean by its text alone: a name's bytes that are no UTF-8 stay
-// as they are (FilePath), which Qt's own path functions would lose.
-QString absoluteText(const QString& path) {
-    return QDir::cleanPath(path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path);
-}
-
-// The last name of a path.
-QString lastName(const QString& path) {
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-// The path of a library file under the library that holds it: a file given as a library is
-// its own name.
-QString underLibrary(const QString& file, const QStringList& libraries) {
-    const QString absolute = absoluteText(file);
-    for (const QString& library : libraries) {
-        if (fileTypeOf(library) != FileType::Folder) {
-            if (file == library)
-                return lastName(library);
-            continue;
-        }
-        const QString folder = absoluteText(library);
-        if (absolute.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'))
-            return absolute.mid(folder.size() + (folder.endsWith(u'/') ? 0 : 1));
-    }
-    return lastName(file);
-}
-
-// The name each library file is written under: its path under its library with .sok for a
-// level file's own suffix (screen.xsb: screen.sok), with .sok added to any other name
-// (screen.1: screen.1.sok); where two would get one name, a file that is no .sok keeps its
-// suffix ("x.slc.sok"). A file with no name left gets none.
-QHash<QString, QString> outputNames(const LibraryFiles& files, const QStringList& libraries) {
-    QHash<QString, QString> names;
-    QSet<QString> taken;
-    // Where a path's suffix starts (its dot), or -1: by the text, as the names are kept.
-    const auto suffixAt = [](const QString& path) {
-        const qsizetype dot = path.lastIndexOf(u'.');
-        return dot > path.lastIndexOf(u'/') + 1 ? dot : qsizetype(-1);
-    };
-    const auto suffixOf = [&](const QString& path) {
-        const qsizetype dot = suffixAt(path);
-        return dot < 0 ? QString() : path.mid(dot + 1).toLower();
-    };
-    for (const bool sok : {true, false})
-        for (const auto& file : files) {
-            if ((suffixOf(file->path) == u"sok") != sok)
-                continue;
-            const QString relative = underLibrary(file->path, libraries);
-            const QString suffix = suffixOf(relative);
-            const bool levelFile = FileKinds::textCollections().contains(suffix) ||
-                                   FileKinds::slcCollections().contains(suffix);
-            const QString replaced =
-                sok         ? relative
-                : levelFile ? relative.left(suffixAt(relative)) + QStringLiteral(".sok")
-                            : relative + QStringLiteral(".sok");
-            for (const QString& name : {replaced, relative + QStringLiteral(".sok")})
-                if (!taken.contains(name)) {
-                    taken.insert(name);
-                    names.insert(file->path, name);
-                    break;
-                }
-        }
-    return names;
-}
 // Whether anything stands under the name: a file, a folder, a pipe, or a link, even one that
 // leads nowhere (which the write would otherwise follow).
 bool takenName(const QString& path) {
@@ -147,21 +80,11 @@ Written writeCollection(const QString& libraryFile, const FileStamp& stamp,
                         const QList<NewSolution>& news, const QString& folder, const QString& name,
                         SaveOver over) {
     Written result;
-    const auto refuse = [&](const QString& why) {
-        result.error = QStringLiteral("%1: %2").arg(libraryFile, why);
+    const Attached attached = attachToFile(libraryFile, news, stamp);
+    if (!attached.error.isEmpty()) {
+        result.error = QStringLiteral("%1: %2").arg(libraryFile, attached.error);
         return result;
-    };
-    const FileStamp before = FileStamp::of(libraryFile);
-    QString why;
-    const QByteArray bytes = readTextBytes(libraryFile, why);
-    if (!why.isEmpty())
-        return refuse(why);
-    // Its levels are where the library found them only while it is the file read then.
-    if (!stamp.sameFile(before) || !before.sameFile(FileStamp::of(libraryFile)))
-        return refuse(QStringLiteral("changed since the library was read; run attach again"));
-    const Attached attached = attachSolutions(bytes, news);
-    if (!attached.error.isEmpty())
-        return refuse(attached.error);
+    }
     result.placements = attached.placements;
     if (std::all_of(attached.placements.begin(), attached.placements.end(),
                     [](const Placement& p) { return !p.error.isEmpty(); }))
@@ -179,9 +102,19 @@ Written writeCollection(const QString& libraryFile, const FileStamp& stamp,
     result.written = result.error.isEmpty();
     return result;
 }
-} // namespace
+// What the command line asks of attach.
+struct AttachOptions {
+    QStringList libraries;
+    QString folder;
+    bool force = false;
+    bool json = false;
+    bool cached = true;
+    QStringList files; // the solution files; "-" for stdin
+};
 
-int attachCommand(const QStringList& arguments) {
+// The options read and checked; the exit status when the command ends here (--help, a bad
+// option, FOLDER inside the library).
+std::optional<int> readOptions(const QStringList& arguments, AttachOptions& options) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Files solutions into the collections of a library. Every solution of the FILEs (read "
@@ -242,14 +175,14 @@ int attachCommand(const QStringList& arguments) {
                                  QStringLiteral("[FILE...|-]"));
     if (const auto done = parseOrAnswer(parser, arguments, {QStringLiteral("in")}))
         return *done;
-    const QStringList libraries = parser.values(in);
+    const QStringList& libraries = options.libraries = parser.values(in);
     if (libraries.isEmpty())
         return usageError(arguments.first(),
                           QStringLiteral("no library to file into (--in LIBRARY)"));
     if (!parser.isSet(out))
         return usageError(arguments.first(),
                           QStringLiteral("no folder to write to (--out FOLDER)"));
-    const QString folder = parser.value(out);
+    const QString& folder = options.folder = parser.value(out);
     if (const FileType type = fileTypeOf(folder);
         type != FileType::Missing && type != FileType::Folder)
         return usageError(arguments.first(),
@@ -262,7 +195,7 @@ int attachCommand(const QStringList& arguments) {
         return usageError(
             arguments.first(),
             QStringLiteral("%1 is %2: write to a folder outside it").arg(folder, inside));
-    QStringList files = parser.positionalArguments();
+    QStringList& files = options.files = parser.positionalArguments();
     for (const QString& path : std::as_const(files))
         if (fileTypeOf(path) == FileType::Folder)
             return usageError(
@@ -270,18 +203,23 @@ int attachCommand(const QStringList& arguments) {
                 QStringLiteral("%1 is a folder: give each library with its own --in").arg(path));
     if (files.isEmpty())
         files << QStringLiteral("-");
+    options.force = parser.isSet(force);
+    options.json = parser.isSet(json);
+    options.cached = !parser.isSet(noCache);
+    return {};
+}
 
-    Progress progress;
-    OpenedLibrary opened = openLibrary(libraries, !parser.isSet(noCache), progress);
-    if (opened.noneRead)
-        return 2;
-    const LevelLibrary& library = opened.library;
-    bool failed = opened.unreadable;
-
-    // Every solution looked up; the new solutions of each library file gathered.
+// Every solution of the files looked up in the library, and the new solutions of each library
+// file gathered.
+struct Lookups {
     std::vector<Line> lines;
     std::map<QString, QList<NewSolution>> byFile; // by the library file's path
     bool everyFileHolds = true;                   // a solution to look up
+};
+
+Lookups lookUpAll(const QStringList& files, const LevelLibrary& library, Progress& progress,
+                  bool& failed) {
+    Lookups found;
     qsizetype file = 0, solutions = 0;
     for (const QString& path : files) {
         ++file;
@@ -295,41 +233,50 @@ int attachCommand(const QStringList& arguments) {
             if (query.error.isEmpty())
                 for (const LevelFind& find : library.find(query.moves)) {
                     const LibraryLevel level = library.level(find.level);
-                    QString from = QStringLiteral("%1:%2").arg(path).arg(query.line);
-                    if (find.symmetry != 0)
-                        from += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
-                    QList<NewSolution>& news = byFile[level.file];
+                    const QString from =
+                        solutionSource(QStringLiteral("%1:%2").arg(path).arg(query.line),
+                                       symmetryName(find.symmetry));
+                    QList<NewSolution>& news = found.byFile[level.file];
                     const QString turned = turnLetters(query.moves, find.symmetry);
                     line.finds.push_back({level.file, find.symmetry, int(news.size()), level.title,
                                           metricsOf(playForward(level.board(), turned).played)});
                     news << NewSolution{level.line, turned, from};
                 }
-            lines.push_back(std::move(line));
+            found.lines.push_back(std::move(line));
         };
         if (!forEachQuery(path, *text, failed, lookUp))
-            everyFileHolds = false;
+            found.everyFileHolds = false;
     }
+    return found;
+}
 
-    // Nothing is written unless every file may be; then each file is made, written and let go.
-    const QHash<QString, QString> names = outputNames(library.files(), opened.paths);
+// Why the output names may not all be written: one line for each that is the library's or
+// takes a name already taken (without --force).
+QStringList refusedNames(const std::map<QString, QList<NewSolution>>& byFile,
+                         const QHash<QString, QString>& names, const AttachOptions& options,
+                         const ReadOnlyLibrary& readOnly, const LibraryFiles& files) {
     QStringList refused;
     for (const auto& [libraryFile, news] : byFile) {
         const QString name = names.value(libraryFile);
         if (name.isEmpty())
             continue;
-        const QString target = QDir(folder).filePath(name);
-        if (const QString why = readOnly.fileRefusal(target, library.files()); !why.isEmpty())
+        const QString target = QDir(options.folder).filePath(name);
+        if (const QString why = readOnly.fileRefusal(target, files); !why.isEmpty())
             refused << QStringLiteral("%1: %2, which is only read").arg(target, why);
-        else if (!parser.isSet(force) && takenName(target))
+        else if (!options.force && takenName(target))
             refused << existsMessage(target);
     }
-    progress.clear();
-    for (const QString& why : std::as_const(refused))
-        printError(why);
-    if (!refused.isEmpty())
-        return 2;
+    return refused;
+}
+
+// Each library file with new solutions written under its name, one after the other; what
+// could not be is said on standard error and marks `failed`.
+std::map<QString, Written> writeAll(const std::map<QString, QList<NewSolution>>& byFile,
+                                    const QHash<QString, QString>& names,
+                                    const AttachOptions& options, const LibraryFiles& files,
+                                    Progress& progress, bool& failed) {
     QHash<QString, FileStamp> stamps; // of the library's files when they were read
-    for (const auto& libraryFile : library.files())
+    for (const auto& libraryFile : files)
         if (byFile.count(libraryFile->path))
             stamps.insert(libraryFile->path, libraryFile->stamp);
     std::map<QString, Written> written;
@@ -341,30 +288,41 @@ int attachCommand(const QStringList& arguments) {
         Written& result = written[libraryFile];
         const QString name = names.value(libraryFile);
         if (name.isEmpty())
-            result.error =
-                QStringLiteral("%1: no name left to write it under in %2").arg(libraryFile, folder);
+            result.error = QStringLiteral("%1: no name left to write it under in %2")
+                               .arg(libraryFile, options.folder);
         else
-            result = writeCollection(libraryFile, stamps.value(libraryFile), news, folder, name,
-                                     parser.isSet(force) ? SaveOver::Entry : SaveOver::Nothing);
+            result = writeCollection(libraryFile, stamps.value(libraryFile), news, options.folder,
+                                     name, options.force ? SaveOver::Entry : SaveOver::Nothing);
         if (!result.error.isEmpty()) {
             printError(result.error);
             failed = true;
         }
     }
     progress.clear();
+    return written;
+}
 
-    // What became of each line, and the summary.
-    const bool asJson = parser.isSet(json);
+// What the lines came to, for the summary.
+struct Tally {
     qsizetype placedLines = 0, duplicates = 0, notWritten = 0, notFound = 0;
     QSet<QString> levels;
-    for (const Line& line : lines) {
+};
+
+// What became of each line: a JSON object on standard output with --json, else a line on
+// standard error for each level found and for each line placed nowhere. Marks `failed` where a
+// solution found could not be placed.
+Tally reportLines(const Lookups& found, const std::map<QString, Written>& written,
+                  const QHash<QString, QString>& names, const AttachOptions& options,
+                  bool& failed) {
+    Tally tally;
+    for (const Line& line : found.lines) {
         const QString where = QStringLiteral("%1:%2: ").arg(line.file).arg(line.line);
         QJsonArray placements;
         bool any = false;
         for (const Find& find : line.finds) {
-            const Written& result = written[find.libraryFile];
-            const NewSolution& news = byFile[find.libraryFile][find.solution];
-            const QString target = QDir(folder).filePath(names.value(find.libraryFile));
+            const Written& result = written.at(find.libraryFile);
+            const NewSolution& news = found.byFile.at(find.libraryFile)[find.solution];
+            const QString target = QDir(options.folder).filePath(names.value(find.libraryFile));
             Placement p;
             if (result.error.isEmpty())
                 p = result.placements.value(find.solution);
@@ -377,12 +335,12 @@ int attachCommand(const QStringList& arguments) {
                 p.metrics = find.metrics;
             if (p.error.isEmpty()) {
                 any = true;
-                duplicates += p.duplicate ? 1 : 0;
-                levels.insert(find.libraryFile + u'\n' + QString::number(p.level));
+                tally.duplicates += p.duplicate ? 1 : 0;
+                tally.levels.insert(find.libraryFile + u'\n' + QString::number(p.level));
             } else {
                 failed = true;
             }
-            if (asJson) {
+            if (options.json) {
                 placements << QJsonObject{{"library", find.libraryFile},
                                           {"out", target},
                                           {"line", news.boardLine},
@@ -412,10 +370,10 @@ int attachCommand(const QStringList& arguments) {
                                                         .arg(p.error));
             }
         }
-        placedLines += any ? 1 : 0;
-        notWritten += !any && !line.finds.empty() ? 1 : 0;
-        notFound += line.finds.empty() ? 1 : 0;
-        if (asJson) {
+        tally.placedLines += any ? 1 : 0;
+        tally.notWritten += !any && !line.finds.empty() ? 1 : 0;
+        tally.notFound += line.finds.empty() ? 1 : 0;
+        if (options.json) {
             const QJsonObject object{{"file", line.file},
                                      {"line", line.line},
                                      {"placed", any},
@@ -428,18 +386,51 @@ int attachCommand(const QStringList& arguments) {
             Progress::printLine(stderr, where + QStringLiteral("no level in the library"));
         }
     }
+    return tally;
+}
+
+void printSummary(const Tally& tally, const std::map<QString, Written>& written) {
     qsizetype filesWritten = 0;
     for (const auto& [libraryFile, result] : written)
         filesWritten += result.error.isEmpty() && result.written ? 1 : 0;
     Progress::printLine(stderr,
                         QStringLiteral("%1 placed in %2 of %3, %4, %5 not written, %6 not found")
-                            .arg(counted(placedLines, QStringLiteral("solution")),
-                                 counted(levels.size(), QStringLiteral("level")),
+                            .arg(counted(tally.placedLines, QStringLiteral("solution")),
+                                 counted(tally.levels.size(), QStringLiteral("level")),
                                  counted(filesWritten, QStringLiteral("file")),
-                                 counted(duplicates, QStringLiteral("duplicate")))
-                            .arg(notWritten)
-                            .arg(notFound));
+                                 counted(tally.duplicates, QStringLiteral("duplicate")))
+                            .arg(tally.notWritten)
+                            .arg(tally.notFound));
+}
+} // namespace
+
+int attachCommand(const QStringList& arguments) {
+    AttachOptions options;
+    if (const auto done = readOptions(arguments, options))
+        return *done;
+    Progress progress;
+    OpenedLibrary opened = openLibrary(options.libraries, options.cached, progress);
+    if (opened.noneRead)
+        return 2;
+    const LevelLibrary& library = opened.library;
+    bool failed = opened.unreadable;
+    const Lookups found = lookUpAll(options.files, library, progress, failed);
+
+    // Nothing is written unless every file may be; then each file is made, written and let go.
+    const QHash<QString, QString> names = outputNames(library.files(), opened.paths);
+    const QStringList refused = refusedNames(found.byFile, names, options,
+                                             ReadOnlyLibrary(options.libraries), library.files());
+    progress.clear();
+    for (const QString& why : refused)
+        printError(why);
+    if (!refused.isEmpty())
+        return 2;
+    const std::map<QString, Written> written =
+        writeAll(found.byFile, names, options, library.files(), progress, failed);
+
+    const Tally tally = reportLines(found, written, names, options, failed);
+    printSummary(tally, written);
     if (failed)
         return 2;
-    return everyFileHolds && notFound == 0 && notWritten == 0 ? 0 : 1;
+    return found.everyFileHolds && tally.notFound == 0 && tally.notWritten == 0 ? 0 : 1;
 }

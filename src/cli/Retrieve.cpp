@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Retrieve.h"
 #include "core/MapText.h"
-#include "form/HeadlessWindow.h"
+#include "form/HeadlessRun.h"
 #include "notation/SolutionMetrics.h"
 
 namespace {
@@ -22,12 +22,10 @@ Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatisti
                         bool withTimeline) {
     Retrieval result;
     HeadlessWindow& w = batchWindow();
-    w.forgetRecords();
     w.form().setKeepsTimeline(withTimeline);
-    w.setPolicy(correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
-    w.typeSolution(solution);
-    w.clickRetrieve();
-    const RunResult& run = w.form().result();
+    const RunResult& run =
+        retrieve(w, solution,
+                 correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
     if (!run.valid) {
         result.failureKind = run.failure.kind;
         result.failure = failureMessage(run.failure);

@@ -3,7 +3,7 @@
 #include "cli/MetricsJson.h"
 #include "cli/Progress.h"
 #include "collection/SolutionLines.h"
-#include "form/HeadlessWindow.h"
+#include "form/HeadlessRun.h"
 #include "form/SolutionBox.h"
 
 #include <QCommandLineParser>
@@ -101,12 +101,10 @@ int runCommand(const QStringList& arguments) {
 
     HeadlessWindow window;
     window.load();
-    window.setPolicy(answerText == u"yes" ? HeadlessWindow::Policy::AlwaysYes
-                                          : HeadlessWindow::Policy::AlwaysNo);
-    window.typeSolution(*content);
-    window.typeSlowDown(parser.value(slowdown));
-    for (int i = 0; i < pressCount; ++i)
-        window.clickRetrieve();
+    retrieve(window, *content,
+             answerText == u"yes" ? HeadlessWindow::Policy::AlwaysYes
+                                  : HeadlessWindow::Policy::AlwaysNo,
+             pressCount, parser.value(slowdown));
     const QByteArray json = QJsonDocument(displays(window)).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     // The window ran on it all the same; nothing to work on is no success.

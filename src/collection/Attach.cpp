@@ -262,6 +262,13 @@ class Attacher {
   private:
     enum State : char { Untried, Fails, Placed };
 
+    // Where the new sections of a level go among its stored ones.
+    struct Sections {
+        std::vector<Entry> order; // all, best first, as they stand after the new ones went in
+        std::map<int, std::vector<const Entry*>> before; // by the stored snapshot they precede
+        std::vector<const Entry*> after;                 // after the last stored one
+    };
+
     void visit(const SokLevel& level, int l) {
         if (form_ == Form::Text)
             finishLevel(level.firstLine - 1);
@@ -273,36 +280,53 @@ class Attacher {
         if (level.hasBoard() && level.error.isEmpty() && first != byLine_.end() &&
             solutions_[*first].boardLine == level.line)
             playSolutions(level, l, first, stored, news, played);
+        const Sections sections = placeSections(stored, news);
+        result.added += int(news.size());
+        rankPlayed(sections.order, played);
+        expectReadBack(level, l, news, sections);
+        if (form_ == Form::Slc)
+            writeSlcLevel(level, sections);
+        else
+            spliceSections(level, sections);
+    }
 
-        // The new ones best first; each goes before the first stored one that ranks worse,
-        // and the stored ones keep their order.
+    // The new ones best first (sorted here); each goes before the first stored one that ranks
+    // worse, and the stored ones keep their order.
+    static Sections placeSections(const std::vector<Entry>& stored, std::vector<Entry>& news) {
         std::stable_sort(news.begin(), news.end(),
                          [](const Entry& a, const Entry& b) { return a.metrics < b.metrics; });
-        std::vector<Entry> order;
-        std::map<int, std::vector<const Entry*>> before; // by the stored snapshot they precede
-        std::vector<const Entry*> after;
+        Sections sections;
         size_t i = 0, j = 0;
         while (i < stored.size() || j < news.size()) {
             if (j < news.size() && (i == stored.size() || news[j].metrics < stored[i].metrics)) {
-                after.push_back(&news[j]);
-                order.push_back(news[j++]);
+                sections.after.push_back(&news[j]);
+                sections.order.push_back(news[j++]);
             } else {
-                before[stored[i].snapshot] = std::exchange(after, {});
-                order.push_back(stored[i++]);
+                sections.before[stored[i].snapshot] = std::exchange(sections.after, {});
+                sections.order.push_back(stored[i++]);
             }
         }
-        result.added += int(news.size());
-        if (!played.empty()) {
-            QHash<QString, int> rank; // of the first with the letters
-            for (size_t k = order.size(); k-- > 0;)
-                rank[order[k].moves] = int(k + 1);
-            for (const auto& [n, moves] : played) {
-                result.placements[n].solutions = int(order.size());
-                result.placements[n].rank = rank.value(moves);
-            }
-        }
+        return sections;
+    }
 
-        // What it must read back as: its sections in the order they stand in the file.
+    // Each solution the level took gets its rank among the level's solutions: that of the first
+    // with its letters.
+    void rankPlayed(const std::vector<Entry>& order,
+                    const std::vector<std::pair<int, QString>>& played) {
+        if (played.empty())
+            return;
+        QHash<QString, int> rank;
+        for (size_t k = order.size(); k-- > 0;)
+            rank[order[k].moves] = int(k + 1);
+        for (const auto& [n, moves] : played) {
+            result.placements[n].solutions = int(order.size());
+            result.placements[n].rank = rank.value(moves);
+        }
+    }
+
+    // What the level must read back as: its sections in the order they stand in the file.
+    void expectReadBack(const SokLevel& level, int l, const std::vector<Entry>& news,
+                        const Sections& sections) {
         for (const Entry& entry : news)
             fromIndex_.push_back(entry.added);
         fromBegin_.push_back(int(fromIndex_.size()));
@@ -312,29 +336,34 @@ class Attacher {
             digest_.add(note);
         digest_.add(level.snapshots.size() + qsizetype(news.size()));
         for (int s = 0; s < level.snapshots.size(); ++s) {
-            if (const auto it = before.find(s); it != before.end())
+            if (const auto it = sections.before.find(s); it != sections.before.end())
                 for (const Entry* e : it->second)
                     digest_.addSection(titleOf(*e), e->moves, {});
             const SokSnapshot& snapshot = level.snapshots[s];
             digest_.addSection(snapshot.title, snapshot.moves, snapshot.error);
         }
-        for (const Entry* e : after)
+        for (const Entry* e : sections.after)
             digest_.addSection(titleOf(*e), e->moves, {});
         expected_.resize(size_t(l) + 1);
         expected_[size_t(l)] = digest_.value();
+    }
 
-        if (form_ == Form::Slc) {
-            SokLevel bare = level;
-            bare.snapshots.clear();
-            QString text = writeSok(bare);
-            text.chop(1); // the blank line that ends it comes after the new sections
-            for (const Entry* e : after)
-                text += u'\n' +
-                        sectionOf(*e, fromNote(solutions_[e->added]), QStringLiteral("\n"), false);
-            out_ += (text + u'\n').toUtf8();
-            return;
-        }
-        for (const auto& [s, entries] : before) {
+    // An SLC level written whole as SOK, the new sections after its stored ones.
+    void writeSlcLevel(const SokLevel& level, const Sections& sections) {
+        SokLevel bare = level;
+        bare.snapshots.clear();
+        QString text = writeSok(bare);
+        text.chop(1); // the blank line that ends it comes after the new sections
+        for (const Entry* e : sections.after)
+            text +=
+                u'\n' + sectionOf(*e, fromNote(solutions_[e->added]), QStringLiteral("\n"), false);
+        out_ += (text + u'\n').toUtf8();
+    }
+
+    // A text level's bytes copied up to each stored section a new one precedes, the new ones
+    // put in there; those after its last section wait for the level's end (finishLevel).
+    void spliceSections(const SokLevel& level, const Sections& sections) {
+        for (const auto& [s, entries] : sections.before) {
             const SokSnapshot& next = level.snapshots[s];
             copyTo(next.line);
             for (const Entry* e : entries)
@@ -344,7 +373,7 @@ class Attacher {
         }
         pendingLine_ = level.line;
         pending_.clear();
-        for (const Entry* e : after)
+        for (const Entry* e : sections.after)
             pending_ << encoded(sectionOf(*e, fromNote(solutions_[e->added]), brText_, false));
     }
 

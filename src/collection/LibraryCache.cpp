@@ -3,7 +3,6 @@
 #include "collection/LibraryFormat.h"
 #include "core/SaveWhole.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,44 +21,13 @@
 #include <sys/mman.h>
 #endif
 
-#define XXH_INLINE_ALL
-#include <xxhash.h>
-
 namespace {
-const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
-// Magic, version, four bytes left zero, length, checksum: the library starts 8-byte aligned.
-constexpr int HeaderSize = 16 + 4 + 4 + 8 + 8;
-static_assert(HeaderSize % 8 == 0, "the library's records are read where they lie");
-
-quint64 checksum(const char* data, qsizetype size) {
-    return XXH3_64bits(data, size_t(size));
-}
-
 // The paths as given and as absolute paths: a relative path names another library elsewhere.
 QStringList keyOf(const QStringList& paths) {
     QStringList key = paths;
     for (const QString& path : paths)
         key << QFileInfo(path).absoluteFilePath();
     return key;
-}
-
-void prepare(QDataStream& stream) {
-    stream.setVersion(QDataStream::Qt_6_4);
-    stream.setByteOrder(QDataStream::LittleEndian);
-}
-
-// Whether `header` opens a kept library of this version whose bytes fill the rest of a file of
-// `size` bytes; its checksum in `sum`.
-bool headerFits(const char* header, qint64 size, quint64& sum) {
-    const QByteArray bytes = QByteArray::fromRawData(header, HeaderSize);
-    if (!bytes.startsWith(Magic))
-        return false;
-    QDataStream head(bytes.sliced(Magic.size()));
-    prepare(head);
-    quint32 version = 0, zero = 0;
-    quint64 length = 0;
-    head >> version >> zero >> length >> sum;
-    return version == LibraryFormat::Version && zero == 0 && length == quint64(size - HeaderSize);
 }
 
 // The library's bytes of a kept file, in memory of this process's own, and their checksum.
@@ -96,11 +64,11 @@ std::shared_ptr<char> bufferOf(size_t size) {
 // first, then, when it fits, the library's bytes at once into a buffer of their own.
 template <typename ReadExactly> KeptBytes readKept(qint64 size, ReadExactly readExactly) {
     KeptBytes kept;
-    char header[HeaderSize];
-    if (size < HeaderSize || !readExactly(header, HeaderSize) ||
-        !headerFits(header, size, kept.sum))
+    char header[LibraryFormat::HeaderSize];
+    if (size < LibraryFormat::HeaderSize || !readExactly(header, LibraryFormat::HeaderSize) ||
+        !LibraryFormat::headerFits(header, size, kept.sum))
         return kept;
-    const qint64 length = size - HeaderSize;
+    const qint64 length = size - LibraryFormat::HeaderSize;
     std::shared_ptr<char> buffer = bufferOf(size_t(length));
     char* data = buffer.get();
     if (data && readExactly(data, length))
@@ -169,53 +137,21 @@ QString LibraryCache::fileFor(const QString& folder, const QStringList& paths) {
 }
 
 bool LibraryCache::load(const QString& file, const QStringList& paths, LevelLibrary& library) {
-    library = LevelLibrary();
     // Read whole, then checked and used where it lies in this process's memory: a kept file
     // changed after it was checked, in place or cut short, can change no answer.
     const KeptBytes kept = readKept(file);
-    const LibraryFormat::Bytes& bytes = kept.library;
-    if (!bytes.data || checksum(bytes.data, bytes.size) != kept.sum)
-        return false;
-    QByteArray payload = QByteArray::fromRawData(bytes.data, bytes.size);
-    QBuffer buffer(&payload);
-    // Unbuffered: the reader skips the records, which a buffer would copy.
-    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    QDataStream stream(&buffer);
-    prepare(stream);
-    QStringList key;
-    stream >> key;
-    if (stream.status() != QDataStream::Ok || key != keyOf(paths) ||
-        !LibraryFormat::read(stream, bytes, library) || !buffer.atEnd()) {
-        library = LevelLibrary();
-        return false;
-    }
-    return true;
+    return LibraryFormat::readBody(kept.library, kept.sum, keyOf(paths), library);
 }
 
 bool LibraryCache::save(const QString& file, const QStringList& paths,
                         const LevelLibrary& library) {
-    QByteArray payload;
-    {
-        QBuffer buffer(&payload);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        prepare(stream);
-        stream << keyOf(paths);
-        LibraryFormat::write(stream, library);
-    }
-    QByteArray header = Magic;
-    {
-        QDataStream head(&header, QIODevice::Append);
-        prepare(head);
-        head << LibraryFormat::Version << quint32(0) << quint64(payload.size())
-             << checksum(payload.constData(), payload.size());
-    }
+    const QByteArray bytes = LibraryFormat::fileBytes(keyOf(paths), library);
     // Only a regular file is replaced: a pipe, a device or a folder under the name is left as it
     // is (written to, a pipe would hold the run until something read it).
     const QFileInfo existing(file);
     if ((existing.exists() && !existing.isFile()) || !QDir().mkpath(existing.path()))
         return false;
-    return saveWhole(file, header + payload).isEmpty();
+    return saveWhole(file, bytes).isEmpty();
 }
 
 LibraryUpdate LibraryCache::update(LevelLibrary& library, const QStringList& paths,

@@ -1,14 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/LibraryFormat.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <algorithm>
 #include <bit>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 static_assert(std::endian::native == std::endian::little,
               "records are kept as they lie in memory, in the stream's little-endian order");
 
 namespace {
+const QByteArray Magic = QByteArrayLiteral("MORVALEN LIBRARY");
+static_assert(LibraryFormat::HeaderSize % 8 == 0, "the library's records are read where they lie");
+
+quint64 checksum(const char* data, qsizetype size) {
+    return XXH3_64bits(data, size_t(size));
+}
+
+void prepare(QDataStream& stream) {
+    stream.setVersion(QDataStream::Qt_6_4);
+    stream.setByteOrder(QDataStream::LittleEndian);
+}
+
 qint64 padding(qint64 at) {
     return (8 - at % 8) % 8;
 }
@@ -160,5 +176,58 @@ bool LibraryFormat::read(QDataStream& in, const Bytes& bytes, LevelLibrary& libr
                     [&](qint32 level) { return level < 0 || size_t(level) >= levels; }))
         return false;
     library = LevelLibrary::of(std::move(files), std::move(index));
+    return true;
+}
+
+QByteArray LibraryFormat::fileBytes(const QStringList& key, const LevelLibrary& library) {
+    QByteArray body;
+    {
+        QBuffer buffer(&body);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        prepare(stream);
+        stream << key;
+        write(stream, library);
+    }
+    QByteArray header = Magic;
+    {
+        QDataStream head(&header, QIODevice::Append);
+        prepare(head);
+        head << Version << quint32(0) << quint64(body.size())
+             << checksum(body.constData(), body.size());
+    }
+    return header + body;
+}
+
+bool LibraryFormat::headerFits(const char* header, qint64 fileSize, quint64& sum) {
+    const QByteArray bytes = QByteArray::fromRawData(header, HeaderSize);
+    if (!bytes.startsWith(Magic))
+        return false;
+    QDataStream head(bytes.sliced(Magic.size()));
+    prepare(head);
+    quint32 version = 0, zero = 0;
+    quint64 length = 0;
+    head >> version >> zero >> length >> sum;
+    return version == Version && zero == 0 && length == quint64(fileSize - HeaderSize);
+}
+
+bool LibraryFormat::readBody(const Bytes& body, quint64 sum, const QStringList& key,
+                             LevelLibrary& library) {
+    library = LevelLibrary();
+    if (!body.data || checksum(body.data, body.size) != sum)
+        return false;
+    QByteArray payload = QByteArray::fromRawData(body.data, body.size);
+    QBuffer buffer(&payload);
+    // Unbuffered: the reader skips the records, which a buffer would copy.
+    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QDataStream stream(&buffer);
+    prepare(stream);
+    QStringList kept;
+    stream >> kept;
+    if (stream.status() != QDataStream::Ok || kept != key || !read(stream, body, library) ||
+        !buffer.atEnd()) {
+        library = LevelLibrary();
+        return false;
+    }
     return true;
 }

@@ -35,6 +35,10 @@ QString resolvedPath(const QString& path) {
     }
 }
 
+bool landsOn(const QString& path, const QString& file) {
+    return resolvedPath(path) == resolvedPath(file);
+}
+
 namespace {
 // The path with its folder resolved and its name as it stands: the entry a write replaces.
 QString entryPath(const QString& path) {

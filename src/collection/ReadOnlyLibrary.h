@@ -12,6 +12,10 @@
 // names, links or "..", resolve alike.
 QString resolvedPath(const QString& path);
 
+// Whether a write to `path` that follows a link standing there, as a save to a file the user
+// chose does, lands on the library file `file`.
+bool landsOn(const QString& path, const QString& file);
+
 // The places a library is read from, by their real paths: its folders and every one of its
 // files (a file may be reached through a link from elsewhere). A write that would land in one
 // of them is refused, however the path to it is spelled.

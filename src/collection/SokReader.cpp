@@ -3,7 +3,6 @@
 #include "collection/SlcReader.h"
 
 #include "core/CellCode.h"
-#include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "notation/RunLength.h"
 

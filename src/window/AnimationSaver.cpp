@@ -4,7 +4,7 @@
 #include "window/BackgroundJob.h"
 #include "window/BoardWindow.h"
 #include "window/FileActions.h"
-#include "window/FileRules.h"
+#include "window/SaveDialog.h"
 #include "window/MainWindow.h"
 #include "window/WindowSettings.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/BoardWindow.h"
 #include "window/BoardView.h"
-#include "window/FileRules.h"
+#include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
 
 #include <QAction>

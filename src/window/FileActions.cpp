@@ -7,12 +7,13 @@
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
+#include "core/SaveWhole.h"
 #include "form/SolutionBox.h"
 #include "notation/SolutionText.h"
 #include "picture/BoardPainter.h"
 #include "window/ExactTextEdit.h"
-#include "window/FileRules.h"
 #include "window/MainWindow.h"
+#include "window/SaveDialog.h"
 #include "window/SolutionPicker.h"
 #include "window/WindowSettings.h"
 
@@ -195,7 +196,7 @@ bool FileActions::save() {
     const QString path =
         askSavePath(&window_, title, suggested,
                     QStringLiteral("Sokoban levels (*.sok);;All files (*)"), chooseSavePath);
-    return !path.isEmpty() && saved(&window_, title, path, writeFile(path, text.toUtf8()));
+    return !path.isEmpty() && saved(&window_, title, path, saveWhole(path, text.toUtf8()));
 }
 
 QString FileActions::levelTitle() const {

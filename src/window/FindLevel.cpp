@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FindLevel.h"
-#include "window/FileRules.h"
+#include "window/SaveDialog.h"
 #include "window/FindResultsDialog.h"
 #include "window/MainWindow.h"
 #include "window/WindowSettings.h"

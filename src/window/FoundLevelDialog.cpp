@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FoundLevelDialog.h"
-#include "collection/Attach.h"
 #include "collection/FileName.h"
+#include "collection/Filing.h"
+#include "collection/ReadOnlyLibrary.h"
 #include "collection/SokWriter.h"
 #include "collection/Symmetry.h"
-#include "collection/TextFile.h"
+#include "core/SaveWhole.h"
 #include "core/TextRoutines.h"
 #include "window/BoardView.h"
-#include "window/FileRules.h"
+#include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
 
 #include <QClipboard>
@@ -113,21 +114,16 @@ bool FoundLevelDialog::save() {
     const QString path =
         askSavePath(this, title, suggested, QStringLiteral("Sokoban levels (*.sok);;All files (*)"),
                     chooseSavePath);
-    return !path.isEmpty() && saved(this, title, path, writeFile(path, levelText().toUtf8()));
+    return !path.isEmpty() && saved(this, title, path, saveWhole(path, levelText().toUtf8()));
 }
 
 bool FoundLevelDialog::addToCollection() {
     const QString title = QStringLiteral("Add to Collection");
-    QString from = QStringLiteral("Morvalen");
-    if (level_.symmetry != symmetryName(0))
-        from += QStringLiteral(" (%1)").arg(level_.symmetry);
-    QString why;
-    const QByteArray bytes = readTextBytes(level_.file, why);
-    Attached attached;
-    if (why.isEmpty()) {
-        attached = attachSolutions(bytes, {NewSolution{level_.line, level_.solution, from}});
-        why = attached.error.isEmpty() ? attached.placements.value(0).error : attached.error;
-    }
+    const Attached attached = attachToFile(
+        level_.file, {NewSolution{level_.line, level_.solution,
+                                  solutionSource(QStringLiteral("Morvalen"), level_.symmetry)}});
+    const QString why =
+        attached.error.isEmpty() ? attached.placements.value(0).error : attached.error;
     const QString file = printableLine(QDir::toNativeSeparators(level_.file));
     if (!why.isEmpty()) {
         QMessageBox::warning(this, title,
@@ -152,14 +148,14 @@ bool FoundLevelDialog::addToCollection() {
     if (path.isEmpty())
         return false;
     // The library stays as it is: its files are only read.
-    if (QFileInfo(path).canonicalFilePath() == QFileInfo(level_.file).canonicalFilePath()) {
+    if (landsOn(path, level_.file)) {
         QMessageBox::warning(this, title,
                              QStringLiteral("%1 is the library's own file, which Morvalen does not "
                                             "change: choose another file.")
                                  .arg(file));
         return false;
     }
-    return saved(this, title, path, writeFile(path, attached.bytes));
+    return saved(this, title, path, saveWhole(path, attached.bytes));
 }
 
 void FoundLevelDialog::copy() {

@@ -27,8 +27,9 @@ class LibrarySearch : public QObject {
     explicit LibrarySearch(QObject* parent = nullptr);
     ~LibrarySearch() override; // cancels a search still running and waits for its thread
 
-    // Starts a search; one at a time. With a library read before, only the files changed since
-    // (by size or modification time) are read again.
+    // Starts a search; one at a time. With a library read before, only the files whose stamp
+    // (device, inode, size, modification and change time) does not prove them unchanged are
+    // read again.
     void start(const QString& folder, const QString& moves,
                std::shared_ptr<const LevelLibrary> before = {});
     void cancel() { cancelled_ = true; }

@@ -6,7 +6,7 @@
 #include "collection/SokReader.h"
 #include "window/BoardView.h"
 #include "window/ExactTextEdit.h"
-#include "window/FileRules.h"
+#include "window/SaveDialog.h"
 #include "window/FindLevel.h"
 
 #include <QClipboard>

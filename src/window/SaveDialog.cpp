@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/FileRules.h"
-#include "core/SaveWhole.h"
+#include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
 
 #include <QDir>
@@ -8,10 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    return saveWhole(path, bytes);
-}
 
 QString askSavePath(QWidget* parent, const QString& title, const QString& suggested,
                     const QString& filters,

@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <functional>
 
 class QWidget;
-
-// Writes through a temporary file that replaces the target only when complete; a device or
-// pipe in the target's place is written into, never replaced. Gives why it failed.
-QString writeFile(const QString& path, const QByteArray& bytes);
 
 // The path chosen in a save dialog, or given by `choose` in its place (tests); empty when
 // cancelled. `filter` receives the name filter chosen.
