@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/LevelLibrary.h"
+#include "collection/CollectionFile.h"
 #include "collection/SokReader.h"
 #include "collection/SokWriter.h"
 #include "collection/Symmetry.h"

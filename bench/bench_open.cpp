@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
+#include "collection/CollectionFile.h"
 #include "collection/SokReader.h"
 #include "window/ExactTextEdit.h"
 #include "window/SolutionPicker.h"

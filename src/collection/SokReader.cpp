@@ -518,11 +518,6 @@ class Parser {
     bool afterBlank_ = true; // the start of the file counts as a blank line
 };
 
-SokCollection refused(const QString& why) {
-    SokCollection collection;
-    collection.error = why;
-    return collection;
-}
 } // namespace
 
 QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
@@ -641,16 +636,4 @@ SokCollection readSokLevels(QStringView text, const LevelVisit& visit) {
     return std::move(parser.collection);
 }
 
-SokCollection readSok(QByteArrayView bytes) {
-    if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
-        return refused(binary);
-    QString why;
-    const QString text = decodeText(bytes, &why);
-    return why.isEmpty() ? readSok(text) : refused(why);
-}
 
-SokCollection readSokFile(const QString& path) {
-    QString why;
-    const QString text = readTextFile(path, why);
-    return why.isEmpty() ? readSok(text) : refused(why);
-}

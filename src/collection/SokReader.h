@@ -2,7 +2,6 @@
 #pragma once
 
 #include "collection/Collection.h"
-#include "collection/TextFile.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -35,11 +34,6 @@ SokCollection readSokLevels(QStringView text, const LevelVisit& visit);
 inline SokCollection readSok(QStringView text) {
     return readSokLevels(text, {});
 }
-// Reads a collection from the bytes of a file: binary data is refused, the rest decoded as
-// decodeText does (bytes it cannot decode are refused with its reason).
-SokCollection readSok(QByteArrayView bytes);
-// Reads a collection from a file as readTextFile reads it; a file it refuses gives `error`.
-SokCollection readSokFile(const QString& path);
 
 // Line classes of the layout, shared with the writer.
 bool isBoardRow(QStringView line);

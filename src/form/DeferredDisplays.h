@@ -4,7 +4,7 @@
 #include "core/MorvalenState.h"
 #include "core/Timeline.h"
 #include "form/WindowOps.h"
-#include "retrieval/RunResult.h"
+#include "form/RunResult.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "collection/FileName.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
+#include "collection/TextFile.h"
 #include "collection/SokWriter.h"
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/Attach.h"
+#include "collection/CollectionFile.h"
 #include "collection/Snapshot.h"
 #include "collection/SokReader.h"
 #include "collection/TextFile.h"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collection/SlcReader.h"
 #include "collection/Snapshot.h"
+#include "collection/CollectionFile.h"
 #include "collection/SokReader.h"
+#include "collection/TextFile.h"
 #include "collection/SokWriter.h"
 
 #include "RealData.h"

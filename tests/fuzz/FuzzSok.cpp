@@ -3,7 +3,9 @@
 #include "collection/ForwardPlay.h"
 #include "collection/SlcEncoding.h"
 #include "collection/SlcReader.h"
+#include "collection/CollectionFile.h"
 #include "collection/SokReader.h"
+#include "collection/TextFile.h"
 #include "collection/SokWriter.h"
 
 #include <cstdio>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
+#include "collection/CollectionFile.h"
 #include "collection/SokReader.h"
+#include "collection/TextFile.h"
 #include "collection/SolutionLines.h"
 #include "core/MapText.h"
 #include "core/TextRoutines.h"
