@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "collection/LevelLibrary.h"
-#include "collection/CollectionFile.h"
-#include "collection/SokReader.h"
-#include "collection/SokWriter.h"
-#include "collection/Symmetry.h"
-#include "collection/TextFile.h"
+#include "library/LevelLibrary.h"
+#include "formats/CollectionFile.h"
+#include "formats/SokReader.h"
+#include "formats/SokWriter.h"
+#include "board/Symmetry.h"
+#include "formats/TextFile.h"
 
 #include <QDir>
 #include <QFile>

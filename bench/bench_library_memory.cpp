@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "collection/LevelLibrary.h"
+#include "library/LevelLibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
-#include "collection/CollectionFile.h"
-#include "collection/SokReader.h"
+#include "formats/CollectionFile.h"
+#include "formats/SokReader.h"
 #include "window/ExactTextEdit.h"
 #include "window/SolutionPicker.h"
 

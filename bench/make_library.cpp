@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "collection/Board.h"
-#include "collection/ForwardPlay.h"
-#include "collection/Symmetry.h"
+#include "board/Board.h"
+#include "board/ForwardPlay.h"
+#include "board/Symmetry.h"
 #include "notation/Lurd.h"
 
 #include <QDir>

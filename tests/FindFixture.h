@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "collection/FileStamp.h"
-#include "collection/LevelLibrary.h"
+#include "library/FileStamp.h"
+#include "library/LevelLibrary.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,10 +4,10 @@
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
 #include "cli/SolutionInputs.h"
-#include "collection/ForwardPlay.h"
-#include "collection/LevelMatch.h"
-#include "collection/NoSolution.h"
-#include "collection/Snapshot.h"
+#include "board/ForwardPlay.h"
+#include "board/LevelMatch.h"
+#include "formats/NoSolution.h"
+#include "board/Snapshot.h"
 #include "core/TextRoutines.h"
 
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "collection/Collection.h"
-#include "collection/SokReader.h"
+#include "formats/Collection.h"
+#include "formats/SokReader.h"
 
 #include <QString>
 #include <QStringList>

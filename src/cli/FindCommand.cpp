@@ -4,10 +4,10 @@
 #include "cli/OpenLibrary.h"
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
-#include "collection/ForwardPlay.h"
-#include "collection/LevelLibrary.h"
-#include "collection/Symmetry.h"
-#include "collection/UnreachedCells.h"
+#include "board/ForwardPlay.h"
+#include "library/LevelLibrary.h"
+#include "board/Symmetry.h"
+#include "board/UnreachedCells.h"
 #include "core/TextRoutines.h"
 
 #include <QCommandLineParser>

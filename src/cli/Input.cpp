@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Progress.h"
-#include "collection/TextFile.h"
+#include "formats/TextFile.h"
 #include "core/TextRoutines.h"
 
 #include <QCommandLineParser>

@@ -4,7 +4,7 @@
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
 #include "cli/SolutionInputs.h"
-#include "collection/SokWriter.h"
+#include "formats/SokWriter.h"
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "notation/SolutionText.h"

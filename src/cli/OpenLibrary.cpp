@@ -2,7 +2,7 @@
 #include "cli/OpenLibrary.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
-#include "collection/LibraryCache.h"
+#include "library/LibraryCache.h"
 #include "core/FilePath.h"
 
 OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Pictures.h"
-#include "collection/FileName.h"
+#include "formats/FileName.h"
 #include "picture/BoardAnimation.h"
 #include "picture/BoardPainter.h"
 

@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
 #include "cli/Progress.h"
-#include "collection/SolutionLines.h"
+#include "formats/SolutionLines.h"
 #include "form/HeadlessRun.h"
 #include "form/SolutionBox.h"
 

@@ -2,9 +2,9 @@
 #include "cli/SolutionInputs.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
-#include "collection/NoSolution.h"
-#include "collection/SokReader.h"
-#include "collection/SolutionLines.h"
+#include "formats/NoSolution.h"
+#include "formats/SokReader.h"
+#include "formats/SolutionLines.h"
 
 QString InputHeld::noSolution() const {
     return collection ? noSolutionReason(snapshots, slc, boards) : QString();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "collection/Board.h"
-#include "collection/Collection.h"
-#include "collection/Snapshot.h"
+#include "board/Board.h"
+#include "formats/Collection.h"
+#include "board/Snapshot.h"
 #include "notation/SolutionText.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FindResultsDialog.h"
-#include "collection/Symmetry.h"
+#include "board/Symmetry.h"
 #include "core/TextRoutines.h"
 #include "window/BoardView.h"
 #include "window/FoundLevelDialog.h"

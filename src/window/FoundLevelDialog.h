@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "collection/UnreachedCells.h"
+#include "board/UnreachedCells.h"
 
 #include <QDialog>
 #include <QString>

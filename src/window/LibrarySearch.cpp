@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/LibrarySearch.h"
-#include "collection/LibraryCache.h"
+#include "library/LibraryCache.h"
 
 LibrarySearch::LibrarySearch(QObject* parent) : QObject(parent) {
     connect(&job_, &BackgroundJob::finished, this, &LibrarySearch::finished);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "collection/LevelLibrary.h"
+#include "library/LevelLibrary.h"
 #include "window/BackgroundJob.h"
 
 #include <QMutex>

@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "Cli.h"
-#include "collection/SokReader.h"
-#include "collection/SokWriter.h"
-#include "collection/SolutionLines.h"
-#include "collection/TextFile.h"
+#include "formats/SokReader.h"
+#include "formats/SokWriter.h"
+#include "formats/SolutionLines.h"
+#include "formats/TextFile.h"
 #include "core/FilePath.h"
 #include "core/TextRoutines.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../FindFixture.h"
-#include "collection/LevelLibrary.h"
-#include "collection/LibraryCache.h"
-#include "collection/LibraryFormat.h"
+#include "library/LevelLibrary.h"
+#include "library/LibraryCache.h"
+#include "library/LibraryFormat.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "collection/Attach.h"
-#include "collection/ForwardPlay.h"
-#include "collection/SlcEncoding.h"
-#include "collection/SlcReader.h"
-#include "collection/CollectionFile.h"
-#include "collection/SokReader.h"
-#include "collection/TextFile.h"
-#include "collection/SokWriter.h"
+#include "library/Attach.h"
+#include "board/ForwardPlay.h"
+#include "formats/SlcEncoding.h"
+#include "formats/SlcReader.h"
+#include "formats/CollectionFile.h"
+#include "formats/SokReader.h"
+#include "formats/TextFile.h"
+#include "formats/SokWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
-#include "collection/CollectionFile.h"
-#include "collection/SokReader.h"
-#include "collection/TextFile.h"
-#include "collection/SolutionLines.h"
+#include "formats/CollectionFile.h"
+#include "formats/SokReader.h"
+#include "formats/TextFile.h"
+#include "formats/SolutionLines.h"
 #include "core/MapText.h"
 #include "core/TextRoutines.h"
 #include "window/ExactTextEdit.h"

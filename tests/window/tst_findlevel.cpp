@@ -2,8 +2,8 @@
 #include "window/MainWindow.h"
 #include "window/WindowSettings.h"
 
-#include "collection/ForwardPlay.h"
-#include "collection/SokReader.h"
+#include "board/ForwardPlay.h"
+#include "formats/SokReader.h"
 #include "window/BoardView.h"
 #include "window/ExactTextEdit.h"
 #include "window/SaveDialog.h"

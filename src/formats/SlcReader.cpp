@@ -1,0 +1,569 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/SlcReader.h"
+#include "formats/SlcEncoding.h"
+#include "formats/SokReader.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSysInfo>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cstring>
+#include <expat.h>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace {
+char16_t unit(QChar c) {
+    return c.unicode();
+}
+char16_t unit(char c) {
+    return uchar(c);
+}
+
+// Where the root element starts, past a byte order mark, blanks, the declaration, processing
+// instructions, comments and a document type; -1 when the text opens no XML markup.
+template <typename Text> qsizetype rootElement(const Text& text) {
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    if (size > 0 && unit(text[0]) == 0xFEFF)
+        i = 1;
+    const auto at = [&](qsizetype k) { return k < size ? unit(text[k]) : char16_t(0); };
+    const auto opens = [&](qsizetype k, const char* word) {
+        for (; *word; ++word, ++k)
+            if (at(k) != char16_t(*word))
+                return false;
+        return true;
+    };
+    const auto find = [&](qsizetype k, const char* word) {
+        for (; k < size; ++k)
+            if (opens(k, word))
+                return k;
+        return size;
+    };
+    for (;;) {
+        while (i < size && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\r' || at(i) == u'\n'))
+            ++i;
+        if (at(i) != u'<')
+            return -1;
+        if (opens(i, "<?"))
+            i = find(i + 2, "?>") + 2;
+        else if (opens(i, "<!--"))
+            i = find(i + 4, "-->") + 3;
+        else if (opens(i, "<!DOCTYPE")) {
+            const qsizetype bracket = find(i, "[");
+            const qsizetype close = find(i, ">");
+            i = (bracket < close ? find(find(bracket, "]"), ">") : close) + 1;
+        } else
+            return i;
+    }
+}
+
+bool opensSlcRoot(qsizetype root, auto text) {
+    constexpr char16_t Name[] = u"<SokobanLevels";
+    if (root < 0 || text.size() - root < qsizetype(std::size(Name)))
+        return false;
+    for (qsizetype k = 0; k + 1 < qsizetype(std::size(Name)); ++k)
+        if (unit(text[root + k]) != Name[k])
+            return false;
+    const char16_t after = unit(text[root + qsizetype(std::size(Name)) - 1]);
+    return after == u'>' || after == u'/' || after == u' ' || after == u'\t' || after == u'\r' ||
+           after == u'\n';
+}
+
+// A level's rows, read as a board once its <Level> ends.
+void endLevel(SokLevel& level, QList<NumberedRow>& rows) {
+    QString why;
+    const QList<NumberedRow> read = std::exchange(rows, {});
+    if (!level.error.isEmpty())
+        return;
+    level.board = boardOfRows(read, why);
+    level.error = why;
+}
+
+// An element's text as notes: each line as written but for the blanks that end it, which no
+// reader of a text keeps; blank lines at its start and its end, which lay out the markup,
+// left out.
+QStringList noteLines(const QString& text) {
+    QStringList lines;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        qsizetype end = line.size();
+        while (end > 0 && line[end - 1].isSpace())
+            --end;
+        lines << line.first(end).toString();
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    qsizetype first = 0;
+    while (first < lines.size() && lines[first].trimmed().isEmpty())
+        ++first;
+    return lines.mid(first);
+}
+
+int lineAt(QStringView text, qsizetype offset) {
+    return int(text.first(offset).count(u'\n')) + 1;
+}
+
+// The entities a text declares: why their references would expand it beyond `budget`
+// characters, with the line of the one that crosses it (empty when they would not), and the
+// names of the external ones, which the parser leaves out where they are used.
+struct Entities {
+    QString refusal;
+    QSet<QString> external;
+    bool beyondQtLimit = false; // some entity expands beyond what Qt's reader takes from one
+};
+
+// The internal entities' values are measured as the parser expands them, nested references
+// included.
+Entities entitiesOf(QStringView text, qsizetype budget) {
+    Entities entities;
+    if (!text.contains(u"<!ENTITY"))
+        return entities;
+    QXmlStreamReader dtd(text.toString());
+    while (!dtd.atEnd() && dtd.readNext() != QXmlStreamReader::DTD &&
+           dtd.tokenType() != QXmlStreamReader::StartElement) {
+    }
+    if (dtd.tokenType() != QXmlStreamReader::DTD)
+        return entities;
+    QHash<QString, QString> values;
+    for (const QXmlStreamEntityDeclaration& entity : dtd.entityDeclarations()) {
+        if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
+            values.insert(entity.name().toString(), entity.value().toString());
+        else
+            entities.external.insert(entity.name().toString());
+    }
+    QHash<QString, qsizetype> lengths;
+    // The length of an entity's expansion, at most budget + 1; a loop counts as beyond it.
+    std::function<qsizetype(const QString&, int)> length = [&](const QString& name, int depth) {
+        if (const auto known = lengths.constFind(name); known != lengths.cend())
+            return *known;
+        const QString value = values.value(name);
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < value.size() && total <= budget; ++i) {
+            const qsizetype end = value[i] == u'&' ? value.indexOf(u';', i) : -1;
+            const QString ref = end > i ? value.sliced(i + 1, end - i - 1) : QString();
+            if (end > i && values.contains(ref)) {
+                total += depth > 64 ? budget + 1 : length(ref, depth + 1);
+                i = end;
+            } else {
+                ++total;
+            }
+        }
+        total = std::min(total, budget + 1);
+        lengths.insert(name, total);
+        return total;
+    };
+    // Qt's reader refuses an entity that expands beyond its limit, which expat takes: such a
+    // text is read by Qt's, so that its verdict stays the one said.
+    const qsizetype qtLimit = QXmlStreamReader().entityExpansionLimit();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        entities.beyondQtLimit = entities.beyondQtLimit || length(value.key(), 0) > qtLimit;
+    qsizetype total = 0;
+    for (qsizetype i = qsizetype(dtd.characterOffset()); i < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        const qsizetype end = text.indexOf(u';', i);
+        if (end < 0 || end - i > 256)
+            continue;
+        const QString name = text.sliced(i + 1, end - i - 1).toString();
+        if (!values.contains(name))
+            continue;
+        total += length(name, 0);
+        if (total > budget) {
+            entities.refusal = QStringLiteral("line %1: entity references expand beyond %2 "
+                                              "characters")
+                                   .arg(lineAt(text, i))
+                                   .arg(budget);
+            break;
+        }
+        i = end;
+    }
+    return entities;
+}
+
+// The first reference to an external entity in a piece of markup; empty when there is none.
+QString externalReference(QStringView markup, const QSet<QString>& external) {
+    for (qsizetype i = markup.indexOf(u'&'); i >= 0; i = markup.indexOf(u'&', i + 1)) {
+        const qsizetype end = markup.indexOf(u';', i);
+        if (end > i && external.contains(markup.sliced(i + 1, end - i - 1).toString()))
+            return markup.sliced(i, end - i + 1).toString();
+    }
+    return {};
+}
+
+} // namespace
+
+bool looksLikeSlc(QStringView text) {
+    return opensSlcRoot(rootElement(text), text);
+}
+
+bool looksLikeSlc(QByteArrayView bytes) {
+    // Markup is ASCII in every encoding read here.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (isWideXml(bytes)) {
+        const QString head = xmlHead(bytes, bytes.size());
+        return looksLikeSlc(QStringView(head));
+    }
+    return opensSlcRoot(rootElement(bytes), bytes);
+}
+
+namespace {
+SokCollection refusedSlc(const QString& why) {
+    SokCollection refused;
+    refused.slc = true;
+    refused.error = why;
+    return refused;
+}
+
+// What an SLC text holds, told element by element by either parser: <Title> and <Description>
+// before the first level, the collection's Copyright, each <Level> and each row <L>.
+class SlcLevels {
+  public:
+    // Levels kept whole, or told one by one as each ends and let go (`visit`), or, with
+    // `keeps` false, only counted: a reading that only proves the text can be read.
+    explicit SlcLevels(const Entities& entities, const LevelVisit& visit = {}, bool keeps = true)
+        : entities_(entities), visit_(visit), keeps_(keeps) {
+        collection_.slc = true;
+    }
+
+    bool keeps() const { return keeps_; }
+    bool wantsHeader() const { return seen_ == 0; }
+    bool wantsRows() const { return seen_ > 0; }
+    // Whether row() looks at a row's markup: only for the external entities it may use.
+    bool wantsMarkup() const { return !entities_.external.isEmpty(); }
+    void title(const QString& text) { collection_.title = text.trimmed(); }
+    void description(const QString& text) { description_ << noteLines(text); }
+    // <Email> and <Url>, notes of those names before the description.
+    void contact(QStringView name, const QString& text) {
+        if (const QString value = text.trimmed(); !value.isEmpty())
+            contacts_ << name.toString() + QStringLiteral(": ") + value;
+    }
+    // A level's <Comment>, notes after its author.
+    void comment(const QString& text) {
+        if (!collection_.levels.isEmpty())
+            collection_.levels.last().notes << noteLines(text);
+    }
+    void collectionCopyright(QStringView copyright) {
+        if (const QString author = copyright.trimmed().toString();
+            !author.isEmpty() && collection_.author.isEmpty())
+            collection_.author = author;
+    }
+    void level(int line, QStringView id, QStringView copyright) {
+        ++seen_;
+        if (!keeps_)
+            return;
+        if (!collection_.levels.isEmpty())
+            endLevel(collection_.levels.last(), rows_);
+        tellEnded();
+        SokLevel level;
+        level.line = line;
+        level.firstLine = line;
+        level.title = id.trimmed().toString();
+        if (const QString author = copyright.trimmed().toString(); !author.isEmpty())
+            level.notes << QStringLiteral("Author: ") + author;
+        collection_.levels << std::move(level);
+    }
+    // A row and the markup it was read from, start tag excluded, end tag included.
+    void row(int line, QString text, QStringView markup) {
+        SokLevel& level = collection_.levels.last();
+        if (rows_.isEmpty())
+            level.line = line;
+        rows_.append({line, std::move(text)});
+        // The parser leaves an external entity out of the row: the row is not what was written.
+        if (!entities_.external.isEmpty() && level.error.isEmpty())
+            if (const QString ref = externalReference(markup, entities_.external); !ref.isEmpty())
+                level.error = QStringLiteral("board line %1: the external entity %2 is not read")
+                                  .arg(line)
+                                  .arg(ref);
+    }
+    SokCollection finish() {
+        if (!collection_.levels.isEmpty())
+            endLevel(collection_.levels.last(), rows_);
+        tellEnded();
+        collection_.notes = contacts_ + description_;
+        return std::move(collection_);
+    }
+
+  private:
+    // Tells the levels that have ended and lets them go.
+    void tellEnded() {
+        if (!visit_)
+            return;
+        for (qsizetype i = 0; i < collection_.levels.size(); ++i)
+            visit_(collection_.levels[i], told_++);
+        collection_.levels.clear();
+    }
+
+    const Entities& entities_;
+    const LevelVisit visit_;
+    const bool keeps_;
+    qsizetype seen_ = 0, told_ = 0;
+    SokCollection collection_;
+    QList<NumberedRow> rows_; // of the last level
+    QStringList contacts_, description_;
+};
+
+// Qt's reader: slow, but its verdict on a text that is no well-formed XML is the one said.
+SokCollection readWithQt(QStringView text, const Entities& entities) {
+    SlcLevels levels(entities);
+    QXmlStreamReader xml(text.toString());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"Title" && levels.wantsHeader()) {
+            levels.title(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (name == u"Description" && levels.wantsHeader()) {
+            levels.description(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if ((name == u"Email" || name == u"Url") && levels.wantsHeader()) {
+            const QString field = name.toString();
+            levels.contact(field, xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (name == u"Comment" && levels.wantsRows()) {
+            levels.comment(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        } else if (name == u"LevelCollection") {
+            levels.collectionCopyright(xml.attributes().value(QLatin1StringView("Copyright")));
+        } else if (name == u"Level") {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            levels.level(int(xml.lineNumber()), attributes.value(QLatin1StringView("Id")),
+                         attributes.value(QLatin1StringView("Copyright")));
+        } else if (name == u"L" && levels.wantsRows()) {
+            const int line = int(xml.lineNumber());
+            const qsizetype start = qsizetype(xml.characterOffset());
+            QString row = xml.readElementText();
+            levels.row(line, std::move(row),
+                       text.sliced(start, qsizetype(xml.characterOffset()) - start));
+        }
+    }
+    if (xml.hasError())
+        return refusedSlc(
+            QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
+    return levels.finish();
+}
+// expat's reader, over the text in UTF-8, which it reads fastest: the fast way. It tells what it
+// reads to `levels` and gives true, or false where only Qt's reader may say what the text is (XML
+// that is not well-formed, an element inside a row).
+class ExpatReader {
+  public:
+    ExpatReader(const QByteArray& utf8, SlcLevels& levels) : text_(utf8), levels_(levels) {}
+
+    bool read() {
+        parser_ = XML_ParserCreateNS("UTF-8", NamespaceSeparator);
+        if (!parser_)
+            return false;
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &ExpatReader::started, &ExpatReader::ended);
+        XML_SetCharacterDataHandler(parser_, &ExpatReader::characters);
+        XML_SetXmlDeclHandler(parser_, &ExpatReader::declared);
+        // Given in pieces, the text is not copied whole into the parser's buffer.
+        constexpr qsizetype Piece = qsizetype(1) << 20;
+        bool read = true;
+        for (qsizetype at = 0; read;) {
+            const qsizetype size = std::min(Piece, text_.size() - at);
+            const bool last = at + size == text_.size();
+            read = XML_Parse(parser_, text_.constData() + at, int(size), last) == XML_STATUS_OK;
+            at += size;
+            if (last)
+                break;
+        }
+        read = read && !refused_;
+        XML_ParserFree(parser_);
+        return read;
+    }
+
+  private:
+    static constexpr XML_Char NamespaceSeparator = '\x01';
+    enum class Capture { None, Title, Description, Email, Url, Comment, Row };
+
+    static ExpatReader& of(void* data) { return *static_cast<ExpatReader*>(data); }
+    // An element's local name, without its namespace.
+    static QLatin1StringView localName(const XML_Char* name) {
+        const char* local = std::strrchr(name, NamespaceSeparator);
+        return QLatin1StringView(local ? local + 1 : name);
+    }
+    static QString attribute(const XML_Char** attributes, const char* name) {
+        for (; *attributes; attributes += 2)
+            if (std::strcmp(attributes[0], name) == 0)
+                return QString::fromUtf8(attributes[1]);
+        return {};
+    }
+    // Where the current event ends in the text, and the line there as Qt's reader counts
+    // lines (LF, CR LF and a lone CR each end one).
+    qsizetype eventEnd() const {
+        return qsizetype(XML_GetCurrentByteIndex(parser_) + XML_GetCurrentByteCount(parser_));
+    }
+    int lineAt(qsizetype offset) {
+        offset = std::min(offset, text_.size());
+        if (offset <= counted_)
+            return line_;
+        const char* data = text_.constData();
+        // Every LF ends a line, and every CR that no LF follows.
+        const auto each = [&](char c, const auto& count) {
+            for (const char* at = data + counted_;
+                 (at = static_cast<const char*>(std::memchr(at, c, size_t(data + offset - at))));
+                 ++at)
+                count(at);
+        };
+        each('\n', [&](const char*) { ++line_; });
+        if (hasCarriageReturn_)
+            each('\r', [&](const char* at) {
+                if (at + 1 >= data + text_.size() || at[1] != '\n')
+                    ++line_;
+            });
+        counted_ = offset;
+        return line_;
+    }
+
+    static void started(void* data, const XML_Char* name, const XML_Char** attributes) {
+        ExpatReader& r = of(data);
+        ++r.depth_;
+        if (r.capture_ == Capture::Row) {
+            r.refused_ = true; // Qt's reader says what an element inside a row is
+            XML_StopParser(r.parser_, XML_FALSE);
+            return;
+        }
+        if (r.capture_ != Capture::None)
+            return;
+        const QLatin1StringView local = localName(name);
+        if (!r.levels_.keeps()) {
+            // A proof only: what a row may hold is all it looks at.
+            if (local == "Level")
+                r.levels_.level(0, {}, {});
+            else if (local == "L" && r.levels_.wantsRows())
+                r.startCapture(Capture::Row);
+            return;
+        }
+        if (local == "Title" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Title);
+        } else if (local == "Description" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Description);
+        } else if (local == "Email" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Email);
+        } else if (local == "Url" && r.levels_.wantsHeader()) {
+            r.startCapture(Capture::Url);
+        } else if (local == "Comment" && r.levels_.wantsRows()) {
+            r.startCapture(Capture::Comment);
+        } else if (local == "LevelCollection") {
+            r.levels_.collectionCopyright(attribute(attributes, "Copyright"));
+        } else if (local == "Level") {
+            r.levels_.level(r.lineAt(r.eventEnd()), attribute(attributes, "Id"),
+                            attribute(attributes, "Copyright"));
+        } else if (local == "L" && r.levels_.wantsRows()) {
+            r.rowStart_ = r.eventEnd();
+            r.rowLine_ = r.lineAt(r.rowStart_);
+            r.startCapture(Capture::Row);
+        }
+    }
+    static void ended(void* data, const XML_Char*) {
+        ExpatReader& r = of(data);
+        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_ && !r.levels_.keeps()) {
+            r.capture_ = Capture::None;
+        } else if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
+            const QString text = QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
+            switch (std::exchange(r.capture_, Capture::None)) {
+            case Capture::Title:
+                r.levels_.title(text);
+                break;
+            case Capture::Description:
+                r.levels_.description(text);
+                break;
+            case Capture::Email:
+                r.levels_.contact(u"Email", text);
+                break;
+            case Capture::Url:
+                r.levels_.contact(u"Url", text);
+                break;
+            case Capture::Comment:
+                r.levels_.comment(text);
+                break;
+            case Capture::Row: {
+                const qsizetype end = std::max(r.eventEnd(), r.rowStart_);
+                r.levels_.row(r.rowLine_, text,
+                              r.levels_.wantsMarkup() ? QString::fromUtf8(r.text_.sliced(
+                                                            r.rowStart_, end - r.rowStart_))
+                                                      : QString());
+                break;
+            }
+            case Capture::None:
+                break;
+            }
+        }
+        --r.depth_;
+    }
+    // Qt's reader takes XML 1.0 only, and says so of any other version.
+    static void declared(void* data, const XML_Char* version, const XML_Char*, int) {
+        if (version && std::strcmp(version, "1.0") != 0) {
+            of(data).refused_ = true;
+            XML_StopParser(of(data).parser_, XML_FALSE);
+        }
+    }
+    static void characters(void* data, const XML_Char* chars, int length) {
+        ExpatReader& r = of(data);
+        if (r.capture_ != Capture::None && r.levels_.keeps())
+            r.chars_.append(chars, size_t(length));
+    }
+    void startCapture(Capture capture) {
+        capture_ = capture;
+        captureDepth_ = depth_;
+        chars_.clear();
+    }
+
+    const QByteArray text_;
+    SlcLevels& levels_;
+    XML_Parser parser_ = nullptr;
+    Capture capture_ = Capture::None;
+    int depth_ = 0, captureDepth_ = 0;
+    std::string chars_;
+    qsizetype rowStart_ = 0;
+    int rowLine_ = 0;
+    const bool hasCarriageReturn_ = text_.contains('\r');
+    qsizetype counted_ = 0; // the line count has reached this offset
+    int line_ = 1;
+    bool refused_ = false;
+};
+
+bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
+    return ExpatReader(utf8, levels).read();
+}
+
+// A text in UTF-8, its bytes only: the conversion reserves three for each character.
+QByteArray utf8Of(QStringView text) {
+    QByteArray utf8 = text.toUtf8();
+    utf8.squeeze();
+    return utf8;
+}
+} // namespace
+
+SokCollection readSlc(QStringView text, SlcParser parser) {
+    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
+    if (!entities.refusal.isEmpty())
+        return refusedSlc(entities.refusal);
+    if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
+        SlcLevels levels(entities);
+        if (readWithExpat(utf8Of(text), levels))
+            return levels.finish();
+    }
+    return readWithQt(text, entities);
+}
+
+SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
+    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
+    if (!entities.refusal.isEmpty())
+        return refusedSlc(entities.refusal);
+    // Proved readable first, so that no level is told of a text that is then refused.
+    if (!entities.beyondQtLimit) {
+        const QByteArray utf8 = utf8Of(text);
+        SlcLevels proof(entities, {}, false);
+        SlcLevels levels(entities, visit);
+        if (readWithExpat(utf8, proof) && readWithExpat(utf8, levels))
+            return levels.finish();
+    }
+    SokCollection whole = readWithQt(text, entities);
+    if (whole.error.isEmpty()) {
+        for (qsizetype i = 0; i < whole.levels.size(); ++i)
+            visit(whole.levels[i], i);
+        whole.levels.clear();
+    }
+    return whole;
+}

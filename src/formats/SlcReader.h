@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "formats/Collection.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// SLC, the XML form of a collection: <SokobanLevels> with a <Title>, a <Description> and a
+// <LevelCollection Copyright="..."> of <Level Id="..." Copyright="..."> boards, a row per <L>.
+// Such a file is told by its content, whatever its name: past a byte order mark and blanks it
+// opens XML markup, and its root element, past the declaration, comments and a document type,
+// however long, is <SokobanLevels>.
+bool looksLikeSlc(QStringView text);
+// The same test on a file's bytes, before they are decoded (UTF-16 and UTF-32 too).
+bool looksLikeSlc(QByteArrayView bytes);
+
+// Reads an SLC text: its <Title> as the collection's title, the Copyright of its
+// <LevelCollection> as its author, and as its notes "Email: ..." and "Url: ..." from <Email>
+// and <Url>, then the lines of its <Description>; each <Level> with its Id as the title, its
+// Copyright as an "Author:" note and the lines of a <Comment> inside it as notes after that.
+// Lines are kept as written, leading blanks and blank lines among them included, but for the
+// blanks that end a line and the blank lines that open and close the element. Malformed XML refuses
+// the whole text, "line N: the parser's reason", and so do entity references that would expand the
+// text beyond SlcEntityBudget characters or its own length, whichever is larger. A row that holds a
+// reference to an external entity, which is never read, is a level that cannot be read. Which XML
+// reader reads: expat where it can, Qt's where only Qt's may say what a text is (the words of a
+// refusal are Qt's); Qt's alone for a comparison of the two.
+enum class SlcParser { Fastest, QtOnly };
+SokCollection readSlc(QStringView text, SlcParser parser = SlcParser::Fastest);
+// The same level by level: each level is told once whole and let go. A text is proved readable
+// before its first level is told, so that none is told of a text that is refused.
+SokCollection readSlcLevels(QStringView text, const LevelVisit& visit);
+constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "formats/Collection.h"
+
+#include <QString>
+
+// The title line of a solution section, e.g. "Solution (moves 198, pushes 58)".
+QString solutionTitle(int moves, int pushes);
+
+// One level as SOK text: its title line, the board, its notes (each as writtenNote puts it),
+// then each solution section; a blank line separates the parts and ends the level. Lines end
+// with LF. A title that holds a line break is written as printableLine shows it: every title
+// is one line.
+QString writeSok(const SokLevel& level);
+
+// A level with one solution, its section titled with the solution's moves and pushes.
+SokLevel sokLevel(const QString& title, const QStringList& board, const QString& solution,
+                  const QStringList& notes = {});

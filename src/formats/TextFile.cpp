@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/TextFile.h"
+#include "formats/SlcEncoding.h"
+#include "formats/SlcReader.h"
+#include "formats/SokReader.h"
+#include "core/FilePath.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+QString tooLarge() {
+    return QStringLiteral("larger than %1 MiB").arg(LargestTextFile >> 20);
+}
+
+// At most one byte more than the limit, which is enough to tell that the input is larger. A
+// file is read in one piece a byte larger than it, a pipe in pieces: one read of the whole
+// limit would reserve all of it, for every input.
+QByteArray readBounded(QIODevice& device) {
+    constexpr qint64 Piece = qint64(1) << 20;
+    const bool sized = !device.isSequential();
+    qint64 piece =
+        sized ? std::clamp(device.size() - device.pos() + 1, qint64(1), LargestTextFile + 1)
+              : Piece;
+    QByteArray bytes;
+    qint64 size = 0;
+    while (size <= LargestTextFile) {
+        bytes.resize(size + piece);
+        const qint64 got = device.read(bytes.data() + size, piece);
+        if (got <= 0)
+            break;
+        size += got;
+        if (sized && got < piece) // a short read of a file is its end
+            break;
+        piece = Piece;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+} // namespace
+
+QString binaryDataReason(QByteArrayView bytes) {
+    if (isWideXml(bytes) && looksLikeSlc(bytes))
+        return {};
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0
+               ? QString()
+               : QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
+}
+
+namespace {
+// The bytes of a device within the rules of a text file; empty with `why` where they break one.
+QByteArray readTextDeviceBytes(QIODevice& device, QString& why) {
+    if (!device.isSequential() && device.size() > LargestTextFile) {
+        why = tooLarge();
+        return {};
+    }
+    QByteArray bytes = readBounded(device);
+    if (bytes.size() > LargestTextFile)
+        why = tooLarge();
+    else if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
+        why = binary;
+    else if (auto* file = qobject_cast<QFileDevice*>(&device);
+             file && file->error() != QFileDevice::NoError)
+        why = file->errorString();
+    return why.isEmpty() ? bytes : QByteArray();
+}
+} // namespace
+
+QString readTextDevice(QIODevice& device, QString& why) {
+    const QByteArray bytes = readTextDeviceBytes(device, why);
+    return why.isEmpty() ? decodeText(bytes, &why) : QString();
+}
+
+QByteArray readTextBytes(const QString& path, QString& why) {
+    QFile file;
+    if (!openForReading(file, path, why))
+        return {};
+    return readTextDeviceBytes(file, why);
+}
+
+QString readTextFile(const QString& path, QString& why) {
+    const QByteArray bytes = readTextBytes(path, why);
+    return why.isEmpty() ? decodeText(bytes, &why) : QString();
+}
+
+namespace {
+QString decodePlain(QByteArrayView bytes, TextEncoding* encoding) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    // The mark dropped here is the only one: a second is a character of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (encoding)
+        *encoding = utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    return utf8.hasError() ? decodeWindows1252(bytes) : text;
+}
+} // namespace
+
+QString decodeText(QByteArrayView bytes, QString* why, TextEncoding* encoding) {
+    if (!looksLikeSlc(bytes))
+        return decodePlain(bytes, encoding);
+    QString refusal;
+    QString text = decodeXml(bytes, refusal);
+    if (refusal.isEmpty()) {
+        if (encoding)
+            *encoding = TextEncoding::Xml;
+        return text;
+    }
+    if (!isWideXml(bytes))
+        if (QString plain = decodePlain(bytes, encoding); holdsBoardRow(plain))
+            return plain;
+    if (why)
+        *why = refusal;
+    return {};
+}
