@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/LevelLibrary.h"
+#include "board/Symmetry.h"
 #include "formats/CollectionFile.h"
 #include "formats/SokReader.h"
 #include "formats/SokWriter.h"
-#include "board/Symmetry.h"
 #include "formats/TextFile.h"
+#include "library/LevelLibrary.h"
 
 #include <QDir>
 #include <QFile>

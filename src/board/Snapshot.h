@@ -2,8 +2,8 @@
 #pragma once
 
 #include "board/Board.h"
-#include "formats/Collection.h"
 #include "board/ForwardPlay.h"
+#include "formats/Collection.h"
 
 #include <QList>
 #include <functional>

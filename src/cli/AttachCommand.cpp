@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "board/ForwardPlay.h"
+#include "board/Symmetry.h"
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
 #include "cli/OpenLibrary.h"
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
-#include "library/FileStamp.h"
-#include "library/Filing.h"
-#include "board/ForwardPlay.h"
-#include "library/ReadOnlyLibrary.h"
-#include "board/Symmetry.h"
 #include "core/FilePath.h"
 #include "core/SaveWhole.h"
 #include "core/TextRoutines.h"
+#include "library/FileStamp.h"
+#include "library/Filing.h"
+#include "library/ReadOnlyLibrary.h"
 
 #include <QCommandLineParser>
 #include <QDir>

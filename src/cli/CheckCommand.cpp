@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "board/ForwardPlay.h"
+#include "board/LevelMatch.h"
+#include "board/Snapshot.h"
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
 #include "cli/SolutionInputs.h"
-#include "board/ForwardPlay.h"
-#include "board/LevelMatch.h"
-#include "formats/NoSolution.h"
-#include "board/Snapshot.h"
 #include "core/TextRoutines.h"
+#include "formats/NoSolution.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>

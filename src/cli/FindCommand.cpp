@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "board/ForwardPlay.h"
+#include "board/Symmetry.h"
+#include "board/UnreachedCells.h"
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
 #include "cli/OpenLibrary.h"
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
-#include "board/ForwardPlay.h"
-#include "library/LevelLibrary.h"
-#include "board/Symmetry.h"
-#include "board/UnreachedCells.h"
 #include "core/TextRoutines.h"
+#include "library/LevelLibrary.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

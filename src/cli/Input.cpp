@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/Progress.h"
-#include "formats/TextFile.h"
 #include "core/TextRoutines.h"
+#include "formats/TextFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

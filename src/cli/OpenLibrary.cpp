@@ -2,8 +2,8 @@
 #include "cli/OpenLibrary.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
-#include "library/LibraryCache.h"
 #include "core/FilePath.h"
+#include "library/LibraryCache.h"
 
 OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress) {
     OpenedLibrary opened;

@@ -2,9 +2,9 @@
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
 #include "cli/Progress.h"
-#include "formats/SolutionLines.h"
 #include "form/HeadlessRun.h"
 #include "form/SolutionBox.h"
+#include "formats/SolutionLines.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

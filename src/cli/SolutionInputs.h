@@ -2,8 +2,8 @@
 #pragma once
 
 #include "board/Board.h"
-#include "formats/Collection.h"
 #include "board/Snapshot.h"
+#include "formats/Collection.h"
 #include "notation/SolutionText.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "core/MorvalenState.h"
 #include "core/Timeline.h"
-#include "form/WindowOps.h"
 #include "form/RunResult.h"
+#include "form/WindowOps.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "core/MorvalenState.h"
 #include "core/RunFailure.h"
 #include "form/DeferredDisplays.h"
+#include "form/RunResult.h"
 #include "form/WindowOps.h"
 #include "notation/Lurd.h"
-#include "form/RunResult.h"
 
 // The window's logic: the procedures of every subsystem, working on the one state record
 // and talking to the window only through its operations. Each procedure lives in the

@@ -26,7 +26,7 @@ struct SokLevel {
     QStringList board; // rows as written, run-length counts expanded, trailing blanks removed
     QStringList notes;
     QList<SokSnapshot> snapshots;
-    QString error; // why the board could not be read (then `board` is empty); empty when read
+    QString error;     // why the board could not be read (then `board` is empty); empty when read
     int firstLine = 0; // where its text starts: its title line when one comes before the board
 
     // Whether the level has a board, read or refused.

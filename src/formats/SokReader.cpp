@@ -635,5 +635,3 @@ SokCollection readSokLevels(QStringView text, const LevelVisit& visit) {
     parser.finish();
     return std::move(parser.collection);
 }
-
-

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/SokWriter.h"
-#include "formats/SokReader.h"
 #include "core/TextRoutines.h"
+#include "formats/SokReader.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/TextFile.h"
+#include "core/FilePath.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SlcReader.h"
 #include "formats/SokReader.h"
-#include "core/FilePath.h"
 
 #include <QFile>
 #include <QStringDecoder>

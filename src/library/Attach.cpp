@@ -2,13 +2,13 @@
 #include "library/Attach.h"
 #include "board/Board.h"
 #include "board/ForwardPlay.h"
+#include "board/Snapshot.h"
+#include "core/TextRoutines.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SlcReader.h"
-#include "board/Snapshot.h"
 #include "formats/SokReader.h"
 #include "formats/SokWriter.h"
 #include "formats/TextFile.h"
-#include "core/TextRoutines.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/Filing.h"
-#include "formats/FileKinds.h"
 #include "board/Symmetry.h"
-#include "formats/TextFile.h"
 #include "core/FilePath.h"
+#include "formats/FileKinds.h"
+#include "formats/TextFile.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LevelLibrary.h"
-#include "library/PackedBoard.h"
 #include "core/FilePath.h"
+#include "library/PackedBoard.h"
 
 namespace {
 // What tells a file apart from every other, whatever name it is reached by: its device and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryCache.h"
-#include "library/LibraryFormat.h"
 #include "core/SaveWhole.h"
+#include "library/LibraryFormat.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

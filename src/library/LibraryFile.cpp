@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryFile.h"
+#include "core/FilePath.h"
 #include "formats/FileKinds.h"
-#include "library/PackedBoard.h"
 #include "formats/SokReader.h"
 #include "formats/TextFile.h"
-#include "core/FilePath.h"
+#include "library/PackedBoard.h"
 
 #include <algorithm>
 

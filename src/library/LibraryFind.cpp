@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryFind.h"
 #include "board/ForwardPlay.h"
-#include "library/PackedBoard.h"
 #include "board/Symmetry.h"
 #include "core/TextRoutines.h"
+#include "library/PackedBoard.h"
 #include "notation/Lurd.h"
 
 #include <algorithm>

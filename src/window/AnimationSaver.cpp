@@ -4,8 +4,8 @@
 #include "window/BackgroundJob.h"
 #include "window/BoardWindow.h"
 #include "window/FileActions.h"
-#include "window/SaveDialog.h"
 #include "window/MainWindow.h"
+#include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
 
 #include <QAction>

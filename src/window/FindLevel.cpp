@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FindLevel.h"
-#include "window/SaveDialog.h"
 #include "window/FindResultsDialog.h"
 #include "window/MainWindow.h"
+#include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "formats/Collection.h"
 #include "board/Snapshot.h"
+#include "formats/Collection.h"
 
 #include <QDialog>
 

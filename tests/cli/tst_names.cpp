@@ -9,12 +9,12 @@
 #include <QTest>
 
 #include "Cli.h"
+#include "core/FilePath.h"
+#include "core/TextRoutines.h"
 #include "formats/SokReader.h"
 #include "formats/SokWriter.h"
 #include "formats/SolutionLines.h"
 #include "formats/TextFile.h"
-#include "core/FilePath.h"
-#include "core/TextRoutines.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

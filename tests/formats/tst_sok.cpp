@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/SlcReader.h"
 #include "board/Snapshot.h"
 #include "formats/CollectionFile.h"
+#include "formats/SlcReader.h"
 #include "formats/SokReader.h"
-#include "formats/TextFile.h"
 #include "formats/SokWriter.h"
+#include "formats/TextFile.h"
 
 #include "RealData.h"
 

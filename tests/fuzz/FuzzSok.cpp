@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/Attach.h"
 #include "board/ForwardPlay.h"
+#include "formats/CollectionFile.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SlcReader.h"
-#include "formats/CollectionFile.h"
 #include "formats/SokReader.h"
-#include "formats/TextFile.h"
 #include "formats/SokWriter.h"
+#include "formats/TextFile.h"
+#include "library/Attach.h"
 
 #include <cstdio>
 #include <cstdlib>

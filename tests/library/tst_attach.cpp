@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/Attach.h"
-#include "formats/CollectionFile.h"
 #include "board/Snapshot.h"
+#include "formats/CollectionFile.h"
 #include "formats/SokReader.h"
 #include "formats/TextFile.h"
+#include "library/Attach.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/FileStamp.h"
 #include "board/ForwardPlay.h"
-#include "library/LevelLibrary.h"
-#include "library/LibraryCache.h"
-#include "formats/SokReader.h"
 #include "board/Symmetry.h"
 #include "board/UnreachedCells.h"
+#include "formats/SokReader.h"
+#include "library/FileStamp.h"
+#include "library/LevelLibrary.h"
+#include "library/LibraryCache.h"
 
 #include "FindFixture.h"
 #include "RealData.h"

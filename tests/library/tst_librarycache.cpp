@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/SokReader.h"
 #include "library/LevelLibrary.h"
 #include "library/LibraryCache.h"
 #include "library/LibraryFormat.h"
-#include "formats/SokReader.h"
 
 #include "Cli.h"
 #include "FindFixture.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainWindow.h"
 
-#include "formats/CollectionFile.h"
-#include "formats/SokReader.h"
-#include "formats/TextFile.h"
-#include "formats/SolutionLines.h"
 #include "core/MapText.h"
 #include "core/TextRoutines.h"
+#include "formats/CollectionFile.h"
+#include "formats/SokReader.h"
+#include "formats/SolutionLines.h"
+#include "formats/TextFile.h"
 #include "window/ExactTextEdit.h"
 #include "window/FileActions.h"
 #include "window/SolutionPicker.h"

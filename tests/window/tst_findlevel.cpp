@@ -6,8 +6,8 @@
 #include "formats/SokReader.h"
 #include "window/BoardView.h"
 #include "window/ExactTextEdit.h"
-#include "window/SaveDialog.h"
 #include "window/FindLevel.h"
+#include "window/SaveDialog.h"
 
 #include <QClipboard>
 #include <QDateTime>
