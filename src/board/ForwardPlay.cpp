@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/ForwardPlay.h"
+#include "board/BoardPlay.h"
 #include "core/RunFailure.h"
 #include "core/TextRoutines.h"
 #include "notation/Lurd.h"
@@ -11,12 +12,34 @@ QString PlayResult::text() const {
     return reason;
 }
 
+namespace {
+// Why a move could not be made, in the words of a play's result.
+QString whyNot(BoardPlay::Outcome outcome) {
+    switch (outcome) {
+    case BoardPlay::Outcome::OffBoard:
+        return QStringLiteral("the man walks off the board");
+    case BoardPlay::Outcome::IntoWall:
+        return QStringLiteral("the man walks into a wall");
+    case BoardPlay::Outcome::NoBox:
+        return QStringLiteral("no box to push");
+    case BoardPlay::Outcome::BoxOffBoard:
+        return QStringLiteral("the box would leave the board");
+    case BoardPlay::Outcome::BoxIntoWall:
+        return QStringLiteral("the box would go into a wall");
+    case BoardPlay::Outcome::BoxIntoBox:
+        return QStringLiteral("the box would go into another box");
+    default:
+        return QString();
+    }
+}
+} // namespace
+
 PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit) {
     PlayResult result;
     if (result.reason = board.fault(); !result.reason.isEmpty())
         return result;
     result.played = moves;
-    QPoint man = board.man();
+    BoardPlay play(std::move(board));
     for (int i = 0; i < moves.size(); ++i) {
         const QChar letter = moves[i];
         auto fail = [&](const QString& why) {
@@ -27,40 +50,22 @@ PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit
         const std::optional<Direction> step = directionOf(asciiUpper(letter));
         if (!step)
             return fail(failureReason(FailureKind::BadSymbol));
-        const bool push = isPushLetter(letter);
-        const int row = man.y() + step->dRow;
-        const int col = man.x() + step->dCol;
-        const CellCode cell = board.at(row, col);
-        if (cell == CellCode::Outside)
-            return fail(QStringLiteral("the man walks off the board"));
-        if (cell == CellCode::Wall)
-            return fail(QStringLiteral("the man walks into a wall"));
-        if (holdsBox(cell)) {
-            if (!push) {
-                result.lowerCasePushes = true;
-                result.played[i] = asciiUpper(letter);
-            }
-            const int toRow = row + step->dRow;
-            const int toCol = col + step->dCol;
-            const CellCode to = board.at(toRow, toCol);
-            if (to == CellCode::Outside)
-                return fail(QStringLiteral("the box would leave the board"));
-            if (to == CellCode::Wall)
-                return fail(QStringLiteral("the box would go into a wall"));
-            if (holdsBox(to))
-                return fail(QStringLiteral("the box would go into another box"));
-            board.set(row, col, withoutBox(cell));
-            board.set(toRow, toCol, withBox(to));
-            if (visit)
-                visit(QPoint(toCol, toRow));
-        } else if (push) {
-            return fail(QStringLiteral("no box to push"));
+        BoardPlay::Outcome outcome = isPushLetter(letter) ? play.push(*step) : play.step(*step);
+        if (outcome == BoardPlay::Outcome::BoxInTheWay) {
+            // A step into a box pushes it, as players' programs play it.
+            result.lowerCasePushes = true;
+            result.played[i] = asciiUpper(letter);
+            outcome = play.push(*step);
         }
-        man = QPoint(col, row);
-        if (visit)
-            visit(man);
+        if (outcome != BoardPlay::Outcome::Stepped && outcome != BoardPlay::Outcome::Pushed)
+            return fail(whyNot(outcome));
+        if (visit) {
+            if (outcome == BoardPlay::Outcome::Pushed)
+                visit(BoardPlay::next(play.man(), *step));
+            visit(play.man());
+        }
     }
-    const int off = board.boxesOffGoals();
+    const int off = play.board().boxesOffGoals();
     result.boxesOffGoals = off;
     if (off != 0) {
         result.reason = off == 1 ? QStringLiteral("1 box off goals at the end")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/UnreachedCells.h"
+#include "board/BoardPlay.h"
 #include "board/ForwardPlay.h"
 #include "board/Symmetry.h"
 
@@ -21,8 +22,9 @@ QList<QPoint> unreachedCells(const Board& board, const QString& moves) {
         inside[at(board.man())] = true;
     while (!todo.isEmpty()) {
         const QPoint p = todo.takeLast();
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-            if (const QPoint next = p + step; open(next) && !inside[at(next)]) {
+        for (const QChar letter : QStringView(u"LURD"))
+            if (const QPoint next = BoardPlay::next(p, *directionOf(letter));
+                open(next) && !inside[at(next)]) {
                 inside[at(next)] = true;
                 todo << next;
             }

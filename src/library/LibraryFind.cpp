@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryFind.h"
+#include "board/BoardPlay.h"
 #include "board/ForwardPlay.h"
 #include "board/Symmetry.h"
 #include "core/TextRoutines.h"
@@ -33,34 +34,33 @@ struct Walk {
 // board narrower or lower can hold it.
 Walk walkOf(QStringView moves, int width, int height) {
     Walk walk;
-    int x = 0, y = 0;
+    QPoint man(0, 0);
     for (const QChar letter : moves) {
         const std::optional<Direction> step = directionOf(asciiUpper(letter));
         if (!step) {
             walk.letters = false;
             return walk;
         }
-        x += step->dCol;
-        y += step->dRow;
         if (!walk.pushes && isPushLetter(letter)) {
+            const QPoint box = BoardPlay::pushedBox(man, *step).from;
             walk.pushes = true;
-            walk.boxX = x;
-            walk.boxY = y;
+            walk.boxX = box.x();
+            walk.boxY = box.y();
         }
-        walk.left = std::min(walk.left, x);
-        walk.right = std::max(walk.right, x);
-        walk.up = std::min(walk.up, y);
-        walk.down = std::max(walk.down, y);
+        man = BoardPlay::next(man, *step);
+        walk.left = std::min(walk.left, man.x());
+        walk.right = std::max(walk.right, man.x());
+        walk.up = std::min(walk.up, man.y());
+        walk.down = std::max(walk.down, man.y());
     }
     if (walk.right - walk.left >= width || walk.down - walk.up >= height)
         return walk;
     const int columns = walk.right - walk.left + 1;
     walk.seen.assign(size_t(columns * (walk.down - walk.up + 1)), false);
-    x = y = 0;
+    man = QPoint(0, 0);
     for (const QChar letter : moves) {
-        const Direction step = *directionOf(asciiUpper(letter));
-        x += step.dCol;
-        y += step.dRow;
+        man = BoardPlay::next(man, *directionOf(asciiUpper(letter)));
+        const int x = man.x(), y = man.y();
         if (auto cell = walk.seen[size_t((y - walk.up) * columns + x - walk.left)]; !cell) {
             cell = true;
             walk.cells.emplace_back(x, y);

@@ -1,8 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "board/BoardPlay.h"
 #include "board/ForwardPlay.h"
 #include "board/LevelMatch.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+namespace {
+using Outcome = BoardPlay::Outcome;
+
+// The board's rows in board characters, the man included.
+QStringList rowsOf(const Board& board) {
+    QStringList rows;
+    for (int r = 0; r < board.height(); ++r) {
+        QString row;
+        for (int c = 0; board.at(r, c) != CellCode::Outside; ++c)
+            row += board.character(r, c);
+        rows << row;
+    }
+    return rows;
+}
+} // namespace
 
 class TstForwardPlay : public QObject {
     Q_OBJECT
@@ -60,6 +78,88 @@ class TstForwardPlay : public QObject {
         const MatchResult m = matchLevel(Board::fromRows(stored), retrieved, moves);
         QCOMPARE(m.reason, result);
         QCOMPARE(m.matches, result.isEmpty());
+    }
+
+    // One step or push on a board: what it did and the board after it (unchanged when it fails).
+    // clang-format off
+    void move_data() {
+        QTest::addColumn<QStringList>("board");
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("after");
+        const QStringList room{"######", "#    #", "# @$.#", "#  $ #", "######"};
+        QTest::newRow("step") << room << QChar('u') << int(Outcome::Stepped) << QStringList{"######", "# @  #", "#  $.#", "#  $ #", "######"};
+        QTest::newRow("step onto a goal") << QStringList{"####", "#@.#", "####"} << QChar('r') << int(Outcome::Stepped) << QStringList{"####", "# +#", "####"};
+        QTest::newRow("step into a box") << room << QChar('r') << int(Outcome::BoxInTheWay) << room;
+        QTest::newRow("step into a wall") << QStringList{"###", "#@#", "###"} << QChar('l') << int(Outcome::IntoWall) << QStringList{"###", "#@#", "###"};
+        QTest::newRow("step off the board") << QStringList{"@ "} << QChar('u') << int(Outcome::OffBoard) << QStringList{"@ "};
+        QTest::newRow("push onto a goal") << room << QChar('R') << int(Outcome::Pushed) << QStringList{"######", "#    #", "#  @*#", "#  $ #", "######"};
+        QTest::newRow("push off a goal") << QStringList{"#####", "#@* #", "#####"} << QChar('R') << int(Outcome::Pushed) << QStringList{"#####", "# +$#", "#####"};
+        QTest::newRow("push with no box") << room << QChar('U') << int(Outcome::NoBox) << room;
+        QTest::newRow("push into a wall") << QStringList{"###", "#@#", "###"} << QChar('R') << int(Outcome::IntoWall) << QStringList{"###", "#@#", "###"};
+        QTest::newRow("push off the board") << QStringList{"@ "} << QChar('L') << int(Outcome::OffBoard) << QStringList{"@ "};
+        QTest::newRow("box into a box") << QStringList{"#####", "#@$$#", "#####"} << QChar('R') << int(Outcome::BoxIntoBox) << QStringList{"#####", "#@$$#", "#####"};
+        QTest::newRow("box into a wall") << QStringList{"####", "#@$#", "####"} << QChar('R') << int(Outcome::BoxIntoWall) << QStringList{"####", "#@$#", "####"};
+        QTest::newRow("box off the board") << QStringList{"#@$"} << QChar('R') << int(Outcome::BoxOffBoard) << QStringList{"#@$"};
+    }
+    // clang-format on
+    void move() {
+        QFETCH(QStringList, board);
+        QFETCH(QChar, letter);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, after);
+        BoardPlay play(Board::fromRows(board));
+        const Direction step = *directionOf(letter.toUpper());
+        const Outcome made = isPushLetter(letter) ? play.push(step) : play.step(step);
+        QCOMPARE(int(made), outcome);
+        QCOMPARE(rowsOf(play.board()), after);
+        if (made == Outcome::Stepped)
+            play.unstep(step);
+        else if (made == Outcome::Pushed)
+            play.unpush(step);
+        QCOMPARE(rowsOf(play.board()), board);
+    }
+
+    // Random steps and pushes in a room of boxes, goals and a pillar, each undone by unstep or
+    // unpush and made again: an undo gives the board back as it stood, boxes are never lost, and
+    // the man never stands on a wall or a box.
+    void undoRestores() {
+        const QStringList room{"#########", "#  .    #", "# $$ #$ #",
+                               "#  @. * #", "#.  $ . #", "#########"};
+        BoardPlay play(Board::fromRows(room));
+        const auto boxes = [](const Board& board) {
+            int n = 0;
+            for (int r = 0; r < board.height(); ++r)
+                for (int c = 0; board.at(r, c) != CellCode::Outside; ++c)
+                    n += holdsBox(board.at(r, c)) ? 1 : 0;
+            return n;
+        };
+        const int boxCount = boxes(play.board());
+        QRandomGenerator random(20240611);
+        int made = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const QChar letter = QStringLiteral("lurdLURD")[random.bounded(8)];
+            const Direction step = *directionOf(letter.toUpper());
+            const QStringList before = rowsOf(play.board());
+            const bool push = isPushLetter(letter);
+            const Outcome outcome = push ? play.push(step) : play.step(step);
+            if (outcome != Outcome::Stepped && outcome != Outcome::Pushed) {
+                QCOMPARE(rowsOf(play.board()), before);
+                continue;
+            }
+            ++made;
+            QCOMPARE(outcome, push ? Outcome::Pushed : Outcome::Stepped);
+            const QStringList after = rowsOf(play.board());
+            QVERIFY(after != before);
+            QCOMPARE(boxes(play.board()), boxCount);
+            const CellCode under = play.board().at(play.man().y(), play.man().x());
+            QVERIFY(!blocks(under) && !holdsBox(under));
+            push ? play.unpush(step) : play.unstep(step);
+            QCOMPARE(rowsOf(play.board()), before);
+            QCOMPARE(push ? play.push(step) : play.step(step), outcome);
+            QCOMPARE(rowsOf(play.board()), after);
+        }
+        QVERIFY(made > 500); // the walk goes somewhere
     }
 };
 
