@@ -56,6 +56,12 @@ class BoardPlay {
     void unpush(Direction step);
 
   private:
+    // Why the man cannot walk onto a cell of code `cell`, a box aside; Stepped when he can.
+    static constexpr Outcome enter(CellCode cell) {
+        return cell == CellCode::Outside ? Outcome::OffBoard
+               : cell == CellCode::Wall  ? Outcome::IntoWall
+                                         : Outcome::Stepped;
+    }
     CellCode at(QPoint cell) const { return board_.at(cell.y(), cell.x()); }
     void set(QPoint cell, CellCode code) { board_.set(cell.y(), cell.x(), code); }
 
@@ -66,10 +72,8 @@ class BoardPlay {
 inline BoardPlay::Outcome BoardPlay::step(Direction step) {
     const QPoint to = next(man(), step);
     const CellCode cell = at(to);
-    if (cell == CellCode::Outside)
-        return Outcome::OffBoard;
-    if (cell == CellCode::Wall)
-        return Outcome::IntoWall;
+    if (const Outcome why = enter(cell); why != Outcome::Stepped)
+        return why;
     if (holdsBox(cell))
         return Outcome::BoxInTheWay;
     board_.setMan(to);
@@ -79,10 +83,8 @@ inline BoardPlay::Outcome BoardPlay::step(Direction step) {
 inline BoardPlay::Outcome BoardPlay::push(Direction step) {
     const PushedBox box = pushedBox(man(), step);
     const CellCode cell = at(box.from);
-    if (cell == CellCode::Outside)
-        return Outcome::OffBoard;
-    if (cell == CellCode::Wall)
-        return Outcome::IntoWall;
+    if (const Outcome why = enter(cell); why != Outcome::Stepped)
+        return why;
     if (!holdsBox(cell))
         return Outcome::NoBox;
     const CellCode to = at(box.to);
