@@ -9,11 +9,9 @@ QString solutionTitle(int moves, int pushes) {
     return QStringLiteral("Solution (moves %1, pushes %2)").arg(moves).arg(pushes);
 }
 
-namespace {
-// A title as one line: kept as it is unless something in it ends a line, for this reader
-// (anyLine) or another (a vertical tab, a form feed, NEL, a line or paragraph separator); then
-// written as it is shown (printableLine), so that it can neither end the level nor add one.
-QString oneLine(const QString& title) {
+QString oneLineTitle(const QString& title) {
+    // Something that ends a line for this reader (anyLine) or another (a vertical tab, a form
+    // feed, NEL, a line or paragraph separator).
     const auto breaks = [](QChar c) {
         const char16_t u = c.unicode();
         return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 ||
@@ -21,12 +19,11 @@ QString oneLine(const QString& title) {
     };
     return std::any_of(title.begin(), title.end(), breaks) ? printableLine(title) : title;
 }
-} // namespace
 
 QString writeSok(const SokLevel& level) {
     // A title that would read as a board row, a section or a comment, or lose a leading byte
     // order mark as the file's first line, goes after the board.
-    const QString title = oneLine(level.title.trimmed());
+    const QString title = oneLineTitle(level.title.trimmed());
     const bool after = isBoardRow(title) || isRunLengthBoard(title) || isSolutionTitle(title) ||
                        isSavedGameTitle(title) || title.startsWith(u"::") ||
                        title.startsWith(u';') || title.startsWith(QChar(0xFEFF)) ||
@@ -49,7 +46,7 @@ QString writeSok(const SokLevel& level) {
     for (const SokSnapshot& solution : level.snapshots) {
         out += u'\n';
         // A title that would read back as a board or as moves gives way to one of the counts.
-        const QString section = oneLine(solution.title);
+        const QString section = oneLineTitle(solution.title);
         out +=
             (readsAsSectionTitle(section) ? section
                                           : solutionTitle(solution.moveCount, solution.pushCount)) +

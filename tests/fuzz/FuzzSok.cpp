@@ -118,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ok = ok && (play.solves == play.reason.isEmpty()) && play.letter <= s.moveCount;
         }
         // Written as text, a board with two men parted by a row of blanks reads as two boards.
-        if (level.board.isEmpty() || board.men() > 1 || level.title.contains(u'\n') ||
-            level.title.contains(u'\r'))
+        if (level.board.isEmpty() || board.men() > 1)
             continue;
         SokLevel plain = level;
         plain.notes.clear();
@@ -127,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // What level --sok and Save write reads back to the same level, title and solutions.
         const SokCollection again = readSok(writeSok(plain).toUtf8());
         ok = ok && again.levels.size() == 1 && again.levels[0].board == plain.board &&
-             again.levels[0].title == plain.title.trimmed() &&
+             again.levels[0].title == oneLineTitle(plain.title.trimmed()).trimmed() &&
              again.levels[0].snapshots.size() == plain.snapshots.size();
         for (qsizetype i = 0; ok && i < plain.snapshots.size(); ++i)
             ok = again.levels[0].snapshots[i].moves == plain.snapshots[i].moves;
