@@ -55,6 +55,8 @@ inline CliResult runCliOnATerminal(const QStringList& arguments, const QByteArra
     QProcess process;
     process.setChildProcessModifier([side] { dup2(side, STDERR_FILENO); });
     process.start(QStringLiteral(MORVALEN_CLI), arguments);
+    // The input is held from the moment the program runs, not from its start being asked for.
+    process.waitForStarted();
     writeInput(process, input, holdInputMs);
     // Read as it writes, so that a full terminal never holds it up.
     QElapsedTimer clock;

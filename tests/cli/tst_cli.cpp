@@ -254,7 +254,9 @@ class TstCli : public QObject {
         file.close();
         arguments.replaceInStrings(QStringLiteral("LIB"), library);
         const CliResult result =
-            terminal ? runCliOnATerminal(arguments, input, 1200) : runCli(arguments, input, 1200);
+            // Held well past the second before anything is shown, however slowly the program
+            // starts on a busy machine.
+            terminal ? runCliOnATerminal(arguments, input, 2000) : runCli(arguments, input, 2000);
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(err));
         QVERIFY2(pattern.match(result.err).hasMatch(),
                  qPrintable(QStringLiteral("status %1 out [%2] err [%3]")
