@@ -3,20 +3,23 @@
 #include "core/FilePath.h"
 #include "library/PackedBoard.h"
 
-namespace {
-// What tells a file apart from every other, whatever name it is reached by: its device and
-// inode; the name where there is no file to look at.
-QString identityOf(const QString& path, const FileStamp& stamp) {
-    return stamp.size >= 0 ? QStringLiteral("%1:%2").arg(stamp.device).arg(stamp.inode)
-                           : u'/' + path;
+bool LevelLibrary::Seen::take(const QString& path, const FileStamp& stamp) {
+    if (stamp.size < 0) {
+        const bool known = missing.contains(path);
+        missing.insert(path);
+        return known;
+    }
+    const std::pair<quint64, quint64> id{stamp.device, stamp.inode};
+    const bool known = files.contains(id);
+    files.insert(id);
+    return known;
 }
-} // namespace
 
 bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step) {
     Reuse none;
     Seen seen;
     for (const auto& file : files_)
-        seen.insert(identityOf(file->path, FileStamp::of(file->path)));
+        seen.take(file->path, FileStamp::of(file->path));
     const LibraryFiles before = files_;
     const bool whole = addPath(path, none, seen, problems, step);
     if (files_ != before)
@@ -71,11 +74,10 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, Seen& seen, QStrin
         const FileStamp now = FileStamp::of(file);
         // A file named twice (two libraries that overlap, a link, a second hard link) is one
         // file of the library, read and said once, under the name it was first found by.
-        if (seen.contains(identityOf(file, now))) {
+        if (seen.take(file, now)) {
             ++progress.filesRead;
             continue;
         }
-        seen.insert(identityOf(file, now));
         std::shared_ptr<const LibraryFile> kept = reuse.take(file);
         if (!kept || !kept->stamp.proves(now))
             kept = readFile(file, inFolder, problems);

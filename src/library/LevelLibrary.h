@@ -71,7 +71,14 @@ class LevelLibrary {
 
   private:
     using Reuse = QHash<QString, std::shared_ptr<const LibraryFile>>; // files read before
-    using Seen = QSet<QString>; // the files added, by what tells them apart (device, inode)
+    // The files added, by what tells them apart: their device and inode, or the name of one
+    // that is not there to look at.
+    struct Seen {
+        QSet<std::pair<quint64, quint64>> files;
+        QSet<QString> missing;
+        // Whether the file is added already; if not, it is from now on.
+        bool take(const QString& path, const FileStamp& stamp);
+    };
     bool addPath(const QString& path, Reuse& reuse, Seen& seen, QStringList& problems,
                  const LibraryStep& step);
     // The file read afresh; nothing when it cannot be read (said in `problems`).
