@@ -3,10 +3,14 @@
 
 #include "library/FileStamp.h"
 #include "library/LevelLibrary.h"
+#include "library/LibraryFormat.h"
 
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 // Waits out the tick of the file system's clock, so that the files written before it are proven
 // unchanged by their stamps when they are read after it, and kept from then on.
@@ -82,4 +86,11 @@ inline QStringList findsOf(const LevelLibrary& library) {
                            .arg(find.symmetry);
         }
     return answers;
+}
+
+// Bytes held 8-byte aligned, as an index file read into memory is, for LibraryFormat to read.
+inline LibraryFormat::Bytes alignedBytes(const QByteArray& bytes) {
+    auto held = std::make_shared<std::vector<quint64>>(size_t(bytes.size()) / 8 + 1);
+    std::memcpy(held->data(), bytes.constData(), size_t(bytes.size()));
+    return {reinterpret_cast<const char*>(held->data()), bytes.size(), held};
 }

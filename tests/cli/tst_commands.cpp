@@ -27,6 +27,14 @@ QStringList argumentsOf(const QString& command) {
         return {"check", "--json", "FILE"};
     return {command, "FILE"};
 }
+// The library LIB/corridor.sok and the solutions s.txt in `dir`.
+bool writeScene(const QTemporaryDir& dir, const QByteArray& input) {
+    QFile library(dir.filePath(QStringLiteral("LIB/corridor.sok")));
+    QFile solutions(dir.filePath(QStringLiteral("s.txt")));
+    return QDir(dir.path()).mkdir(QStringLiteral("LIB")) && library.open(QIODevice::WriteOnly) &&
+           library.write(corridor) == corridor.size() && solutions.open(QIODevice::WriteOnly) &&
+           solutions.write(input) == input.size();
+}
 } // namespace
 
 class TstCommands : public QObject {
@@ -77,13 +85,8 @@ class TstCommands : public QObject {
         QFETCH(QString, err);
         QFETCH(QString, failure);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("LIB")));
-        QFile library(dir.filePath(QStringLiteral("LIB/corridor.sok")));
-        QVERIFY(library.open(QIODevice::WriteOnly) && library.write(corridor) == corridor.size());
-        library.close();
-        QFile solutions(dir.filePath(QStringLiteral("s.txt")));
-        QVERIFY(solutions.open(QIODevice::WriteOnly) && solutions.write(input) == input.size());
-        solutions.close();
+        QVERIFY(writeScene(dir, input));
+        const QFile solutions(dir.filePath(QStringLiteral("s.txt")));
         QStringList arguments = argumentsOf(command);
         for (QString& argument : arguments)
             if (argument == u"FILE" || argument == u"LIB" || argument == u"OUT")
@@ -137,13 +140,8 @@ class TstCommands : public QObject {
         QFETCH(QString, out);
         QFETCH(QString, err);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("LIB")));
-        QFile library(dir.filePath(QStringLiteral("LIB/corridor.sok")));
-        QVERIFY(library.open(QIODevice::WriteOnly) && library.write(corridor) == corridor.size());
-        library.close();
-        QFile solutions(dir.filePath(QStringLiteral("s.txt")));
-        QVERIFY(solutions.open(QIODevice::WriteOnly) && solutions.write("rRR\n") == 4);
-        solutions.close();
+        QVERIFY(writeScene(dir, "rRR\n"));
+        const QFile solutions(dir.filePath(QStringLiteral("s.txt")));
         QStringList arguments{command, "--no-cache"};
         for (const QString& path : libraries)
             arguments << "--in" << dir.filePath(path);

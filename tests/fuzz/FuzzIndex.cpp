@@ -89,10 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (data[0] & 2)
             bytes.truncate(qsizetype((data[0] >> 2) * bytes.size() / 64));
         // Held 8-byte aligned, as an index file read into memory is.
-        auto held = std::make_shared<std::vector<quint64>>(size_t(bytes.size()) / 8 + 1);
-        std::memcpy(held->data(), bytes.constData(), size_t(bytes.size()));
-        const LibraryFormat::Bytes aligned{reinterpret_cast<const char*>(held->data()),
-                                           bytes.size(), held};
+        const LibraryFormat::Bytes aligned = alignedBytes(bytes);
         QByteArray view = QByteArray::fromRawData(aligned.data, bytes.size());
         QBuffer buffer(&view);
         buffer.open(QIODevice::ReadOnly);

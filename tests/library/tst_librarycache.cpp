@@ -180,10 +180,7 @@ class TstLibraryCache : public QObject {
         QVERIFY(at > 0);
         std::memcpy(bytes.data() + at + 4, &width, 4);
         std::memcpy(bytes.data() + at + 8, &height, 4);
-        auto held = std::make_shared<std::vector<quint64>>(size_t(bytes.size()) / 8 + 1);
-        std::memcpy(held->data(), bytes.constData(), size_t(bytes.size()));
-        const LibraryFormat::Bytes aligned{reinterpret_cast<const char*>(held->data()),
-                                           bytes.size(), held};
+        const LibraryFormat::Bytes aligned = alignedBytes(bytes);
         QByteArray view = QByteArray::fromRawData(aligned.data, bytes.size());
         QBuffer buffer(&view);
         buffer.open(QIODevice::ReadOnly);
