@@ -51,7 +51,7 @@ inline QString resultMismatch(const HeadlessWindow& w) {
             return QStringLiteral("%1 shows '%2', the result holds '%3'")
                 .arg(nameOf(label), w.caption(label), text);
     QString clean;
-    for (const QString& row : r.cleanMap)
+    for (const QString& row : r.cleanMap.rows())
         clean += row + QStringLiteral("\r\n");
     if (w.text(TextBox::txtCleanMap) != clean)
         return QStringLiteral("txtCleanMap shows\n%1the result holds\n%2")

@@ -1,24 +1,78 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/Board.h"
 
+#include <algorithm>
+
+template <typename CellAt> void Board::addRow(int length, CellAt cellAt) {
+    QByteArray cells(length, char(CellCode::Floor));
+    for (int c = 0; c < length; ++c) {
+        CellCode cell = cellAt(c);
+        if (holdsMan(cell)) {
+            cell = withoutMan(cell);
+            if (men_++ == 0)
+                man_ = QPoint(c, int(rows_.size()));
+        }
+        cells[c] = char(cell);
+    }
+    rows_ << cells;
+}
+
 Board Board::fromRows(const QStringList& rows) {
     Board board;
     board.rows_.reserve(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const QString& row = rows[r];
-        QByteArray cells(row.size(), char(CellCode::Floor));
-        for (int c = 0; c < row.size(); ++c) {
-            CellCode cell = codeOfBoardChar(row[c]).value_or(CellCode::Floor);
-            if (holdsMan(cell)) {
-                cell = withoutMan(cell);
-                if (board.men_++ == 0)
-                    board.man_ = QPoint(c, r);
-            }
-            cells[c] = char(cell);
-        }
-        board.rows_ << cells;
-    }
+    for (const QString& row : rows)
+        board.addRow(int(row.size()),
+                     [&](int c) { return codeOfBoardChar(row[c]).value_or(CellCode::Floor); });
     return board;
+}
+
+Board Board::fromGrid(const CellGrid& map) {
+    auto blank = [](CellCode code) { return code == CellCode::Floor || code == CellCode::Outside; };
+    Board board;
+    for (int r = 0; r < map.height; ++r) {
+        int length = map.width;
+        while (length > 0 && blank(map.at(r, length - 1)))
+            --length;
+        board.addRow(length, [&](int c) {
+            const CellCode cell = map.at(r, c);
+            return cell < CellCode::Floor || cell >= CellCode::Outside ? CellCode::Floor : cell;
+        });
+    }
+    while (!board.rows_.isEmpty() && board.rows_.last().isEmpty())
+        board.rows_.removeLast();
+    return board;
+}
+
+int Board::insideLength(int row) const {
+    int length = int(rows_[row].size());
+    while (length > 0 && at(row, length - 1) == CellCode::Outside)
+        --length;
+    return length;
+}
+
+QStringList Board::rows() const {
+    QStringList rows;
+    rows.reserve(height());
+    for (int r = 0; r < height(); ++r) {
+        const int length = insideLength(r);
+        QString row(length, u' ');
+        for (int c = 0; c < length; ++c)
+            row[c] = character(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+CellGrid Board::grid() const {
+    int width = 0;
+    for (int r = 0; r < height(); ++r)
+        width = std::max(width, insideLength(r));
+    // A cell outside the board reads as a blank in the text, which is floor.
+    CellGrid grid = CellGrid::fromCodes(width, height(), [&](int r, int c) {
+        return codeOfBoardChar(character(r, c)).value_or(CellCode::Floor);
+    });
+    grid.markOutside();
+    return grid;
 }
 
 int Board::boxesOffGoals() const {

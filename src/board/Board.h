@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CellCode.h"
+#include "core/CellGrid.h"
 
 #include <QList>
 #include <QPoint>
@@ -15,6 +16,10 @@ class Board {
   public:
     // Reads rows of board characters (codeOfBoardChar); any other character is floor.
     static Board fromRows(const QStringList& rows);
+    // A map's cells as a board, as fromRows() reads the map's text with the blanks that end its
+    // rows and the blank rows that end it cut: each row up to its last cell that is neither
+    // Floor nor Outside, Outside before it and any code that is no cell as floor.
+    static Board fromGrid(const CellGrid& map);
     // A board of `height` rows of `width` cells as `codeAt` gives them, with its man at `man`.
     template <typename CodeAt>
     static Board fromCells(int width, int height, QPoint man, CodeAt codeAt) {
@@ -46,6 +51,12 @@ class Board {
     void setMan(QPoint man) { man_ = man; }
     int boxesOffGoals() const;
 
+    // The rows in board characters, the man included, each up to its last cell inside the
+    // board: the board's text, for where it is shown or written.
+    QStringList rows() const;
+    // The cells as a picture draws them: what CellGrid::fromRows(rows()) gives.
+    CellGrid grid() const;
+
     // The board character of a cell, the man included.
     QChar character(int row, int col) const {
         return characterOf(at(row, col), man_ == QPoint(col, row));
@@ -56,6 +67,11 @@ class Board {
     }
 
   private:
+    // Adds a row of `length` cells as `cellAt(column)` gives them, the first man kept apart.
+    template <typename CellAt> void addRow(int length, CellAt cellAt);
+    // A row's cells up to its last one inside the board.
+    int insideLength(int row) const;
+
     QList<QByteArray> rows_;
     QPoint man_{-1, -1};
     int men_ = 0;

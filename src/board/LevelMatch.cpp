@@ -3,9 +3,8 @@
 #include "core/TextRoutines.h"
 #include "notation/Lurd.h"
 
-MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const QString& moves) {
+MatchResult matchLevel(const Board& stored, const Board& level, const QString& moves) {
     MatchResult result;
-    const Board level = Board::fromRows(retrieved);
     if (stored.men() != 1 || level.men() != 1) {
         result.reason = QStringLiteral("no single man to align the boards on");
         return result;

@@ -15,4 +15,4 @@ struct MatchResult {
     QString reason; // the first cell that differs, in the stored board's rows and columns
 };
 
-MatchResult matchLevel(const Board& stored, const QStringList& retrieved, const QString& moves);
+MatchResult matchLevel(const Board& stored, const Board& retrieved, const QString& moves);

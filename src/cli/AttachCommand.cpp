@@ -239,7 +239,7 @@ Lookups lookUpAll(const QStringList& files, const LevelLibrary& library, Progres
                     QList<NewSolution>& news = found.byFile[level.file];
                     const QString turned = turnLetters(query.moves, find.symmetry);
                     line.finds.push_back({level.file, find.symmetry, int(news.size()), level.title,
-                                          metricsOf(playForward(level.board(), turned).played)});
+                                          metricsOf(playForward(level.board, turned).played)});
                     news << NewSolution{level.line, turned, from};
                 }
             found.lines.push_back(std::move(line));

@@ -28,7 +28,7 @@ QString matchText(const Board& board, const QString& moves, bool& good) {
         good = false;
         return QStringLiteral("not retrieved: ") + level.failure;
     }
-    const MatchResult match = matchLevel(board, level.board, pushed);
+    const MatchResult match = matchLevel(board, Board::fromGrid(level.cleanMap), pushed);
     if (!match.matches) {
         good = false;
         return QStringLiteral("differs: ") + match.reason;

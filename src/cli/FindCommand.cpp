@@ -120,7 +120,7 @@ int findCommand(const QStringList& arguments) {
             QJsonArray found;
             for (const LevelFind& find : finds) {
                 const LibraryLevel level = library.level(find.level);
-                const Board board = level.board();
+                const Board& board = level.board;
                 const QString turned = turnLetters(query.moves, find.symmetry);
                 const qsizetype missing = unreachedCells(board, turned).size();
                 const SolutionMetrics metrics = metricsOf(playForward(board, turned).played);

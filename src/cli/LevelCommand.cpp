@@ -4,6 +4,7 @@
 #include "cli/Progress.h"
 #include "cli/Retrieve.h"
 #include "cli/SolutionInputs.h"
+#include "core/MapText.h"
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
 #include "formats/SokWriter.h"
@@ -78,7 +79,8 @@ class Batch {
                             : level.failure);
         print(where, title, level);
         if (pictures_.wanted())
-            for (const QString& problem : pictures_.write(name, level.board, *level.timeline)) {
+            for (const QString& problem :
+                 pictures_.write(name, level.cleanMap.level(), *level.timeline)) {
                 printError(problem);
                 picturesWritten_ = false;
             }
@@ -97,15 +99,16 @@ class Batch {
   private:
     void print(const QString& where, const QString& title, const Retrieval& level) {
         QString out;
+        const QStringList board = levelRows(level.cleanMap.rows());
         if (options_.sok) {
             const QStringList notes =
                 options_.stats ? QStringList{level.statistics} : QStringList{};
             // The title as every title printed is shown: a terminal shows this text too.
-            out = writeSok(sokLevel(printableLine(title.isEmpty() ? where : title), level.board,
+            out = writeSok(sokLevel(printableLine(title.isEmpty() ? where : title), board,
                                     level.solution, notes));
         } else {
             out = QStringLiteral("; ") + printableLine(where) + u'\n';
-            for (const QString& row : level.board)
+            for (const QString& row : board)
                 out += row + u'\n';
             if (options_.stats)
                 out += QStringLiteral("; ") + level.statistics + u'\n';

@@ -25,9 +25,8 @@ QString Pictures::makeFolders() const {
     return {};
 }
 
-QStringList Pictures::write(const QString& name, const QStringList& board, const Timeline& replay) {
+QStringList Pictures::write(const QString& name, const CellGrid& grid, const Timeline& replay) {
     const QString file = freeName(fileNameFor(name));
-    const CellGrid grid = CellGrid::fromRows(board);
     QStringList problems;
     for (const auto& [folder, suffix] :
          {std::pair{png_, QStringLiteral(".png")}, std::pair{svg_, QStringLiteral(".svg")}}) {

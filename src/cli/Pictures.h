@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CellGrid.h"
+
+#include "core/CellGrid.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -21,7 +25,7 @@ class Pictures {
     QString makeFolders() const;
     // Writes the pictures of a board, titled `name`; "PATH: reason" for each that could not be
     // written.
-    QStringList write(const QString& name, const QStringList& board, const Timeline& replay);
+    QStringList write(const QString& name, const CellGrid& level, const Timeline& replay);
 
   private:
     QString freeName(const QString& name);

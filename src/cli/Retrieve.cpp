@@ -32,7 +32,7 @@ Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatisti
         return result;
     }
     result.valid = true;
-    result.board = levelRows(run.cleanMap);
+    result.cleanMap = run.cleanMap;
     result.solution = run.solution;
     result.timeline = run.timeline;
     if (!withStatistics)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CellGrid.h"
 #include "core/RunFailure.h"
 #include "core/Timeline.h"
 
@@ -14,7 +15,7 @@ struct Retrieval {
     bool valid = false;
     FailureKind failureKind = FailureKind::None;
     QString failure;    // e.g. "letter 57 'R': no box can stand beyond the grid"
-    QStringList board;  // the clean map's rows, trailing blanks trimmed
+    CellGrid cleanMap;  // the clean map's cells, the man on his
     QString solution;   // the processed solution, corrections applied
     QString statistics; // "moves 6, pushes 4, pushes in line 2, ...", when asked for
     std::shared_ptr<const Timeline> timeline; // the forward replay, when asked for

@@ -22,13 +22,10 @@ TimelineRecorder::take(const std::function<int16_t(int row, int col)>& codeAt, i
     const Frame board = steps_.empty() ? first_ : steps_.back().frame;
     Timeline& t = *timeline;
     t.forward_ = forward_;
-    t.width_ = board.width;
-    t.height_ = board.height;
-    t.start_.resize(size_t(board.width) * size_t(board.height));
     // The start: the grid as it stands with every write undone, newest first.
-    for (int row = 0; row < board.height; ++row)
-        for (int col = 0; col < board.width; ++col)
-            t.start_[size_t(row * board.width + col)] = codeAt(board.top + row, board.left + col);
+    t.start_ = CellGrid::fromCodes(board.width, board.height, [&](int row, int col) {
+        return CellCode(codeAt(board.top + row, board.left + col));
+    });
     auto local = [&](int row, int col) {
         return (row - board.top) * board.width + (col - board.left);
     };
@@ -39,11 +36,12 @@ TimelineRecorder::take(const std::function<int16_t(int row, int col)>& codeAt, i
     const size_t kept = keptWrites();
     for (size_t w = writes_.size(); w-- > kept;)
         if (inside(writes_[w].row, writes_[w].col))
-            t.start_[size_t(local(writes_[w].row, writes_[w].col))] = writes_[w].before;
+            t.start_.cells[size_t(local(writes_[w].row, writes_[w].col))] =
+                CellCode(writes_[w].before);
     // A replay's frames only grow: the last one holds every cell an ended step wrote.
     for (size_t w = kept; w-- > 0;) {
         assert(inside(writes_[w].row, writes_[w].col));
-        t.start_[size_t(local(writes_[w].row, writes_[w].col))] = writes_[w].before;
+        t.start_.cells[size_t(local(writes_[w].row, writes_[w].col))] = CellCode(writes_[w].before);
     }
     t.writes_.reserve(kept);
     for (size_t w = 0; w < kept; ++w)
@@ -83,21 +81,17 @@ void TimelineCursor::seek(int step) {
     step = std::clamp(step, 0, timeline_->steps());
     const auto& writes = timeline_->writes();
     for (int w = timeline_->writesBefore(step_), end = timeline_->writesBefore(step); w < end; ++w)
-        board_[size_t(writes[size_t(w)].cell)] = writes[size_t(w)].after;
+        board_.cells[size_t(writes[size_t(w)].cell)] = CellCode(writes[size_t(w)].after);
     for (int w = timeline_->writesBefore(step_) - 1, end = timeline_->writesBefore(step); w >= end;
          --w)
-        board_[size_t(writes[size_t(w)].cell)] = writes[size_t(w)].before;
+        board_.cells[size_t(writes[size_t(w)].cell)] = CellCode(writes[size_t(w)].before);
     step_ = step;
 }
 
-MapCells TimelineCursor::cells() const {
+CellGrid TimelineCursor::cells() const {
     if (!timeline_ || timeline_->empty())
         return {};
     const Timeline::Frame f = timeline_->frame(step_);
-    MapCells map{f.width, f.height, {}};
-    map.codes.reserve(size_t(f.width) * size_t(f.height));
-    for (int row = f.top; row < f.top + f.height; ++row)
-        for (int col = f.left; col < f.left + f.width; ++col)
-            map.codes.push_back(board_[size_t(row * timeline_->width() + col)]);
-    return map;
+    return CellGrid::fromCodes(
+        f.width, f.height, [&](int row, int col) { return board_.at(f.top + row, f.left + col); });
 }

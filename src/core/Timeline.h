@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/MapCells.h"
+#include "core/CellGrid.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,20 +22,21 @@ class Timeline {
         int16_t before, after;
     };
 
-    bool empty() const { return width_ == 0; }
+    bool empty() const { return start_.width == 0; }
     bool forward() const { return forward_; }
     int steps() const { return int(stepEnds_.size()); }
     // Pushes among the first `step` steps.
     int pushesBefore(int step) const { return pushesBefore_[size_t(step)]; }
     int pushes() const { return pushesBefore_.back(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<int16_t>& start() const { return start_; }
+    int width() const { return start_.width; }
+    int height() const { return start_.height; }
+    // The whole board before the first step.
+    const CellGrid& start() const { return start_; }
     // The writes of step `step` (1-based) are writes()[writesBefore(step - 1), writesBefore(step)).
     int writesBefore(int step) const { return step == 0 ? 0 : stepEnds_[size_t(step - 1)]; }
     const std::vector<Write>& writes() const { return writes_; }
     Frame frame(int step) const {
-        return frames_.empty() ? Frame{0, 0, height_, width_} : frames_[size_t(step)];
+        return frames_.empty() ? Frame{0, 0, start_.height, start_.width} : frames_[size_t(step)];
     }
     // The cell a failed replay stopped at, row * width + column; -1 when none.
     int marked() const { return marked_; }
@@ -43,8 +44,7 @@ class Timeline {
   private:
     friend class TimelineRecorder;
     bool forward_ = true;
-    int width_ = 0, height_ = 0;
-    std::vector<int16_t> start_;
+    CellGrid start_;
     std::vector<Write> writes_;
     std::vector<int32_t> stepEnds_;        // writes_ index after each step
     std::vector<int32_t> pushesBefore_{0}; // one more than the steps
@@ -110,13 +110,13 @@ class TimelineCursor {
     int step() const { return step_; }
     void seek(int step);
     // The board of the current position, cut to its frame.
-    MapCells cells() const;
+    CellGrid cells() const;
     // The code of a cell of the whole board at the current position.
-    int16_t at(int cell) const { return board_[size_t(cell)]; }
+    int16_t at(int cell) const { return cellValue(board_.cells[size_t(cell)]); }
 
   private:
     std::shared_ptr<const Timeline> shared_;
     const Timeline* timeline_ = nullptr;
-    std::vector<int16_t> board_;
+    CellGrid board_;
     int step_ = 0;
 };

@@ -63,12 +63,8 @@ void MorvalenForm::ShowCleanMap() {
     }
 
     // The level as the grid now holds it is the run's result.
-    result_.cleanMap.clear();
-    for (int row = 1; row <= s_.MapHeight; ++row) {
-        QString line(s_.MapWidth, u' ');
-        for (int col = 1; col <= s_.MapWidth; ++col)
-            line[col - 1] = mapCharOf(s_.FieldValue(row, col));
-        result_.cleanMap << line;
-    }
+    result_.cleanMap = CellGrid::fromCodes(s_.MapWidth, s_.MapHeight, [&](int row, int col) {
+        return CellCode(s_.FieldValue(int16_t(row + 1), int16_t(col + 1)));
+    });
     s_.SolutionValid = True;
 }

@@ -103,12 +103,9 @@ void DeferredDisplays::drawUsedMap() {
 }
 
 void DeferredDisplays::drawBoard(int top, int bottom, int left, int right) {
-    MapCells map{std::max(right - left + 1, 0), std::max(bottom - top + 1, 0), {}};
-    map.codes.reserve(size_t(map.width) * size_t(map.height));
-    for (int row = top; row <= bottom; ++row)
-        for (int col = left; col <= right; ++col)
-            map.codes.push_back(s_.FieldValue(int16_t(row), int16_t(col)));
-    w_.drawBoard(map);
+    w_.drawBoard(CellGrid::fromCodes(right - left + 1, bottom - top + 1, [&](int row, int col) {
+        return CellCode(s_.FieldValue(int16_t(top + row), int16_t(left + col)));
+    }));
 }
 
 void DeferredDisplays::drawStatistics() {

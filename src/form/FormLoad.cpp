@@ -34,7 +34,7 @@ void MorvalenForm::ClearRetrieval() {
     w_.setText(TextBox::txtCleanMap, QString());
     w_.setText(TextBox::txtSolvedMap, QString());
     if (w_.drawsBoard())
-        w_.drawBoard(MapCells{});
+        w_.drawBoard(CellGrid{});
     result_ = {};
     s_.RetrievalCleared = True;
 }

@@ -63,16 +63,16 @@ void MorvalenForm::DrawIdleBoard() {
         return;
     }
     if (result_.valid) {
-        MapCells map{int(result_.cleanMap.value(0).size()), int(result_.cleanMap.size()), {}};
-        for (const QString& row : std::as_const(result_.cleanMap))
-            for (const QChar c : row)
-                map.codes.push_back(
-                    std::max<int16_t>(codeOfMapChar(c), cellValue(CellCode::Floor)));
+        // Drawn as the clean map shows it: a value that is no cell ("?") as floor.
+        CellGrid map = result_.cleanMap;
+        for (CellCode& cell : map.cells)
+            if (cell < CellCode::Floor || cell > CellCode::ManOnGoal)
+                cell = CellCode::Floor;
         w_.drawBoard(map);
     } else if (result_.used.height != 0) {
         displays_.redrawUsedBoard();
     } else {
-        w_.drawBoard(MapCells{});
+        w_.drawBoard(CellGrid{});
         // Refused before any step: no replay, but the reason, as after any other failed run.
         if (result_.failure.kind != FailureKind::None)
             w_.drawTimeline(nullptr, failureMessage(result_.failure));

@@ -28,8 +28,8 @@ struct RunResult {
     UsedMapCounts used; // zeros when no used map was drawn
 
     // After a valid run only:
-    QStringList cleanMap; // the clean map's rows, full width, without line ends
-    QString solution;     // as retrieved: trimmed, accepted corrections applied
+    CellGrid cleanMap; // the clean map's cells, the man on his; rows() gives its text
+    QString solution;  // as retrieved: trimmed, accepted corrections applied
     int moves = 0;
     int pushes = 0;
     int pushesInLine = 0;

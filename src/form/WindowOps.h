@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/MapCells.h"
+#include "core/CellGrid.h"
 #include "core/Timeline.h"
 #include "form/Controls.h"
 
@@ -40,7 +40,7 @@ class WindowOps {
     virtual bool drawsBoard() const { return false; }
     // The used map or the solved map as the text maps are drawn from it, at the same moments;
     // a map of kind None when the maps are cleared.
-    virtual void drawBoard(const MapCells& map) { (void)map; }
+    virtual void drawBoard(const CellGrid& map) { (void)map; }
     // The replay of the run that ended, to step through; `failure` says why an invalid run
     // stopped at its last step. A run refused before any step (no final push, too long) has
     // no replay: only its `failure`. It holds until the next drawBoard().

@@ -134,9 +134,9 @@ LibraryLevel LevelLibrary::level(qsizetype index) const {
     level.file = file->path;
     level.line = stored.line;
     level.title = file->title(i);
-    level.man = QPoint(stored.manX, stored.manY);
     level.width = stored.width;
     level.height = stored.height;
-    level.rows = PackedBoard::rows(file->cellsOf(i), stored.width, stored.height, level.man);
+    level.board = PackedBoard::board(file->cellsOf(i), stored.width, stored.height,
+                                     QPoint(stored.manX, stored.manY));
     return level;
 }

@@ -22,11 +22,11 @@ struct LibraryLevel {
     QString file;
     int line = 0; // 1-based line of the board's first row
     QString title;
-    QStringList rows; // in board characters, floor as " "
-    QPoint man;
-    int width = 0, height = 0;
+    Board board;
+    int width = 0, height = 0; // as stored: the widest row, and the rows
 
-    Board board() const { return Board::fromRows(rows); }
+    // In board characters, floor as " ".
+    QStringList rows() const { return board.rows(); }
 };
 
 // Levels read from collection files and folders, indexed (LibraryIndex) so that a solution is

@@ -12,18 +12,3 @@ void PackedBoard::append(const Board& board, int width, QByteArray& bytes) {
                 char(uchar(cells[at / 2]) | (cellValue(board.at(r, c)) << (at % 2 * 4)));
         }
 }
-
-QStringList PackedBoard::rows(const char* cells, int width, int height, QPoint man) {
-    QStringList rows;
-    rows.reserve(height);
-    for (int r = 0; r < height; ++r) {
-        int length = width;
-        while (length > 0 && cell(cells, width, height, r, length - 1) == CellCode::Outside)
-            --length;
-        QString row(length, u' ');
-        for (int c = 0; c < length; ++c)
-            row[c] = Board::characterOf(cell(cells, width, height, r, c), man == QPoint(c, r));
-        rows << row;
-    }
-    return rows;
-}

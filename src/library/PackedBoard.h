@@ -26,8 +26,4 @@ inline Board board(const char* cells, int width, int height, QPoint man) {
     return Board::fromCells(width, height, man,
                             [&](int row, int col) { return cell(cells, width, height, row, col); });
 }
-
-// The board's rows in board characters ("#", " ", ".", "$", "*", "@", "+"), each up to its
-// last cell inside the board.
-QStringList rows(const char* cells, int width, int height, QPoint man);
 } // namespace PackedBoard

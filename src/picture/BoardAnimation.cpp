@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture/BoardAnimation.h"
+#include "core/CellGrid.h"
 #include "core/SaveWhole.h"
 #include "picture/BoardPainter.h"
-#include "picture/CellGrid.h"
 
 #include <QHash>
 #include <QImage>
@@ -184,9 +184,7 @@ QByteArray boardAnimation(const Timeline& timeline, const AnimationOptions& opti
     if (tiles.strip.isNull())
         return {};
     // Floor that the level does not enclose is drawn as outside, as the board window draws it.
-    CellGrid outside = CellGrid::fromCodes(columns, timeline.height(), [&](int row, int col) {
-        return CellCode(timeline.start()[size_t(row * columns + col)]);
-    });
+    CellGrid outside = timeline.start();
     outside.markOutside();
     TimelineCursor cursor(timeline);
     auto codeAt = [&](int row, int col) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CellGrid.h"
 #include "core/SaveWhole.h"
-#include "picture/CellGrid.h"
 
 #include <QByteArray>
 #include <QColor>

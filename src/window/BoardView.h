@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "picture/CellGrid.h"
+#include "core/CellGrid.h"
 
 #include <QList>
 #include <QWidget>

@@ -21,12 +21,10 @@ namespace {
 constexpr int Gap = 8;
 
 // The cells of a map; floor that no wall encloses is outside.
-CellGrid gridOf(const MapCells& map) {
+CellGrid gridOf(const CellGrid& map) {
     if (map.width <= 0 || map.height <= 0)
         return {};
-    CellGrid grid = CellGrid::fromCodes(map.width, map.height, [&](int row, int col) {
-        return CellCode(map.codes[size_t(row) * size_t(map.width) + size_t(col)]);
-    });
+    CellGrid grid = map;
     grid.markOutside();
     return grid;
 }
@@ -220,7 +218,7 @@ QRect BoardWindow::placeBeside(const QRect& main, QSize size, int leastWidth, co
     return onto(candidates[0], room);
 }
 
-void BoardWindow::showMap(const MapCells& map) {
+void BoardWindow::showMap(const CellGrid& map) {
     if (cursor_.timeline() || !failure_.isEmpty()) {
         setPlaying(false);
         cursor_ = TimelineCursor();

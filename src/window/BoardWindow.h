@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/MapCells.h"
+#include "core/CellGrid.h"
 #include "core/Timeline.h"
 
 #include <QTimer>
@@ -31,7 +31,7 @@ class BoardWindow : public QWidget {
     // focus stays where it is.
     void toggle();
     // A map of the run as it goes, or none when the results are cleared: the replay is let go.
-    void showMap(const MapCells& map);
+    void showMap(const CellGrid& map);
     // The replay of the run that ended, shown at its last position.
     void showTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure);
 

@@ -181,7 +181,7 @@ QString FileActions::levelText() const {
     const RunResult& result = window_.form().result();
     if (window_.running() || !result.valid)
         return {};
-    return writeSok(sokLevel(levelTitle(), levelRows(result.cleanMap), result.solution));
+    return writeSok(sokLevel(levelTitle(), levelRows(result.cleanMap.rows()), result.solution));
 }
 
 bool FileActions::save() {
@@ -233,7 +233,7 @@ bool FileActions::savePicture() {
         suffix = filter.startsWith(u"SVG") ? QStringLiteral("svg") : QStringLiteral("png");
         path += u'.' + suffix;
     }
-    const CellGrid grid = CellGrid::fromRows(levelRows(result.cleanMap));
+    const CellGrid grid = result.cleanMap.level();
     if (suffix == u"png" || suffix == u"svg")
         return saved(&window_, title, path,
                      writeBoardPicture(path, grid, PictureCell, levelTitle()));

@@ -88,8 +88,7 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         const int row = item ? list_->indexOfTopLevelItem(item) : -1;
         preview_->setGrid(
-            row < 0 ? CellGrid{}
-                    : CellGrid::fromRows(outcome_.library->level(outcome_.finds[row].level).rows));
+            row < 0 ? CellGrid{} : outcome_.library->level(outcome_.finds[row].level).board.grid());
     });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -125,9 +124,9 @@ FoundLevelDialog* FindResultsDialog::showLevel(int row) {
         level.file,
         level.line,
         symmetryName(find.symmetry),
-        level.rows,
+        level.rows(),
         turnLetters(solution_, find.symmetry),
-        levelAsSolved(level.rows, find.symmetry, solution_)};
+        levelAsSolved(level.rows(), find.symmetry, solution_)};
     delete levelDialog_;
     levelDialog_ = new FoundLevelDialog(shown, this);
     levelDialog_->setAttribute(Qt::WA_DeleteOnClose);

@@ -476,7 +476,7 @@ bool MainWindow::drawsBoard() const {
     return board_ && board_->isVisible();
 }
 
-void MainWindow::drawBoard(const MapCells& map) {
+void MainWindow::drawBoard(const CellGrid& map) {
     board_->showMap(map);
 }
 

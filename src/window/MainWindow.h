@@ -49,7 +49,7 @@ class MainWindow : public QWidget, public WindowOps {
     bool closing() const override { return closing_; }
     bool readyToShow() const override;
     bool drawsBoard() const override;
-    void drawBoard(const MapCells& map) override;
+    void drawBoard(const CellGrid& map) override;
     void drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& failure) override;
 
   protected:

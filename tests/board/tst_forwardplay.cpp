@@ -75,7 +75,8 @@ class TstForwardPlay : public QObject {
         QFETCH(QStringList, retrieved);
         QFETCH(QString, moves);
         QFETCH(QString, result);
-        const MatchResult m = matchLevel(Board::fromRows(stored), retrieved, moves);
+        const MatchResult m =
+            matchLevel(Board::fromRows(stored), Board::fromRows(retrieved), moves);
         QCOMPARE(m.reason, result);
         QCOMPARE(m.matches, result.isEmpty());
     }

@@ -10,12 +10,12 @@
 class RecordingWindow : public HeadlessWindow {
   public:
     bool drawsBoard() const override { return true; }
-    void drawBoard(const MapCells& map) override { drawn.push_back(map); }
+    void drawBoard(const CellGrid& map) override { drawn.push_back(map); }
     void drawTimeline(std::shared_ptr<const Timeline> timeline, const QString& why) override {
         handed = std::move(timeline);
         failure = why;
     }
-    std::vector<MapCells> drawn;
+    std::vector<CellGrid> drawn;
     std::shared_ptr<const Timeline> handed;
     QString failure;
 };
@@ -23,16 +23,16 @@ class RecordingWindow : public HeadlessWindow {
 namespace {
 using enum CellCode;
 
-QString describe(const MapCells& map) {
+QString describe(const CellGrid& map) {
     QString text = QStringLiteral("%1 x %2:").arg(map.width).arg(map.height);
-    for (size_t i = 0; i < map.codes.size(); ++i)
+    for (size_t i = 0; i < map.cells.size(); ++i)
         text += (i % size_t(std::max(map.width, 1)) == 0 ? u'\n' : u' ') +
-                QString::number(map.codes[i]);
+                QString::number(cellValue(map.cells[i]));
     return text;
 }
 
-bool same(const MapCells& a, const MapCells& b) {
-    return a.width == b.width && a.height == b.height && a.codes == b.codes;
+bool same(const CellGrid& a, const CellGrid& b) {
+    return a.width == b.width && a.height == b.height && a.cells == b.cells;
 }
 
 std::unique_ptr<RecordingWindow> run(const QString& solution, HeadlessWindow::Policy policy) {
@@ -92,14 +92,14 @@ class TestTimeline : public QObject {
         QCOMPARE(w->failure, failureMessage(result.failure));
 
         // The maps of the replay the timeline holds: the last pauses of the run.
-        const std::vector<MapCells>& drawn = w->drawn;
+        const std::vector<CellGrid>& drawn = w->drawn;
         const size_t last = drawn.size();
         QVERIFY(last >= size_t(steps));
         TimelineCursor cursor(result.timeline);
-        const MapCells start = cursor.cells();
+        const CellGrid start = cursor.cells();
         for (int k = 1; k <= steps; ++k) {
             cursor.seek(k);
-            const MapCells& shown = drawn[last - size_t(steps) + size_t(k - 1)];
+            const CellGrid& shown = drawn[last - size_t(steps) + size_t(k - 1)];
             QVERIFY2(same(cursor.cells(), shown),
                      qPrintable(QStringLiteral("step %1: the timeline has %2\nthe window had %3")
                                     .arg(k)
@@ -107,13 +107,14 @@ class TestTimeline : public QObject {
         }
         // A valid run's replay starts from the clean level.
         if (valid) {
-            MapCells clean{int(result.cleanMap.value(0).size()), int(result.cleanMap.size()), {}};
-            for (const QString& row : result.cleanMap)
+            const QStringList rows = result.cleanMap.rows();
+            CellGrid clean{int(rows.value(0).size()), int(rows.size()), {}};
+            for (const QString& row : rows)
                 for (QChar c : row)
-                    clean.codes.push_back(codeOfMapChar(c));
-            MapCells shown = start;
-            for (int16_t& code : shown.codes)
-                code = code == cellValue(Outside) ? cellValue(Floor) : code;
+                    clean.cells.push_back(CellCode(codeOfMapChar(c)));
+            CellGrid shown = start;
+            for (CellCode& code : shown.cells)
+                code = code == Outside ? Floor : code;
             QVERIFY2(same(shown, clean), qPrintable(describe(shown) + u'\n' + describe(clean)));
         }
         for (int k = steps - 1; k >= 0; --k)
@@ -130,7 +131,7 @@ class TestTimeline : public QObject {
                            HeadlessWindow::Policy::AlwaysYes);
         const auto timeline = w->form().result().timeline;
         TimelineCursor stepper(timeline), jumper(timeline);
-        std::vector<MapCells> positions;
+        std::vector<CellGrid> positions;
         for (int k = 0; k <= timeline->steps(); ++k) {
             stepper.seek(k);
             positions.push_back(stepper.cells());

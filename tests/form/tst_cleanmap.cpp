@@ -45,7 +45,7 @@ class TstCleanMap : public QObject {
         w.form().ShowCleanMap();
         QCOMPARE(w.text(TextBox::txtCleanMap), crlfRows(clean));
         const QStringList rows = clean.split(u'\n');
-        QCOMPARE(w.form().result().cleanMap, rows);
+        QCOMPARE(w.form().result().cleanMap.rows(), rows);
         QCOMPARE(s.MapHeight, rows.size());
         QCOMPARE(s.MapWidth, rows.first().size());
         QCOMPARE(QPoint(s.ManColBefore, s.ManRowBefore), man);

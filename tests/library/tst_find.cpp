@@ -231,7 +231,7 @@ class TstFind : public QObject {
         LevelLibrary library;
         library.addCollection(QStringLiteral("one.sok"), collection);
         QCOMPARE(library.size(), 1);
-        QCOMPARE(library.level(0).rows, shown);
+        QCOMPARE(library.level(0).rows(), shown);
         QCOMPARE(library.level(0).title, QStringLiteral("One"));
     }
 
@@ -330,7 +330,7 @@ class TstFind : public QObject {
         QVERIFY(LibraryCache::load(file, paths, back));
         QCOMPARE(back.size(), library_.size());
         for (qsizetype i = 0; i < back.size(); ++i)
-            QCOMPARE(back.level(i).rows, library_.level(i).rows);
+            QCOMPARE(back.level(i).rows(), library_.level(i).rows());
         for (const QString& moves : {hookSolution, QStringLiteral("rdrdl"), QStringLiteral("lLL")})
             QCOMPARE(findsText(back, moves), findsText(library_, moves));
         QVERIFY(!LibraryCache::load(file, {QStringLiteral("other.sok")}, back));

@@ -35,7 +35,7 @@ QStringList answersOf(const LevelLibrary& library) {
     for (qsizetype i = 0; i < library.size(); ++i) {
         const LibraryLevel level = library.level(i);
         answers << QStringLiteral("%1:%2 %3").arg(level.file).arg(level.line).arg(level.title)
-                << level.rows;
+                << level.rows();
     }
     return answers;
 }

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/CellGrid.h"
 #include "picture/BoardPainter.h"
-#include "picture/CellGrid.h"
 
 namespace {
 using enum CellCode;

@@ -75,7 +75,8 @@ class TstBoard : public QObject {
         for (CellCode code : view->grid().cells)
             QVERIFY(code != Box && code != Goal);
         w.board().seek(0);
-        QVERIFY(sameCells(view->grid(), CellGrid::fromRows(levelRows(w.form().result().cleanMap))));
+        QVERIFY(sameCells(view->grid(),
+                          CellGrid::fromRows(levelRows(w.form().result().cleanMap.rows()))));
         // Hidden, it is handed nothing; shown again, it shows the idle level.
         w.toggleBoard();
         QVERIFY(!w.drawsBoard());
@@ -161,7 +162,7 @@ class TstBoard : public QObject {
             return;
         }
         QVERIFY(message.title.isEmpty()); // no message
-        const CellGrid grid = CellGrid::fromRows(levelRows(w.form().result().cleanMap));
+        const CellGrid grid = CellGrid::fromRows(levelRows(w.form().result().cleanMap.rows()));
         const QSize size(grid.width * 32, grid.height * 32);
         if (format == "svg") {
             QFile file(dir.filePath(written));
@@ -297,7 +298,7 @@ class TstBoard : public QObject {
         static_cast<QPushButton*>(w.control(QStringLiteral("cmdRetrieve")))->click();
         BoardWindow& board = w.board();
         QVERIFY(board.timeline());
-        const CellGrid clean = CellGrid::fromRows(levelRows(w.form().result().cleanMap));
+        const CellGrid clean = CellGrid::fromRows(levelRows(w.form().result().cleanMap.rows()));
         const auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QTest::keyClick(&board, Qt::Key(key), modifiers);
         };

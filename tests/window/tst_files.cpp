@@ -333,9 +333,8 @@ class TstFiles : public QObject {
                  result.valid ? QString() : path + ":1: " + failureMessage(result.failure) + u'\n');
         QCOMPARE(level.status, result.valid ? 0 : 1);
         if (result.valid)
-            QCOMPARE(
-                level.out,
-                QStringLiteral("; %1:1\n%2\n\n").arg(path, levelRows(result.cleanMap).join(u'\n')));
+            QCOMPARE(level.out, QStringLiteral("; %1:1\n%2\n\n")
+                                    .arg(path, levelRows(result.cleanMap.rows()).join(u'\n')));
     }
 
     // An entry too wide for the picker shows its whole text as its tooltip, as every entry

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picture/CellGrid.h"
+#include "core/CellGrid.h"
 
 #include <algorithm>
 #include <cassert>
@@ -78,15 +78,6 @@ CellGrid CellGrid::filled(int width, int height, CellCode code) {
     return grid;
 }
 
-CellGrid CellGrid::fromCodes(int width, int height,
-                             const std::function<CellCode(int row, int col)>& codeAt) {
-    CellGrid grid = filled(width, height);
-    for (int row = 0; row < grid.height; ++row)
-        for (int col = 0; col < grid.width; ++col)
-            grid.set(row, col, codeAt(row, col));
-    return grid;
-}
-
 CellGrid CellGrid::fromRows(const QStringList& rows) {
     qsizetype width = 0;
     for (const QString& row : rows)
@@ -97,4 +88,36 @@ CellGrid CellGrid::fromRows(const QStringList& rows) {
             grid.set(row, col, codeOfBoardChar(rows[row][col]).value_or(CellCode::Floor));
     grid.markOutside();
     return grid;
+}
+
+QStringList CellGrid::rows() const {
+    QStringList rows;
+    rows.reserve(height);
+    for (int row = 0; row < height; ++row) {
+        QString line(width, u' ');
+        for (int col = 0; col < width; ++col)
+            line[col] = mapCharOf(at(row, col));
+        rows << line;
+    }
+    return rows;
+}
+
+CellGrid CellGrid::level() const {
+    // Floor, Outside and any code that is no cell show as a blank, which the text would cut.
+    auto blank = [](CellCode code) { return code == CellCode::Floor || code == CellCode::Outside; };
+    auto cell = [](CellCode code) {
+        return code >= CellCode::Floor && code <= CellCode::ManOnGoal ? code : CellCode::Floor;
+    };
+    int levelWidth = 0, levelHeight = 0;
+    for (int row = 0; row < height; ++row)
+        for (int col = width - 1; col >= 0; --col)
+            if (!blank(at(row, col))) {
+                levelWidth = std::max(levelWidth, col + 1);
+                levelHeight = row + 1;
+                break;
+            }
+    CellGrid level =
+        fromCodes(levelWidth, levelHeight, [&](int row, int col) { return cell(at(row, col)); });
+    level.markOutside();
+    return level;
 }
