@@ -109,6 +109,7 @@ struct AttachOptions {
     bool force = false;
     bool json = false;
     bool cached = true;
+    int jobs = 1;      // the threads that read the library and look the solutions up
     QStringList files; // the solution files; "-" for stdin
 };
 
@@ -169,7 +170,8 @@ std::optional<int> readOptions(const QStringList& arguments, AttachOptions& opti
                        "level's solutions, best first), metrics, and error (why it could not be "
                        "placed; empty when it was)."));
     const QCommandLineOption noCache = noCacheOption();
-    parser.addOptions({in, out, force, json, noCache});
+    const QCommandLineOption jobsOpt = jobsOption();
+    parser.addOptions({in, out, force, json, noCache, jobsOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -206,7 +208,7 @@ std::optional<int> readOptions(const QStringList& arguments, AttachOptions& opti
     options.force = parser.isSet(force);
     options.json = parser.isSet(json);
     options.cached = !parser.isSet(noCache);
-    return {};
+    return jobsOf(parser, jobsOpt, arguments.first(), options.jobs);
 }
 
 // Every solution of the files looked up in the library, and the new solutions of each library
@@ -217,36 +219,49 @@ struct Lookups {
     bool everyFileHolds = true;                   // a solution to look up
 };
 
+// A level a solution found, as it is looked up on any thread; filed in its turn.
+struct Found {
+    QString libraryFile;
+    int symmetry = 0;
+    QString title;
+    SolutionMetrics metrics;
+    NewSolution solution;
+};
+
 Lookups lookUpAll(const QStringList& files, const LevelLibrary& library, Progress& progress,
-                  bool& failed) {
+                  WorkPool& pool, bool& failed) {
     Lookups found;
-    qsizetype file = 0, solutions = 0;
-    for (const QString& path : files) {
-        ++file;
-        const std::optional<QString> text = readBatchInput(path, failed);
-        if (!text)
-            continue;
-        const auto lookUp = [&](const Query& query) {
-            ++solutions;
-            progress.tellSolutions(file, files.size(), solutions, QStringLiteral(" looked up"));
-            Line line{path, query.line, query.error, {}};
-            if (query.error.isEmpty())
-                for (const LevelFind& find : library.find(query.moves)) {
-                    const LibraryLevel level = library.level(find.level);
-                    const QString from =
-                        solutionSource(QStringLiteral("%1:%2").arg(path).arg(query.line),
-                                       symmetryName(find.symmetry));
-                    QList<NewSolution>& news = found.byFile[level.file];
-                    const QString turned = turnLetters(query.moves, find.symmetry);
-                    line.finds.push_back({level.file, find.symmetry, int(news.size()), level.title,
-                                          metricsOf(playForward(level.board, turned).played)});
-                    news << NewSolution{level.line, turned, from};
-                }
+    // Looked up on any thread, the library only read; filed in file order.
+    const auto lookUp = [&library, &found](const SolutionInput& input) -> WorkPool::Effect {
+        const Query query = queryOf(input);
+        auto finds = std::make_shared<std::vector<Found>>();
+        if (query.error.isEmpty())
+            for (const LevelFind& find : library.find(query.moves)) {
+                const LibraryLevel level = library.level(find.level);
+                const QString from =
+                    solutionSource(QStringLiteral("%1:%2").arg(input.path).arg(query.line),
+                                   symmetryName(find.symmetry));
+                const QString turned = turnLetters(query.moves, find.symmetry);
+                finds->push_back({level.file, find.symmetry, level.title,
+                                  metricsOf(playForward(level.board, turned).played),
+                                  NewSolution{level.line, turned, from}});
+            }
+        return [&found, finds, line = Line{input.path, query.line, query.error, {}}]() mutable {
+            for (Found& find : *finds) {
+                QList<NewSolution>& news = found.byFile[find.libraryFile];
+                line.finds.push_back(
+                    {find.libraryFile, find.symmetry, int(news.size()), find.title, find.metrics});
+                news << std::move(find.solution);
+            }
             found.lines.push_back(std::move(line));
         };
-        if (!forEachQuery(path, *text, failed, lookUp))
+    };
+    const auto ended = [&found](const QString& path, const InputHeld& held) {
+        if (!holdsQuery(path, held))
             found.everyFileHolds = false;
-    }
+    };
+    forEachSolution(files, QueriesTold, progress, QStringLiteral(" looked up"), lookUp, ended,
+                    failed, pool);
     return found;
 }
 
@@ -409,12 +424,16 @@ int attachCommand(const QStringList& arguments) {
     if (const auto done = readOptions(arguments, options))
         return *done;
     Progress progress;
-    OpenedLibrary opened = openLibrary(options.libraries, options.cached, progress);
+    OpenedLibrary opened = openLibrary(options.libraries, options.cached, options.jobs, progress);
     if (opened.noneRead)
         return 2;
     const LevelLibrary& library = opened.library;
     bool failed = opened.unreadable;
-    const Lookups found = lookUpAll(options.files, library, progress, failed);
+    Lookups found;
+    {
+        WorkPool pool(options.jobs);
+        found = lookUpAll(options.files, library, progress, pool, failed);
+    }
 
     // Nothing is written unless every file may be; then each file is made, written and let go.
     const QHash<QString, QString> names = outputNames(library.files(), opened.paths);

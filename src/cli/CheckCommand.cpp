@@ -132,7 +132,8 @@ int checkCommand(const QStringList& arguments) {
                        "pushingSessions and playerLines, played on the board. Only these "
                        "objects go to standard output; a file with nothing to check is said on "
                        "standard error."));
-    parser.addOptions({quiet, json});
+    const QCommandLineOption jobsOpt = jobsOption();
+    parser.addOptions({quiet, json, jobsOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Collections; - for stdin."),
                                  QStringLiteral("FILE..."));
@@ -141,6 +142,10 @@ int checkCommand(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return usageError(arguments.first(), QStringLiteral("no FILE to check"));
+
+    int jobs = 1;
+    if (const auto refused = jobsOf(parser, jobsOpt, arguments.first(), jobs))
+        return *refused;
 
     // Asked once: the parser looks an option up by its names.
     const bool quietly = parser.isSet(quiet), asJson = parser.isSet(json);
@@ -151,11 +156,11 @@ int checkCommand(const QStringList& arguments) {
     // is seen: a file of solutions without a board is said as one, without them.
     bool boards = false, fileGood = true;
     QByteArray out;
-    const auto judge = [&](const SolutionInput& input) {
+    // Judged on any thread; what is printed of it is gathered in file order.
+    const auto judge = [&, quietly, asJson](const SolutionInput& input) -> WorkPool::Effect {
         const SokSnapshot& snapshot = input.snapshot();
         const Verdict v = verdictOf(*input.board, snapshot, input.judged->judgement);
-        boards = boards || input.level->hasBoard();
-        fileGood = fileGood && v.good;
+        QByteArray line;
         if (!(v.good && quietly)) {
             const QString title = levelNameOf(*input.level, input.levelIndex);
             if (asJson) {
@@ -166,9 +171,9 @@ int checkCommand(const QStringList& arguments) {
                 if (input.judged->judgement.play.solves)
                     object.insert(QStringLiteral("metrics"),
                                   metricsJson(metricsOf(input.judged->judgement.moves)));
-                out += QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+                line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
             } else {
-                out += (printableLine(QStringLiteral("%1:%2: %3: %4")
+                line = (printableLine(QStringLiteral("%1:%2: %3: %4")
                                           .arg(input.path)
                                           .arg(snapshot.line)
                                           .arg(title, v.text)) +
@@ -176,8 +181,13 @@ int checkCommand(const QStringList& arguments) {
                            .toUtf8();
             }
         }
-        if (boards && out.size() >= OutputChunk)
-            Progress::write(stdout, std::exchange(out, {}));
+        return [&, board = input.level->hasBoard(), good = v.good, line = std::move(line)] {
+            boards = boards || board;
+            fileGood = fileGood && good;
+            out += line;
+            if (boards && out.size() >= OutputChunk)
+                Progress::write(stdout, std::exchange(out, {}));
+        };
     };
     const auto ended = [&](const QString& path, const InputHeld& held) {
         const QByteArray verdicts = std::exchange(out, {});
@@ -194,7 +204,8 @@ int checkCommand(const QStringList& arguments) {
         Progress::write(stdout, verdicts);
         std::fflush(stdout);
     };
-    forEachSolution(files, Told{true, false}, progress, {}, judge, ended, unreadable);
+    WorkPool pool(jobs);
+    forEachSolution(files, Told{true, false}, progress, {}, judge, ended, unreadable, pool);
     progress.clear();
     if (unreadable)
         return 2;

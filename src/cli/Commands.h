@@ -18,10 +18,11 @@ int attachCommand(const QStringList& arguments);
 // The text of a file, or of standard input for "-", read as every text file is read
 // (collection/TextFile.h); nothing when it is refused, with "PATH: reason" in `error`.
 std::optional<QString> readInput(const QString& path, QString& error);
-// The same for a batch: a refused input is said on standard error and marks `unreadable`.
-std::optional<QString> readBatchInput(const QString& path, bool& unreadable);
 
+// "morvalen-cli: MESSAGE", its control characters escaped, on standard error; errorLine() is
+// that line's bytes.
 void printError(const QString& message);
+QByteArray errorLine(const QString& message);
 
 // Parses a command's arguments; an exit status when that is all there is to do (a bad
 // option, or --help or --help-all answered). An option given more than once with a value is
@@ -33,6 +34,16 @@ std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& 
 // Says a wrong use of a command, "COMMAND: what; see 'COMMAND --help'", on standard error, and
 // gives its exit status, 2. `command` is how the user named it ("morvalen-cli check").
 int usageError(const QString& command, const QString& what);
+
+// -j N, --jobs N: the threads a batch command spreads its work over.
+class QCommandLineOption;
+QCommandLineOption jobsOption();
+// The threads asked for with --jobs in `jobs`, one for each of the machine's processors by
+// default; the exit status when the value is no whole number from 1 to MaxJobs (said as a wrong
+// use of `command`).
+constexpr int MaxJobs = 1024;
+std::optional<int> jobsOf(const QCommandLineParser& parser, const QCommandLineOption& option,
+                          const QString& command, int& jobs);
 
 // The help text of a parser, its usage line naming the program as `usage`.
 QString helpOf(const QCommandLineParser& parser, const QString& usage);

@@ -76,7 +76,8 @@ int findCommand(const QStringList& arguments) {
             "level as stored). Only these objects go "
             "to standard output."));
     const QCommandLineOption noCache = noCacheOption();
-    parser.addOptions({in, quiet, json, noCache});
+    const QCommandLineOption jobsOpt = jobsOption();
+    parser.addOptions({in, quiet, json, noCache, jobsOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -94,9 +95,12 @@ int findCommand(const QStringList& arguments) {
                 QStringLiteral("%1 is a folder: give each library with its own --in").arg(path));
     if (files.isEmpty())
         files << QStringLiteral("-");
+    int jobs = 1;
+    if (const auto refused = jobsOf(parser, jobsOpt, arguments.first(), jobs))
+        return *refused;
 
     Progress progress;
-    OpenedLibrary opened = openLibrary(libraries, !parser.isSet(noCache), progress);
+    OpenedLibrary opened = openLibrary(libraries, !parser.isSet(noCache), jobs, progress);
     if (opened.noneRead)
         return 2;
     const LevelLibrary& library = opened.library;
@@ -106,14 +110,22 @@ int findCommand(const QStringList& arguments) {
     const bool quietly = parser.isSet(quiet), asJson = parser.isSet(json);
     bool allFound = true;
     // Looked up as read: a collection level by level, each let go once its solutions are.
-    const auto lookUp = [&](const SolutionInput& input) {
+    // Looked up on any thread, the library only read; what is said of it is said in file order.
+    const auto lookUp = [&library, quietly, asJson, &allFound](const SolutionInput& input) {
         const QString& path = input.path;
         const Query query = queryOf(input);
         const QList<LevelFind> finds =
             query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
-        allFound = allFound && !finds.isEmpty();
-        if (!finds.isEmpty() && quietly)
-            return;
+        const bool found = !finds.isEmpty();
+        Transcript said;
+        const auto effect = [&allFound, found](Transcript said) -> WorkPool::Effect {
+            return [&allFound, found, said = std::move(said)] {
+                allFound = allFound && found;
+                said.replay();
+            };
+        };
+        if (found && quietly)
+            return effect(std::move(said));
         QByteArray out;
         const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
         if (asJson) {
@@ -138,7 +150,7 @@ int findCommand(const QStringList& arguments) {
             out = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
         } else if (!query.error.isEmpty()) {
             // Not a solution: said where level says it, on standard error.
-            Progress::printLine(stderr, where + query.error);
+            said.printLine(stderr, where + query.error);
         } else if (finds.isEmpty()) {
             out =
                 (printableLine(where + QStringLiteral("no level in the library")) + u'\n').toUtf8();
@@ -155,14 +167,16 @@ int findCommand(const QStringList& arguments) {
                 line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
             out += (printableLine(line) + u'\n').toUtf8();
         }
-        Progress::write(stdout, out);
+        said.write(stdout, std::move(out));
+        return effect(std::move(said));
     };
     const auto ended = [&](const QString& path, const InputHeld& held) {
         allFound = holdsQuery(path, held) && allFound;
         std::fflush(stdout);
     };
+    WorkPool pool(jobs);
     forEachSolution(files, QueriesTold, progress, QStringLiteral(" looked up"), lookUp, ended,
-                    unreadable);
+                    unreadable, pool);
     progress.clear();
     if (unreadable)
         return 2;

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "core/TextRoutines.h"
+#include "core/WorkPool.h"
 #include "formats/TextFile.h"
 
 #include <QCommandLineParser>
@@ -26,19 +27,35 @@ std::optional<QString> readInput(const QString& path, QString& error) {
     return std::nullopt;
 }
 
-std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
-    QString error;
-    std::optional<QString> text = readInput(path, error);
-    if (!text) {
-        printError(error);
-        unreadable = true;
-    }
-    return text;
+QByteArray errorLine(const QString& message) {
+    return "morvalen-cli: " + printableLine(message).toLocal8Bit() + '\n';
 }
 
 void printError(const QString& message) {
-    Progress::aside(stderr);
-    std::fprintf(stderr, "morvalen-cli: %s\n", printableLine(message).toLocal8Bit().constData());
+    Progress::write(stderr, errorLine(message));
+}
+
+QCommandLineOption jobsOption() {
+    return QCommandLineOption(
+        {QStringLiteral("j"), QStringLiteral("jobs")},
+        QStringLiteral("Spread the work over N threads, 1 to %1 (default: one for each of the "
+                       "machine's processors). The output is the same whatever N.")
+            .arg(MaxJobs),
+        QStringLiteral("N"));
+}
+
+std::optional<int> jobsOf(const QCommandLineParser& parser, const QCommandLineOption& option,
+                          const QString& command, int& jobs) {
+    jobs = WorkPool::machineThreads();
+    if (!parser.isSet(option))
+        return std::nullopt;
+    bool number = false;
+    jobs = parser.value(option).toInt(&number);
+    if (number && jobs >= 1 && jobs <= MaxJobs)
+        return std::nullopt;
+    return usageError(command, QStringLiteral("--jobs: '%1' is not a whole number from 1 to %2")
+                                   .arg(parser.value(option))
+                                   .arg(MaxJobs));
 }
 
 QString helpOf(const QCommandLineParser& parser, const QString& usage) {

@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 
 namespace {
 struct Options {
@@ -31,73 +32,114 @@ QString sourceName(const QString& path, int line) {
         .arg(line);
 }
 
+// What a solution came to, made on any thread: what is said of it, whether it fails the batch,
+// and the level whose pictures are to be written, under `pictureName`.
+struct Solved {
+    Transcript said;
+    bool failed = false;
+    QString pictureName; // empty: no pictures
+    Retrieval level;
+};
+
+// The solutions of a batch retrieved on any thread (solve, solveSnapshot, which only read the
+// batch), then taken in file order on one (take): their lines written, their pictures named and
+// written one after the other.
 class Batch {
   public:
-    Batch(Options options, Pictures& pictures) : options_(options), pictures_(pictures) {}
+    Batch(Options options, Pictures& pictures)
+        : options_(options), pictures_(pictures), picturesWanted_(pictures.wanted()) {}
     bool allValid() const { return allValid_; }
     bool picturesWritten() const { return picturesWritten_; }
 
     // A line of a file of solutions one per line, read as every command reads it (spaces
     // trimmed, run-length groups expanded) and judged as the solution box judges it.
-    void solve(const QString& source, int line, const SolutionText& read) {
+    Solved solve(const QString& source, int line, const SolutionText& read) const {
+        Solved solved;
         const QString where = QStringLiteral("%1:%2").arg(source).arg(line);
         // Refused before any step, in the form's words; a bad symbol is said by the replay,
         // which may fail at a step after it first.
         if (!read.replayTells())
-            return fail(where, read.message());
-        solveMoves(where, QString(), read.moves, sourceName(source, line));
+            fail(solved, where, read.message());
+        else
+            solveMoves(solved, where, QString(), read.moves, sourceName(source, line));
+        return solved;
     }
 
     // A snapshot of a collection, judged on its level's board: a solution is retrieved.
-    void solveSnapshot(const SolutionInput& input) {
+    Solved solveSnapshot(const SolutionInput& input) const {
+        Solved solved;
         const SnapshotJudgement& j = input.judged->judgement;
         const QString where = QStringLiteral("%1:%2").arg(input.path).arg(input.line);
-        if (j.kind == SnapshotJudgement::Fails)
-            return fail(where, j.reason);
-        if (j.kind == SnapshotJudgement::SavedGame)
-            return note(where, QStringLiteral("a saved game, skipped"));
+        if (j.kind == SnapshotJudgement::Fails) {
+            fail(solved, where, j.reason);
+            return solved;
+        }
+        if (j.kind == SnapshotJudgement::SavedGame) {
+            note(solved, where, QStringLiteral("a saved game, skipped"));
+            return solved;
+        }
         if (j.trailingMoves > 0 && j.trailingMoves < j.moves.size())
-            note(where,
+            note(solved, where,
                  j.trailingMoves == 1
                      ? QStringLiteral("1 move after the last push dropped")
                      : QStringLiteral("%1 moves after the last push dropped").arg(j.trailingMoves));
         const QString& title = input.level->title;
-        solveMoves(where, title, j.retrievable(),
+        solveMoves(solved, where, title, j.retrievable(),
                    title.isEmpty() ? sourceName(input.path, input.line) : title);
+        return solved;
     }
 
-    // A solution of a collection, named by its level's title; its moves are already expanded.
-    // Its pictures are named `name`.
-    void solveMoves(const QString& where, const QString& title, const QString& solution,
-                    const QString& name) {
-        const Retrieval level =
-            retrieveLevel(solution, options_.correct, options_.stats, pictures_.wanted());
-        if (!level.valid)
-            return fail(where,
-                        level.failureKind == FailureKind::NoBoxAhead
-                            ? level.failure + QStringLiteral(" (--correct replays it as a move)")
-                            : level.failure);
-        print(where, title, level);
-        if (pictures_.wanted())
-            for (const QString& problem :
-                 pictures_.write(name, level.cleanMap.level(), *level.timeline)) {
-                printError(problem);
-                picturesWritten_ = false;
-            }
+    // What was said of a solution, in its turn; then its pictures.
+    void take(const Solved& solved) {
+        solved.said.replay();
+        allValid_ = allValid_ && !solved.failed;
+        if (solved.pictureName.isEmpty())
+            return;
+        for (const QString& problem : pictures_.write(
+                 solved.pictureName, solved.level.cleanMap.level(), *solved.level.timeline)) {
+            printError(problem);
+            picturesWritten_ = false;
+        }
     }
 
+    // A failure of a whole file, said in its turn.
     void fail(const QString& where, const QString& why) {
-        allValid_ = false;
-        note(where, why);
-    }
-
-    // A line on standard error that does not make the batch fail.
-    void note(const QString& where, const QString& what) {
-        Progress::printLine(stderr, where + QStringLiteral(": ") + what);
+        Solved solved;
+        fail(solved, where, why);
+        take(solved);
     }
 
   private:
-    void print(const QString& where, const QString& title, const Retrieval& level) {
+    // A solution of a collection, named by its level's title; its moves are already expanded.
+    // Its pictures are named `name`.
+    void solveMoves(Solved& solved, const QString& where, const QString& title,
+                    const QString& solution, const QString& name) const {
+        solved.level = retrieveLevel(solution, options_.correct, options_.stats, picturesWanted_);
+        const Retrieval& level = solved.level;
+        if (!level.valid)
+            return fail(solved, where,
+                        level.failureKind == FailureKind::NoBoxAhead
+                            ? level.failure + QStringLiteral(" (--correct replays it as a move)")
+                            : level.failure);
+        print(solved, where, title, level);
+        if (picturesWanted_)
+            solved.pictureName = name;
+        else
+            solved.level = {}; // all that is needed of it is said
+    }
+
+    static void fail(Solved& solved, const QString& where, const QString& why) {
+        solved.failed = true;
+        note(solved, where, why);
+    }
+
+    // A line on standard error that does not make the batch fail.
+    static void note(Solved& solved, const QString& where, const QString& what) {
+        solved.said.printLine(stderr, where + QStringLiteral(": ") + what);
+    }
+
+    void print(Solved& solved, const QString& where, const QString& title,
+               const Retrieval& level) const {
         QString out;
         const QStringList board = levelRows(level.cleanMap.rows());
         if (options_.sok) {
@@ -114,12 +156,12 @@ class Batch {
                 out += QStringLiteral("; ") + level.statistics + u'\n';
             out += u'\n';
         }
-        const QByteArray bytes = out.toUtf8();
-        Progress::write(stdout, bytes);
+        solved.said.write(stdout, out.toUtf8());
     }
 
     const Options options_;
     Pictures& pictures_;
+    const bool picturesWanted_;
     bool allValid_ = true;
     bool picturesWritten_ = true;
 };
@@ -209,7 +251,8 @@ int levelCommand(const QStringList& arguments) {
             .arg(SmallestCell)
             .arg(LargestCell),
         QStringLiteral("N"), QStringLiteral("32"));
-    parser.addOptions({rle, correct, stats, sok, png, svg, gif, cell, delay});
+    const QCommandLineOption jobsOpt = jobsOption();
+    parser.addOptions({rle, correct, stats, sok, png, svg, gif, cell, delay, jobsOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -245,6 +288,9 @@ int levelCommand(const QStringList& arguments) {
                           QStringLiteral("--cell sizes the pictures of --png, --svg or --gif"));
     if (parser.isSet(delay) && !parser.isSet(gif))
         return usageError(command, QStringLiteral("--delay times the animations of --gif"));
+    int jobs = 1;
+    if (const auto refused = jobsOf(parser, jobsOpt, command, jobs))
+        return *refused;
     Pictures pictures(parser.value(png), parser.value(svg), parser.value(gif), cellSize, delayMs);
     if (const QString why = pictures.makeFolders(); !why.isEmpty()) {
         printError(why);
@@ -254,11 +300,11 @@ int levelCommand(const QStringList& arguments) {
     Batch batch({parser.isSet(correct), parser.isSet(stats), parser.isSet(sok)}, pictures);
     Progress progress;
     bool unreadable = false;
-    const auto solve = [&](const SolutionInput& input) {
-        if (input.isSnapshot())
-            batch.solveSnapshot(input);
-        else
-            batch.solve(input.path, input.line, *input.read);
+    const auto solve = [&batch](const SolutionInput& input) -> WorkPool::Effect {
+        auto solved = std::make_shared<const Solved>(
+            input.isSnapshot() ? batch.solveSnapshot(input)
+                               : batch.solve(input.path, input.line, *input.read));
+        return [&batch, solved] { batch.take(*solved); };
     };
     // Nothing to work on is no success: a collection without a snapshot, or a file of no
     // solution line (empty, blank or comments only).
@@ -271,7 +317,8 @@ int levelCommand(const QStringList& arguments) {
         }
         std::fflush(stdout);
     };
-    forEachSolution(files, Told{}, progress, {}, solve, ended, unreadable);
+    WorkPool pool(jobs);
+    forEachSolution(files, Told{}, progress, {}, solve, ended, unreadable, pool);
     progress.clear();
     if (unreadable || !batch.picturesWritten())
         return 2;

@@ -5,7 +5,8 @@
 #include "core/FilePath.h"
 #include "library/LibraryCache.h"
 
-OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress) {
+OpenedLibrary openLibrary(const QStringList& libraries, bool cached, int threads,
+                          Progress& progress) {
     OpenedLibrary opened;
     const LibraryStep reading = [&progress](const LibraryProgress& p) {
         progress.tell([&p] {
@@ -32,7 +33,7 @@ OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& p
                                   ? LibraryCache::fileFor(LibraryCache::folder(), paths)
                                   : QString();
     LevelLibrary& library = opened.library;
-    const LibraryUpdate update = LibraryCache::update(library, paths, cacheFile, reading);
+    const LibraryUpdate update = LibraryCache::update(library, paths, cacheFile, reading, threads);
     for (const QStringList* said : {&update.problems, &update.empty, &update.dropped})
         for (const QString& line : *said)
             printError(line);

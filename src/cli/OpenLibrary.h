@@ -17,11 +17,12 @@ struct OpenedLibrary {
 };
 
 // Reads the libraries, from the index kept under the user's cache folder unless `cached` is
-// false, telling how far it is on `progress`. Each path that is not there, each file or folder
-// that cannot be read, each file with no level and each board left out is said on standard
-// error, and so is a library that holds no level at all; when not one file could be read, that
-// is said once, "no library could be read: PATHS", and `noneRead` is set.
-OpenedLibrary openLibrary(const QStringList& libraries, bool cached, Progress& progress);
+// false, its files on `threads` threads, telling how far it is on `progress`. Each path that is not
+// there, each file or folder that cannot be read, each file with no level and each board left out
+// is said on standard error, and so is a library that holds no level at all; when not one file
+// could be read, that is said once, "no library could be read: PATHS", and `noneRead` is set.
+OpenedLibrary openLibrary(const QStringList& libraries, bool cached, int threads,
+                          Progress& progress);
 
 // --no-cache: the whole library read afresh, nothing kept.
 QCommandLineOption noCacheOption();

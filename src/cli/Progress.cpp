@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Progress.h"
+#include "cli/Commands.h"
 #include "core/TextRoutines.h"
 
 #include <unistd.h>
@@ -62,6 +63,19 @@ void Progress::write(std::FILE* stream, const QByteArray& bytes) {
 
 void Progress::printLine(std::FILE* stream, const QString& line) {
     write(stream, (printableLine(line) + u'\n').toUtf8());
+}
+
+void Transcript::printLine(std::FILE* stream, const QString& line) {
+    write(stream, (printableLine(line) + u'\n').toUtf8());
+}
+
+void Transcript::printError(const QString& message) {
+    write(stderr, errorLine(message));
+}
+
+void Transcript::replay() const {
+    for (const auto& [stream, bytes] : pieces_)
+        Progress::write(stream, bytes);
 }
 
 QString counted(qsizetype count, const QString& noun) {

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 // One line of progress on a terminal, for work that may take a while: nothing until the work
 // has taken a second, then rewritten in place at most ten times a second, and cleared at the
@@ -55,4 +57,22 @@ class Progress {
     qint64 shownAt_ = -1;
     qsizetype shownWidth_ = 0;
     static Progress* current_;
+};
+
+// What work on another thread has to say, kept to be written in its turn: pieces of output,
+// each with its stream, in the order they were said.
+class Transcript {
+  public:
+    void write(std::FILE* stream, QByteArray bytes) {
+        if (!bytes.isEmpty())
+            pieces_.emplace_back(stream, std::move(bytes));
+    }
+    // As Progress::printLine and printError (Commands.h) say them.
+    void printLine(std::FILE* stream, const QString& line);
+    void printError(const QString& message);
+    // Writes the pieces, in order, as Progress::write does.
+    void replay() const;
+
+  private:
+    std::vector<std::pair<std::FILE*, QByteArray>> pieces_;
 };

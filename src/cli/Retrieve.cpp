@@ -4,17 +4,21 @@
 #include "form/HeadlessRun.h"
 #include "notation/SolutionMetrics.h"
 
+#include <memory>
+
 namespace {
-// Made in place: the form keeps a reference to its window.
+// One window for each thread that retrieves, made on its first retrieval and gone with the
+// thread: a form and its window share nothing with another's, and the headless window's
+// pending-events call touches no event loop, so threads retrieve side by side. Made in place
+// on the heap: the form keeps a reference to its window, and the state record is large.
 HeadlessWindow& batchWindow() {
-    static HeadlessWindow window;
-    static const bool loaded = [] {
-        window.load();
-        window.form().setPreparesWrittenOnly(true);
-        return true;
+    thread_local const std::unique_ptr<HeadlessWindow> window = [] {
+        auto made = std::make_unique<HeadlessWindow>();
+        made->load();
+        made->form().setPreparesWrittenOnly(true);
+        return made;
     }();
-    Q_UNUSED(loaded);
-    return window;
+    return *window;
 }
 } // namespace
 

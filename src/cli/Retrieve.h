@@ -21,7 +21,7 @@ struct Retrieval {
     std::shared_ptr<const Timeline> timeline; // the forward replay, when asked for
 };
 
-// Retrieves on the process's one headless window, run after run as the window runs again: each
-// run prepares only the grid cells the run before it wrote.
+// Retrieves on the calling thread's own headless window, run after run as the window runs again:
+// each run prepares only the grid cells the run before it wrote. Safe from any thread.
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics = false,
                         bool withTimeline = false);

@@ -6,81 +6,164 @@
 #include "formats/SokReader.h"
 #include "formats/SolutionLines.h"
 
+#include <memory>
+#include <vector>
+
 QString InputHeld::noSolution() const {
     return collection ? noSolutionReason(snapshots, slc, boards) : QString();
 }
 
 namespace {
-// A batch input's text read as a collection level by level; one refused (malformed SLC) is
-// said on standard error, "PATH: reason", and marks `unreadable`.
-std::optional<SokCollection> readLevels(const QString& path, QStringView text,
-                                        const LevelVisit& visit, bool& unreadable) {
-    SokCollection collection = readSokLevels(text, visit);
-    if (collection.error.isEmpty())
-        return collection;
-    printError(QStringLiteral("%1: %2").arg(path, collection.error));
-    unreadable = true;
-    return std::nullopt;
-}
+// The solutions of a job, when the work is spread over threads; one thread takes a level or a
+// line at a time, as it was read.
+constexpr qsizetype ChunkSolutions = 32;
+// Levels without a snapshot cost little: more of them make a job.
+constexpr qsizetype ChunkLevels = 256;
 
-// The lines of a file of solutions one per line, each read once.
-InputHeld readLines(const QString& path, const QString& text, Told which,
-                    const SolutionVisit& visit) {
-    InputHeld held;
-    for (const SolutionLine& line : solutionLines(text)) {
-        const SolutionText read = readSolutionText(line.text);
-        held.playableLine = held.playableLine || read.playable();
-        if (!which.lines) {
-            if (held.playableLine)
-                break; // all that is asked of lines not told
-            continue;
+// The reading of every input: the counts that progress tells, and what is told of each
+// solution, on the thread that reads.
+class Reading {
+  public:
+    Reading(const QStringList& files, Told which, Progress& progress, const QString& more,
+            const SolutionWork& work, const InputEnd& ended, bool& unreadable, WorkPool& pool)
+        : files_(files), which_(which), progress_(progress), more_(more), work_(work),
+          ended_(ended), unreadable_(unreadable), pool_(pool),
+          chunk_(pool.threads() > 1 ? ChunkSolutions : 1),
+          chunkLevels_(pool.threads() > 1 ? ChunkLevels : 1) {}
+
+    void readAll() {
+        for (const QString& path : files_) {
+            ++file_;
+            QString error;
+            const std::optional<QString> text = readInput(path, error);
+            if (!text) {
+                said(error);
+                continue;
+            }
+            auto held = std::make_shared<InputHeld>();
+            if (looksLikeCollection(*text) ? readLevels(path, *text, held)
+                                           : readLines(path, *text, held))
+                pool_.then([this, path, held] { ended_(path, *held); });
         }
-        ++held.told;
-        visit(SolutionInput{path, line.number, nullptr, 0, nullptr, nullptr, &read});
+        pool_.finish();
     }
-    return held;
-}
+
+  private:
+    using Effects = std::vector<WorkPool::Effect>;
+
+    // A reason an input cannot be read, said in its turn.
+    void said(const QString& error) {
+        pool_.then([this, error] {
+            printError(error);
+            unreadable_ = true;
+        });
+    }
+
+    // The effects of a job's solutions, each solution counted first.
+    WorkPool::Effect counted(Effects effects, const std::shared_ptr<InputHeld>& held,
+                             qsizetype file, bool playable) {
+        return [this, effects = std::move(effects), held, file, playable] {
+            held->playableLine = held->playableLine || playable;
+            for (const WorkPool::Effect& effect : effects) {
+                ++held->told;
+                ++solutions_;
+                progress_.tellSolutions(file, files_.size(), solutions_, more_);
+                if (effect)
+                    effect();
+            }
+        };
+    }
+
+    // A collection's levels, copied as they are read, judged and told in jobs.
+    bool readLevels(const QString& path, const QString& text,
+                    const std::shared_ptr<InputHeld>& held) {
+        held->collection = true;
+        struct Levels {
+            std::vector<std::pair<SokLevel, qsizetype>> levels;
+            qsizetype snapshots = 0;
+        };
+        auto chunk = std::make_shared<Levels>();
+        const auto give = [&] {
+            if (chunk->levels.empty())
+                return;
+            pool_.run([this, path, held, chunk = std::exchange(chunk, std::make_shared<Levels>()),
+                       which = which_, file = file_]() {
+                Effects effects;
+                for (const auto& [level, index] : chunk->levels)
+                    judgeEachSnapshot(
+                        level, int(index), [&](const JudgedSnapshot& judged, const Board& board) {
+                            if (!which.everySnapshot && !judged.isSolution())
+                                return;
+                            effects.push_back(
+                                work_(SolutionInput{path, level.snapshots[judged.snapshot].line,
+                                                    &level, index, &judged, &board, nullptr}));
+                        });
+                return counted(std::move(effects), held, file, false);
+            });
+        };
+        const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
+            held->boards = held->boards || level.hasBoard();
+            held->snapshots += level.snapshots.size();
+            chunk->levels.emplace_back(level, index);
+            chunk->snapshots += level.snapshots.size();
+            if (chunk->snapshots >= chunk_ || qsizetype(chunk->levels.size()) >= chunkLevels_)
+                give();
+        };
+        const SokCollection read = readSokLevels(text, eachLevel);
+        give();
+        if (!read.error.isEmpty()) {
+            said(QStringLiteral("%1: %2").arg(path, read.error));
+            return false;
+        }
+        held->slc = read.slc;
+        return true;
+    }
+
+    // A file of solutions one per line, each read once, in jobs.
+    bool readLines(const QString& path, const QString& text,
+                   const std::shared_ptr<InputHeld>& held) {
+        const QList<SolutionLine> lines = solutionLines(text);
+        if (!which_.lines) {
+            // All that is asked of lines not told: whether one reads as letters to play.
+            for (const SolutionLine& line : lines)
+                if (readSolutionText(line.text).playable()) {
+                    held->playableLine = true;
+                    break;
+                }
+            return true;
+        }
+        for (qsizetype first = 0; first < lines.size(); first += chunk_) {
+            // The lines view the text, which the job holds.
+            pool_.run([this, path, held, text, lines = lines.mid(first, chunk_), file = file_]() {
+                Effects effects;
+                bool playable = false;
+                for (const SolutionLine& line : lines) {
+                    const SolutionText read = readSolutionText(line.text);
+                    playable = playable || read.playable();
+                    effects.push_back(work_(
+                        SolutionInput{path, line.number, nullptr, 0, nullptr, nullptr, &read}));
+                }
+                return counted(std::move(effects), held, file, playable);
+            });
+        }
+        return true;
+    }
+
+    const QStringList& files_;
+    const Told which_;
+    Progress& progress_;
+    const QString& more_;
+    const SolutionWork& work_;
+    const InputEnd& ended_;
+    bool& unreadable_;
+    WorkPool& pool_;
+    const qsizetype chunk_, chunkLevels_;
+    qsizetype file_ = 0, solutions_ = 0;
+};
 } // namespace
 
-std::optional<InputHeld> readSolutions(const QString& path, const QString& text, Told which,
-                                       const SolutionVisit& visit, bool& unreadable) {
-    if (!looksLikeCollection(text))
-        return readLines(path, text, which, visit);
-    InputHeld held;
-    held.collection = true;
-    const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
-        held.boards = held.boards || level.hasBoard();
-        held.snapshots += level.snapshots.size();
-        judgeEachSnapshot(level, int(index), [&](const JudgedSnapshot& judged, const Board& board) {
-            if (!which.everySnapshot && !judged.isSolution())
-                return;
-            ++held.told;
-            visit(SolutionInput{path, level.snapshots[judged.snapshot].line, &level, index, &judged,
-                                &board, nullptr});
-        });
-    };
-    const std::optional<SokCollection> read = readLevels(path, text, eachLevel, unreadable);
-    if (!read)
-        return std::nullopt;
-    held.slc = read->slc;
-    return held;
-}
-
 void forEachSolution(const QStringList& files, Told which, Progress& progress, const QString& more,
-                     const SolutionVisit& visit, const InputEnd& ended, bool& unreadable) {
-    qsizetype file = 0, solutions = 0;
-    const SolutionVisit counted = [&](const SolutionInput& input) {
-        ++solutions;
-        progress.tellSolutions(file, files.size(), solutions, more);
-        visit(input);
-    };
-    for (const QString& path : files) {
-        ++file;
-        const std::optional<QString> text = readBatchInput(path, unreadable);
-        if (!text)
-            continue;
-        if (const std::optional<InputHeld> held =
-                readSolutions(path, *text, which, counted, unreadable))
-            ended(path, *held);
-    }
+                     const SolutionWork& work, const InputEnd& ended, bool& unreadable,
+                     WorkPool& pool) {
+    Reading(files, which, progress, more, work, ended, unreadable, pool).readAll();
 }

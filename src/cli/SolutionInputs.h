@@ -3,6 +3,7 @@
 
 #include "board/Board.h"
 #include "board/Snapshot.h"
+#include "core/WorkPool.h"
 #include "formats/Collection.h"
 #include "notation/SolutionText.h"
 
@@ -31,7 +32,6 @@ struct SolutionInput {
     bool isSnapshot() const { return level != nullptr; }
     const SokSnapshot& snapshot() const { return level->snapshots[judged->snapshot]; }
 };
-using SolutionVisit = std::function<void(const SolutionInput&)>;
 
 // Which solutions are told: of a collection every snapshot, or those its board judges
 // solutions; of a file of solutions one per line every line, or none (then only whether one
@@ -55,17 +55,20 @@ struct InputHeld {
     QString noSolution() const;
 };
 
-// Reads one batch input's text: a collection level by level (each let go once its snapshots
-// are told), else its lines of solutions, and tells `visit` each solution in file order. A
-// collection refused (malformed SLC) is said on standard error, "PATH: reason", marks
-// `unreadable` and gives nothing.
-std::optional<InputHeld> readSolutions(const QString& path, const QString& text, Told which,
-                                       const SolutionVisit& visit, bool& unreadable);
-
-// The one loop of check, level and find over their inputs: each file (or "-" for standard
-// input) read in turn, one that cannot be read said and marking `unreadable`; each solution
-// counted on `progress` ("file N of M, S solutions" and `more`) and told to `visit`; then
-// `ended` told what the file held.
+// The one loop of check, level, find and attach over their inputs: each file (or "-" for
+// standard input) read in turn, one that cannot be read said and marking `unreadable`; a
+// collection read level by level (each let go once its snapshots are told), else its lines of
+// solutions, and each solution told to `work`; a collection refused (malformed SLC) is said,
+// "PATH: reason", after what was told of it, and marks `unreadable`; then `ended` told what the
+// file held.
+//
+// The work is spread over `pool`'s threads in chunks of solutions: `work` runs on any of them,
+// side by side, and must only read what it shares (the input it is told lives as long as the
+// call). What it gives back, its effect, runs on the calling thread in file order, as do
+// `ended` and every line said of the inputs, each solution first counted on `progress` ("file N
+// of M, S solutions" and `more`): what the effects print or gather is what one thread would make.
+using SolutionWork = std::function<WorkPool::Effect(const SolutionInput&)>;
 using InputEnd = std::function<void(const QString& path, const InputHeld& held)>;
 void forEachSolution(const QStringList& files, Told which, Progress& progress, const QString& more,
-                     const SolutionVisit& visit, const InputEnd& ended, bool& unreadable);
+                     const SolutionWork& work, const InputEnd& ended, bool& unreadable,
+                     WorkPool& pool);

@@ -16,11 +16,3 @@ bool holdsQuery(const QString& path, const InputHeld& held) {
         Progress::printLine(stderr, path + QStringLiteral(": no solution to look up"));
     return held.told > 0;
 }
-
-bool forEachQuery(const QString& path, const QString& text, bool& unreadable,
-                  const std::function<void(const Query&)>& lookUp) {
-    const std::optional<InputHeld> held = readSolutions(
-        path, text, QueriesTold, [&](const SolutionInput& input) { lookUp(queryOf(input)); },
-        unreadable);
-    return !held || holdsQuery(path, *held);
-}

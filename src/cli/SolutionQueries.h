@@ -4,7 +4,6 @@
 #include "cli/SolutionInputs.h"
 
 #include <QString>
-#include <functional>
 
 // A solution to look up: where it was written, its moves, or why it is not a solution.
 struct Query {
@@ -26,9 +25,3 @@ Query queryOf(const SolutionInput& input);
 // solution, a file of no solution line: empty, or comments only) is said,
 // "PATH: no solution to look up".
 bool holdsQuery(const QString& path, const InputHeld& held);
-
-// Tells `lookUp` each solution of a batch input's text, as find and attach read it
-// (readSolutions, QueriesTold). A collection refused is said and marks `unreadable`; an input
-// that holds no solution is said (holdsQuery) and gives false.
-bool forEachQuery(const QString& path, const QString& text, bool& unreadable,
-                  const std::function<void(const Query&)>& lookUp);

@@ -10,7 +10,10 @@
 #include <functional>
 
 // A window without widgets: it keeps every caption, text and visibility in memory,
-// answers questions by a policy and records them. Tests and the command line drive it.
+// answers questions by a policy and records them. Tests and the command line drive it. It and
+// its form hold all they use and share nothing with another window (no static state, no event
+// loop: taking pending events only counts the call and runs the hook), so windows on different
+// threads run side by side.
 class HeadlessWindow : public WindowOps {
   public:
     struct MessageBox {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LevelLibrary.h"
 #include "core/FilePath.h"
+#include "core/WorkPool.h"
 #include "library/PackedBoard.h"
 
 bool LevelLibrary::Seen::take(const QString& path, const FileStamp& stamp) {
@@ -15,20 +16,21 @@ bool LevelLibrary::Seen::take(const QString& path, const FileStamp& stamp) {
     return known;
 }
 
-bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step) {
+bool LevelLibrary::add(const QString& path, QStringList& problems, const LibraryStep& step,
+                       int threads) {
     Reuse none;
     Seen seen;
     for (const auto& file : files_)
         seen.take(file->path, FileStamp::of(file->path));
     const LibraryFiles before = files_;
-    const bool whole = addPath(path, none, seen, problems, step);
+    const bool whole = addPath(path, none, seen, problems, step, threads);
     if (files_ != before)
         index_ = LibraryIndex::of(files_);
     return whole;
 }
 
 bool LevelLibrary::refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step,
-                           bool* changed) {
+                           bool* changed, int threads) {
     Reuse reuse;
     for (const auto& file : files_)
         reuse.insert(file->path, file);
@@ -37,7 +39,7 @@ bool LevelLibrary::refresh(const QStringList& paths, QStringList& problems, cons
     bool whole = true;
     Seen seen;
     for (const QString& path : paths)
-        if (!addPath(path, reuse, seen, problems, step)) {
+        if (!addPath(path, reuse, seen, problems, step, threads)) {
             whole = false;
             break;
         }
@@ -55,9 +57,13 @@ void LevelLibrary::addCollection(const QString& file, const SokCollection& colle
 }
 
 bool LevelLibrary::addPath(const QString& path, Reuse& reuse, Seen& seen, QStringList& problems,
-                           const LibraryStep& step) {
+                           const LibraryStep& step, int threads) {
     LibraryProgress progress;
-    const auto goOn = [&] { return !step || step(progress); };
+    bool stopped = false;
+    const auto goOn = [&] {
+        stopped = stopped || (step && !step(progress));
+        return !stopped;
+    };
     QStringList found;
     if (!listLibraryPath(path, found, problems, [&](qsizetype files) {
             progress.filesFound = files;
@@ -70,35 +76,47 @@ bool LevelLibrary::addPath(const QString& path, Reuse& reuse, Seen& seen, QStrin
     qsizetype levels = 0;
     for (const auto& file : files_)
         levels += qsizetype(file->levels.size());
+    // Files are read side by side on the pool's threads; each is taken into the library, and
+    // its problem said, in the order of the paths, as one thread reading them would.
+    const auto take = [&](std::shared_ptr<const LibraryFile> file, const QString& problem) {
+        if (stopped)
+            return;
+        if (!problem.isEmpty())
+            problems << problem;
+        if (file) {
+            levels += qsizetype(file->levels.size());
+            files_.push_back(std::move(file));
+        }
+        ++progress.filesRead;
+        progress.levels = levels;
+        goOn();
+    };
+    WorkPool pool(threads);
     for (const QString& file : std::as_const(found)) {
+        if (stopped)
+            break;
         const FileStamp now = FileStamp::of(file);
         // A file named twice (two libraries that overlap, a link, a second hard link) is one
         // file of the library, read and said once, under the name it was first found by.
         if (seen.take(file, now)) {
-            ++progress.filesRead;
+            pool.then([&] {
+                if (!stopped)
+                    ++progress.filesRead;
+            });
             continue;
         }
         std::shared_ptr<const LibraryFile> kept = reuse.take(file);
-        if (!kept || !kept->stamp.proves(now))
-            kept = readFile(file, inFolder, problems);
-        if (kept) {
-            levels += qsizetype(kept->levels.size());
-            files_.push_back(std::move(kept));
+        if (kept && kept->stamp.proves(now)) {
+            pool.then([&take, kept] { take(kept, QString()); });
+            continue;
         }
-        ++progress.filesRead;
-        progress.levels = levels;
-        if (!goOn())
-            return false;
+        pool.run([&take, file, inFolder]() -> WorkPool::Effect {
+            auto reading = std::make_shared<LibraryFileReading>(readLibraryFile(file, inFolder));
+            return [&take, reading] { take(std::move(reading->file), reading->problem); };
+        });
     }
-    return true;
-}
-
-std::shared_ptr<const LibraryFile> LevelLibrary::readFile(const QString& path, bool inFolder,
-                                                          QStringList& problems) {
-    LibraryFileReading reading = readLibraryFile(path, inFolder);
-    if (!reading.problem.isEmpty())
-        problems << reading.problem;
-    return std::move(reading.file);
+    pool.finish();
+    return !stopped;
 }
 
 QStringList LevelLibrary::emptyFiles() const {

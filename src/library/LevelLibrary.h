@@ -40,13 +40,16 @@ class LevelLibrary {
     // opened: binary data is no collection) and each folder that cannot be listed adds one line
     // "PATH: reason" to `problems`; the rest is read. A file the library holds already, by any
     // name (the same device and inode: a link, a folder and one of its files), is not added
-    // again. When `step` says stop, the levels read so far stay and add() gives false.
-    bool add(const QString& path, QStringList& problems, const LibraryStep& step = {});
+    // again. When `step` says stop, the levels read so far stay and add() gives false. The files
+    // are read on `threads` threads side by side (WorkPool); what is added, said and told to
+    // `step` is the same whatever their number, in the order of the files.
+    bool add(const QString& path, QStringList& problems, const LibraryStep& step = {},
+             int threads = 1);
     // Makes the library what add() of each path would make, reading again every file whose stamp
     // does not prove it the file read before (FileStamp); the others' levels are kept.
     // `changed` tells whether any file was read, left out or moved.
     bool refresh(const QStringList& paths, QStringList& problems, const LibraryStep& step = {},
-                 bool* changed = nullptr);
+                 bool* changed = nullptr, int threads = 1);
     // The library's files that hold no level at all, "PATH: no level found": skipped, but not
     // silently. A file kept from an earlier reading says what that reading said.
     QStringList emptyFiles() const;
@@ -80,10 +83,7 @@ class LevelLibrary {
         bool take(const QString& path, const FileStamp& stamp);
     };
     bool addPath(const QString& path, Reuse& reuse, Seen& seen, QStringList& problems,
-                 const LibraryStep& step);
-    // The file read afresh; nothing when it cannot be read (said in `problems`).
-    std::shared_ptr<const LibraryFile> readFile(const QString& path, bool inFolder,
-                                                QStringList& problems);
+                 const LibraryStep& step, int threads);
 
     LibraryFiles files_;
     std::shared_ptr<const LibraryIndex> index_;

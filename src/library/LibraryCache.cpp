@@ -155,12 +155,12 @@ bool LibraryCache::save(const QString& file, const QStringList& paths,
 }
 
 LibraryUpdate LibraryCache::update(LevelLibrary& library, const QStringList& paths,
-                                   const QString& file, const LibraryStep& step) {
+                                   const QString& file, const LibraryStep& step, int threads) {
     LibraryUpdate update;
     const bool loaded = library.size() == 0 && library.fileCount() == 0 && !file.isEmpty() &&
                         load(file, paths, library);
     bool changed = false;
-    update.whole = library.refresh(paths, update.problems, step, &changed);
+    update.whole = library.refresh(paths, update.problems, step, &changed, threads);
     update.empty = library.emptyFiles();
     update.dropped = library.droppedLevels();
     // A file that cannot be written costs the next call its time, nothing else.

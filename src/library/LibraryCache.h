@@ -34,7 +34,8 @@ bool load(const QString& file, const QStringList& paths, LevelLibrary& library);
 bool save(const QString& file, const QStringList& paths, const LevelLibrary& library);
 // Makes `library` the levels of `paths` as they stand: an empty library starts from the one kept
 // in `file` (none when `file` is empty), and only the files whose stamps do not prove them
-// unchanged are read again; the result is kept in `file` when it changed and was read whole.
+// unchanged are read again, on `threads` threads (LevelLibrary::refresh); the result is kept in
+// `file` when it changed and was read whole.
 LibraryUpdate update(LevelLibrary& library, const QStringList& paths, const QString& file,
-                     const LibraryStep& step = {});
+                     const LibraryStep& step = {}, int threads = 1);
 } // namespace LibraryCache

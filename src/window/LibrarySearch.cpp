@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/LibrarySearch.h"
+#include "core/WorkPool.h"
 #include "library/LibraryCache.h"
 
 LibrarySearch::LibrarySearch(QObject* parent) : QObject(parent) {
@@ -21,13 +22,15 @@ void LibrarySearch::start(const QString& folder, const QString& moves,
         [this, folder, moves, before = std::move(before)] {
             auto library =
                 before ? std::make_shared<LevelLibrary>(*before) : std::make_shared<LevelLibrary>();
-            // Kept in memory between searches, not in a file.
-            LibraryUpdate update = LibraryCache::update(*library, {folder}, QString(),
-                                                        [this](const LibraryProgress& p) {
-                                                            QMutexLocker lock(&mutex_);
-                                                            progress_ = p;
-                                                            return !cancelled_;
-                                                        });
+            // Kept in memory between searches, not in a file; its files read on every core.
+            LibraryUpdate update = LibraryCache::update(
+                *library, {folder}, QString(),
+                [this](const LibraryProgress& p) {
+                    QMutexLocker lock(&mutex_);
+                    progress_ = p;
+                    return !cancelled_;
+                },
+                WorkPool::machineThreads());
             // Said for every file of the library, kept or read again, as a fresh reading says it.
             Outcome outcome;
             outcome.problems = std::move(update.problems);

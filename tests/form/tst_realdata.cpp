@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RealData.h"
 #include "Run.h"
+#include "core/WorkPool.h"
 #include "notation/SolutionMetrics.h"
 
 #include <QDir>
@@ -124,6 +125,51 @@ class TstRealData : public QObject {
             }
         }
         QVERIFY2(valid > (data_.large ? 200 : 90), qPrintable(QString::number(valid)));
+    }
+
+    // Windows on four threads, each with its own form and each retrieving one solution after
+    // another as the batch commands do, retrieve what one window retrieves alone: nothing of a
+    // form is shared with another's.
+    void windowsOnThreadsRetrieveAsOne() {
+        const auto outcome = [](HeadlessWindow& w, const QString& solution) {
+            const RunResult& r = retrieve(w, solution, HeadlessWindow::Policy::AlwaysNo);
+            return QStringList{
+                r.valid ? QStringLiteral("valid") : failureMessage(r.failure),
+                r.cleanMap.rows().join(u'|'), r.solution,
+                QStringLiteral("%1 %2 %3").arg(r.moves).arg(r.pushes).arg(r.boxChanges)};
+        };
+        QStringList solutions;
+        QRandomGenerator random(2026);
+        for (const QString& name : std::as_const(names_)) {
+            QString solution = readRows(dir_.filePath(name)).value(0).trimmed();
+            solutions << solution;
+            if (!solution.isEmpty()) // and one that fails somewhere
+                solution[random.bounded(int(solution.size()))] = u'x';
+            solutions << solution;
+        }
+        HeadlessWindow alone;
+        alone.load();
+        alone.form().setPreparesWrittenOnly(true);
+        WorkPool pool(4);
+        int compared = 0;
+        for (const QString& solution : std::as_const(solutions)) {
+            const QStringList expected = outcome(alone, solution);
+            pool.run([&, solution, expected]() -> WorkPool::Effect {
+                thread_local const std::unique_ptr<HeadlessWindow> own = [] {
+                    auto w = std::make_unique<HeadlessWindow>();
+                    w->load();
+                    w->form().setPreparesWrittenOnly(true);
+                    return w;
+                }();
+                const QStringList got = outcome(*own, solution);
+                return [&, got, expected] {
+                    ++compared;
+                    QCOMPARE(got, expected);
+                };
+            });
+        }
+        pool.finish();
+        QCOMPARE(compared, solutions.size());
     }
 
     // Displays drawn only when shown equal displays drawn at every step, on real and
