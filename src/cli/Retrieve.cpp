@@ -16,6 +16,7 @@ HeadlessWindow& batchWindow() {
         auto made = std::make_unique<HeadlessWindow>();
         made->load();
         made->form().setPreparesWrittenOnly(true);
+        made->setShowsMaps(false); // only the run's result is read
         return made;
     }();
     return *window;

@@ -43,7 +43,8 @@ void MorvalenForm::ShowCleanMap() {
             line += s_.CellChar;
         }
     }
-    w_.setText(TextBox::txtCleanMap, mapText(s_, 1, s_.MapHeight));
+    if (w_.showsMaps())
+        w_.setText(TextBox::txtCleanMap, mapText(s_, 1, s_.MapHeight));
 
     // Copy the drawn map to the top-left corner of the grid, read from the text.
     displays_.written().startArea();

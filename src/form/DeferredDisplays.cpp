@@ -57,7 +57,8 @@ void DeferredDisplays::flush() {
         statistics_ = false;
     }
     if (solvedMap_) {
-        w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
+        if (w_.showsMaps())
+            w_.setText(TextBox::txtSolvedMap, mapText(s_, 1, s_.MapHeight));
         if (w_.drawsBoard())
             drawBoard(1, s_.MapHeight, 1, s_.MapWidth);
         solvedMap_ = false;
@@ -97,7 +98,8 @@ void DeferredDisplays::drawUsedMap() {
     w_.setCaption(Label::lblUsedGoals, intToText(s_.GoalCount));
     w_.setCaption(Label::lblUsedMann, intToText(s_.ManCount));
     w_.setCaption(Label::lblUsedFields, intToText(s_.UsedFieldCount));
-    w_.setText(TextBox::txtUsedMap, mapText(s_, 1, drawn));
+    if (w_.showsMaps())
+        w_.setText(TextBox::txtUsedMap, mapText(s_, 1, drawn));
     if (w_.drawsBoard())
         drawBoard(top_, bottom_, left_, right_);
 }

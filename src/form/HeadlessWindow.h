@@ -44,6 +44,8 @@ class HeadlessWindow : public WindowOps {
     void setDrawEveryStep(bool every) { drawEveryStep_ = every; }
     // Whether a paced step pause really counts; tests and fuzzers may skip the wait.
     void setPausesWait(bool wait) { pausesWait_ = wait; }
+    // Whether the map boxes are filled; a batch that reads only the result may say no.
+    void setShowsMaps(bool shows) { showsMaps_ = shows; }
 
     QString caption(Label label) const { return captions_[indexOf(label)]; }
     bool isVisible(Button button) const { return visible_[indexOf(button)]; }
@@ -65,6 +67,7 @@ class HeadlessWindow : public WindowOps {
     bool readyToShow() const override { return drawEveryStep_; }
     bool closing() const override { return closing_; }
     bool pausesWait() const override { return pausesWait_; }
+    bool showsMaps() const override { return showsMaps_; }
 
   private:
     MorvalenForm form_;
@@ -77,5 +80,6 @@ class HeadlessWindow : public WindowOps {
     int pendingEventsCalls_ = 0;
     bool drawEveryStep_ = false;
     bool pausesWait_ = true;
+    bool showsMaps_ = true;
     bool closing_ = false;
 };

@@ -36,6 +36,10 @@ class WindowOps {
     virtual bool closing() const = 0;
     // Whether a step pause really waits; a window for batch checks may say no.
     virtual bool pausesWait() const { return true; }
+    // Whether the window shows the three map boxes. A window for batch work, which reads only
+    // the run's result, may say no: the maps' texts are then never made. Everything else a run
+    // does, its state and its result, stays the same.
+    virtual bool showsMaps() const { return true; }
     // Whether the window draws the maps as a board; only then are their cells handed over.
     virtual bool drawsBoard() const { return false; }
     // The used map or the solved map as the text maps are drawn from it, at the same moments;

@@ -3,6 +3,7 @@
 #include "core/CellCode.h"
 
 #include <QTest>
+#include <random>
 
 using Policy = HeadlessWindow::Policy;
 Q_DECLARE_METATYPE(HeadlessWindow::Policy)
@@ -151,6 +152,43 @@ class TstRetrieval : public QObject {
             for (int col = 0; col <= 200; ++col)
                 QCOMPARE(second->form().state().FieldValue(row, col),
                          first->form().state().FieldValue(row, col));
+    }
+
+    // A batch window that fills no map box and runs text after text on one form gives every
+    // run the result, the state's counts and the grid that a full window gives on a fresh form.
+    void aBatchWindowRetrievesAsTheWindow() {
+        std::mt19937 random(151226);
+        HeadlessWindow batch;
+        batch.load();
+        batch.setShowsMaps(false);
+        batch.form().setPreparesWrittenOnly(true);
+        const QString letters = QStringLiteral("lurdLURD");
+        for (int i = 0; i < 400; ++i) {
+            QString solution;
+            for (int n = int(random() % 40); n >= 0; --n)
+                solution += letters[int(random() % 8)];
+            const auto policy =
+                random() % 2 ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo;
+            const auto full = runHeadless(solution, policy);
+            const RunResult& a = retrieve(batch, solution, policy);
+            const RunResult& b = full->form().result();
+            const QString what = solution + QStringLiteral(": ");
+            QVERIFY2(a.valid == b.valid && a.failure.kind == b.failure.kind &&
+                         a.errors == b.errors && a.corrections == b.corrections,
+                     qPrintable(what + failureMessage(a.failure)));
+            QVERIFY2(a.used.height == b.used.height && a.used.width == b.used.width &&
+                         a.used.boxes == b.used.boxes && a.used.goals == b.used.goals &&
+                         a.used.men == b.used.men && a.used.fields == b.used.fields,
+                     qPrintable(what));
+            QCOMPARE(a.cleanMap.rows(), b.cleanMap.rows());
+            QCOMPARE(a.solution, b.solution);
+            QVERIFY2(a.moves == b.moves && a.pushes == b.pushes &&
+                         a.pushesInLine == b.pushesInLine && a.boxChanges == b.boxChanges,
+                     qPrintable(what));
+            for (int label = 0; label < LabelCount; ++label)
+                QCOMPARE(batch.caption(Label(label)), full->caption(Label(label)));
+            QVERIFY(batch.text(TextBox::txtCleanMap).isEmpty());
+        }
     }
 
     // clang-format off
