@@ -28,6 +28,9 @@ endforeach()
 # Debian keeps each package's licence in /usr/share/doc/PACKAGE/copyright.
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvalen)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvalen/examples)
+# The library searched when none is named, with its licence; found beside the programs as
+# ../share/morvalen/library (DefaultLibrary).
+install(DIRECTORY data/library/ DESTINATION ${CMAKE_INSTALL_DATADIR}/morvalen/library)
 
 set(CPACK_PACKAGE_NAME morvalen)
 set(CPACK_PACKAGE_VENDOR "Morvalen developers")

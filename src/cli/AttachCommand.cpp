@@ -120,7 +120,9 @@ std::optional<int> readOptions(const QStringList& arguments, AttachOptions& opti
     parser.setApplicationDescription(QStringLiteral(
         "Files solutions into the collections of a library. Every solution of the FILEs (read "
         "as find reads them: one per line, or the solving snapshots of a collection) is looked "
-        "up in the libraries; each level it solves gets it, turned into the level's orientation "
+        "up in the libraries (without --in, the user's library and the one that ships with "
+        "Morvalen, as find searches them: see find --help); each level it solves gets it, turned "
+        "into the level's orientation "
         "as stored. Every library file with a level found is written to FOLDER, under its path "
         "in its library with a level file's suffix (.xsb, .txt, .sol, .slc, .xml) turned into "
         ".sok and .sok added to any other name (screen.1.sok; SLC and XSB are written as SOK; "
@@ -171,13 +173,17 @@ std::optional<int> readOptions(const QStringList& arguments, AttachOptions& opti
                        "placed; empty when it was)."));
     const QCommandLineOption noCache = noCacheOption();
     const QCommandLineOption jobsOpt = jobsOption();
-    parser.addOptions({in, out, force, json, noCache, jobsOpt});
+    const QCommandLineOption listLibrary = listLibraryOption();
+    parser.addOptions({in, out, force, json, noCache, jobsOpt, listLibrary});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
     if (const auto done = parseOrAnswer(parser, arguments, {QStringLiteral("in")}))
         return *done;
-    const QStringList& libraries = options.libraries = parser.values(in);
+    const LibraryChoice chosen = chooseLibraries(parser.values(in));
+    if (parser.isSet(listLibrary))
+        return listLibraries(chosen);
+    const QStringList& libraries = options.libraries = chosen.paths();
     if (libraries.isEmpty())
         return usageError(arguments.first(),
                           QStringLiteral("no library to file into (--in LIBRARY)"));

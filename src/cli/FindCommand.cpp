@@ -20,7 +20,14 @@
 int findCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Finds the levels that solutions solve in a library of SOK/XSB/SLC collections. A LIBRARY "
+        "Finds the levels that solutions solve in a library of SOK/XSB/SLC collections. Without "
+        "--in, the library searched is the user's own, then the one that ships with Morvalen "
+        "(Microban I to IV): the user's own is the list of folders and files in MORVALEN_LIBRARY "
+        "(separated by :) when it is set, or else the library folder chosen in the window's "
+        "Find Level; --list-library prints what would be searched. --in replaces both. When "
+        "a solution is not found in a library the user did not name, the libraries searched are "
+        "said once on standard error. A missing shipped library is said, and the rest is "
+        "searched. A LIBRARY "
         "is a collection file or a folder, read with its subfolders (symbolic links to folders "
         "not followed, hidden files left out): files named .sok, .xsb, .txt or .sol, and any "
         "other file that reads as a collection (an SLC file, .slc or .xml, by its content). A file "
@@ -77,13 +84,17 @@ int findCommand(const QStringList& arguments) {
             "to standard output."));
     const QCommandLineOption noCache = noCacheOption();
     const QCommandLineOption jobsOpt = jobsOption();
-    parser.addOptions({in, quiet, json, noCache, jobsOpt});
+    const QCommandLineOption listLibrary = listLibraryOption();
+    parser.addOptions({in, quiet, json, noCache, jobsOpt, listLibrary});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
     if (const auto done = parseOrAnswer(parser, arguments, {QStringLiteral("in")}))
         return *done;
-    const QStringList libraries = parser.values(in);
+    const LibraryChoice chosen = chooseLibraries(parser.values(in));
+    if (parser.isSet(listLibrary))
+        return listLibraries(chosen);
+    const QStringList libraries = chosen.paths();
     if (libraries.isEmpty())
         return usageError(arguments.first(), QStringLiteral("no library to search (--in LIBRARY)"));
     QStringList files = parser.positionalArguments();
@@ -178,6 +189,9 @@ int findCommand(const QStringList& arguments) {
     forEachSolution(files, QueriesTold, progress, QStringLiteral(" looked up"), lookUp, ended,
                     unreadable, pool);
     progress.clear();
+    // A user who named no library is told where it was not found.
+    if (!allFound && !chosen.named)
+        printError(QStringLiteral("the libraries searched: %1").arg(chosen.said()));
     if (unreadable)
         return 2;
     return allFound ? 0 : 1;

@@ -3,7 +3,10 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "core/FilePath.h"
+#include "core/TextRoutines.h"
 #include "library/LibraryCache.h"
+
+#include <cstdio>
 
 OpenedLibrary openLibrary(const QStringList& libraries, bool cached, int threads,
                           Progress& progress) {
@@ -51,6 +54,50 @@ OpenedLibrary openLibrary(const QStringList& libraries, bool cached, int threads
                        .arg(counted(library.fileCount(), QStringLiteral("file")),
                             paths.join(QStringLiteral(", "))));
     return opened;
+}
+
+QStringList LibraryChoice::paths() const {
+    QStringList paths;
+    for (const DefaultLibrary::Source& source : sources)
+        paths << source.path;
+    return paths;
+}
+
+QString LibraryChoice::said() const {
+    QStringList said;
+    for (const DefaultLibrary::Source& source : sources)
+        said << QStringLiteral("%1 (%2)").arg(source.path, source.origin);
+    return printableLine(said.join(QStringLiteral(", ")));
+}
+
+LibraryChoice chooseLibraries(const QStringList& named, bool sayMissing) {
+    LibraryChoice choice;
+    choice.named = !named.isEmpty();
+    if (choice.named) {
+        for (const QString& path : named)
+            choice.sources.push_back({path, QStringLiteral("named by --in")});
+        return choice;
+    }
+    if (const QString missing = DefaultLibrary::shippedMissing(); !missing.isEmpty() && sayMissing)
+        printError(missing + QStringLiteral("; reinstall Morvalen, or name a library with --in"));
+    choice.sources = DefaultLibrary::all();
+    return choice;
+}
+
+QCommandLineOption listLibraryOption() {
+    return QCommandLineOption(
+        QStringLiteral("list-library"),
+        QStringLiteral("Print the libraries that would be searched, in order, one a line: PATH "
+                       "(where it comes from), and do nothing else."));
+}
+
+int listLibraries(const LibraryChoice& choice) {
+    QByteArray out;
+    for (const DefaultLibrary::Source& source : choice.sources)
+        out += (printableLine(QStringLiteral("%1 (%2)").arg(source.path, source.origin)) + u'\n')
+                   .toUtf8();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return choice.sources.isEmpty() ? 2 : 0;
 }
 
 QCommandLineOption noCacheOption() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/DefaultLibrary.h"
 #include "library/LevelLibrary.h"
 
 #include <QCommandLineOption>
@@ -8,7 +9,22 @@
 
 class Progress;
 
-// The libraries named by --in, as find and attach read them.
+// The libraries a command searches, in order: those named by --in; with none named, the user's
+// library and the shipped one (DefaultLibrary).
+struct LibraryChoice {
+    QList<DefaultLibrary::Source> sources;
+    bool named = false; // by --in
+    QStringList paths() const;
+    // "PATH (ORIGIN), PATH (ORIGIN)": what was searched, for a user who named nothing.
+    QString said() const;
+};
+// A shipped library that is missing is said on standard error when `sayMissing`.
+LibraryChoice chooseLibraries(const QStringList& named, bool sayMissing = true);
+// --list-library: prints each library the command would search, PATH (ORIGIN), one a line.
+QCommandLineOption listLibraryOption();
+int listLibraries(const LibraryChoice& choice);
+
+// The libraries, as find and attach read them.
 struct OpenedLibrary {
     LevelLibrary library;
     QStringList paths;       // those that are there

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FindLevel.h"
+#include "library/DefaultLibrary.h"
 #include "window/FindResultsDialog.h"
 #include "window/MainWindow.h"
 #include "window/SaveDialog.h"
@@ -35,41 +36,37 @@ QString FindLevel::libraryFolder() {
     return WindowSettings::libraryFolder();
 }
 
-void FindLevel::find() {
+bool FindLevel::takeSolution() {
     if (window_.running() || search_.running()) {
         QApplication::beep();
-        return;
+        return false;
     }
     const RunResult& result = window_.form().result();
     if (!result.valid) {
         QMessageBox::warning(
             &window_, QStringLiteral("Find Level"),
             QStringLiteral("There is no solution to look up: retrieve a valid solution first."));
-        return;
+        return false;
     }
     solution_ = result.solution;
-    const QString folder = libraryFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        changeLibrary();
-    else
-        offerFolder(folder);
+    return true;
 }
 
-void FindLevel::offerFolder(const QString& folder) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Find Level"),
-                    QStringLiteral("Search in %1?").arg(QDir::toNativeSeparators(folder)),
-                    QMessageBox::Cancel, &window_);
-    QPushButton* search = box.addButton(QStringLiteral("&Search"), QMessageBox::AcceptRole);
-    QPushButton* change = box.addButton(QStringLiteral("&Change..."), QMessageBox::ActionRole);
-    box.setDefaultButton(search);
-    box.exec();
-    if (box.clickedButton() == search)
+void FindLevel::find() {
+    if (!takeSolution())
+        return;
+    // Searched at once; a folder removed since is searched too, and said as missing.
+    const QString folder = libraryFolder();
+    if (folder.isEmpty() && !DefaultLibrary::shippedMissing().isEmpty())
+        changeLibrary(); // nothing to search: the shipped library is missing too
+    else
         searchIn(folder);
-    else if (box.clickedButton() == change)
-        changeLibrary();
 }
 
 bool FindLevel::changeLibrary() {
+    // From the results, their solution is searched again; otherwise the last valid run's.
+    if (!results_ && !takeSolution())
+        return false;
     QWidget* parent = results_ ? static_cast<QWidget*>(results_) : &window_;
     const QString start =
         libraryFolder().isEmpty() ? WindowSettings::lastFolder() : libraryFolder();
@@ -87,7 +84,13 @@ bool FindLevel::changeLibrary() {
 
 void FindLevel::searchIn(const QString& folder) {
     folder_ = folder;
-    search_.start(folder, solution_, folder == libraryFolder_ ? library_ : nullptr);
+    paths_.clear();
+    if (!folder.isEmpty())
+        paths_ << folder;
+    shippedMissing_ = DefaultLibrary::shippedMissing();
+    if (shippedMissing_.isEmpty())
+        paths_ << DefaultLibrary::shippedFolder();
+    search_.start(paths_, solution_, paths_ == libraryPaths_ ? library_ : nullptr);
     poll_.start();
 }
 
@@ -110,9 +113,10 @@ void FindLevel::showProgress() {
         connect(progress_, &QProgressDialog::canceled, &search_, &LibrarySearch::cancel);
     }
     if (!p.listed) {
-        progress_->setLabelText(QStringLiteral("Listing %1: %2 files found")
-                                    .arg(QDir::toNativeSeparators(folder_))
-                                    .arg(p.filesFound));
+        progress_->setLabelText(
+            QStringLiteral("Listing %1: %2 files found")
+                .arg(QDir::toNativeSeparators(paths_.join(QStringLiteral(", "))))
+                .arg(p.filesFound));
         progress_->setRange(0, 0);
     } else {
         progress_->setLabelText(
@@ -135,15 +139,19 @@ void FindLevel::searchDone() {
         progress_->hide();
         progress_->deleteLater();
     }
-    const LibrarySearch::Outcome& outcome = search_.outcome();
+    LibrarySearch::Outcome outcome = search_.outcome();
     if (outcome.cancelled)
         return;
-    // Remembered once read whole: a folder whose reading was cancelled is not offered again.
-    WindowSettings::rememberLibraryFolder(folder_);
+    // Remembered once read whole: a folder whose reading was cancelled is not searched again.
+    if (!folder_.isEmpty())
+        WindowSettings::rememberLibraryFolder(folder_);
     library_ = outcome.library;
-    libraryFolder_ = folder_;
+    libraryPaths_ = paths_;
+    // A shipped library gone missing is said with what could not be read.
+    if (!shippedMissing_.isEmpty())
+        outcome.problems.prepend(shippedMissing_);
     delete results_;
-    results_ = new FindResultsDialog(folder_, outcome, solution_, &window_);
+    results_ = new FindResultsDialog(paths_, outcome, solution_, &window_);
     results_->setAttribute(Qt::WA_DeleteOnClose);
     connect(results_, &FindResultsDialog::changeLibrary, this, &FindLevel::changeLibrary);
     results_->open();

@@ -13,10 +13,11 @@ class MainWindow;
 class QAction;
 class QProgressDialog;
 
-// "Find Level..." (Ctrl+F): looks the solution of the last valid run up in the library folder
-// (asked for the first time, then offered to be kept or changed, and remembered once read
-// whole) and lists the levels it solves. The library read is kept for the next search: only
-// its files of a new size or modification time are read again.
+// "Find Level..." (Ctrl+F): looks the solution of the last valid run up at once in the user's
+// library folder, when one was chosen, and in the library that ships with Morvalen, and lists
+// the levels it solves. "Change Library..." in the results chooses another folder, searched with
+// the shipped library and remembered once read whole. The library read is kept for the next
+// search of the same folders: only its files whose stamp changed are read again.
 class FindLevel : public QObject {
     Q_OBJECT
   public:
@@ -24,7 +25,8 @@ class FindLevel : public QObject {
 
     QAction* action() const { return action_; }
     void find();
-    // Asks for another library folder and searches it; gives whether one was chosen.
+    // Asks for another library folder and searches it with the shipped library; gives whether
+    // one was chosen.
     bool changeLibrary();
     static QString libraryFolder(); // the remembered one, empty at first
     bool searching() const { return search_.running(); }
@@ -35,8 +37,10 @@ class FindLevel : public QObject {
     std::function<QString()> chooseLibraryFolder;
 
   private:
-    // Asks whether to search the remembered folder or to change it first.
-    void offerFolder(const QString& folder);
+    // The solution of the last valid run, taken for a search; false, and said, when there is
+    // none or a run or search is under way.
+    bool takeSolution();
+    // Searches `folder` (none: the shipped library alone) and the shipped library.
     void searchIn(const QString& folder);
     void showProgress();
     void searchDone();
@@ -48,7 +52,9 @@ class FindLevel : public QObject {
     QPointer<QProgressDialog> progress_;
     QPointer<FindResultsDialog> results_;
     QString folder_, solution_; // of the search under way or last done
-    // The library last read whole, kept for the next search in its folder.
+    QStringList paths_;         // the libraries it searches
+    QString shippedMissing_;    // why the shipped library is not among them
+    // The library last read whole, kept for the next search of the same paths.
     std::shared_ptr<const LevelLibrary> library_;
-    QString libraryFolder_;
+    QStringList libraryPaths_;
 };

@@ -16,8 +16,11 @@
 #include <QVBoxLayout>
 
 namespace {
-QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) {
-    const QString library = QDir::toNativeSeparators(folder).toHtmlEscaped();
+QString headingOf(const QStringList& libraries, const LibrarySearch::Outcome& outcome) {
+    QStringList names;
+    for (const QString& path : libraries)
+        names << QDir::toNativeSeparators(path).toHtmlEscaped();
+    const QString library = names.join(QStringLiteral(" and "));
     const qsizetype n = outcome.finds.size();
     QString text =
         n == 0 ? QStringLiteral("No level of %1 (%2 levels) is solved by your solution.")
@@ -41,13 +44,14 @@ QString headingOf(const QString& folder, const LibrarySearch::Outcome& outcome) 
 }
 } // namespace
 
-FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch::Outcome& outcome,
-                                     const QString& solution, QWidget* parent)
+FindResultsDialog::FindResultsDialog(const QStringList& libraries,
+                                     const LibrarySearch::Outcome& outcome, const QString& solution,
+                                     QWidget* parent)
     : QDialog(parent), outcome_(outcome), solution_(solution), list_(new QTreeWidget),
       preview_(new BoardView) {
     setWindowTitle(QStringLiteral("Find Level"));
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(headingOf(folder, outcome), this);
+    auto* heading = new QLabel(headingOf(libraries, outcome), this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setWordWrap(true);
     layout->addWidget(heading);
@@ -67,14 +71,20 @@ FindResultsDialog::FindResultsDialog(const QString& folder, const LibrarySearch:
         {QStringLiteral("Collection"), QStringLiteral("Title"), QStringLiteral("Symmetry")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
-    const QDir library(folder);
+    // A level's file within the library folder that holds it.
+    const auto shown = [&libraries](const QString& file) {
+        for (const QString& library : libraries)
+            if (file.startsWith(QDir(library).absolutePath() + u'/'))
+                return QDir(library).relativeFilePath(file);
+        return file;
+    };
     for (const LevelFind& find : outcome.finds) {
         const LibraryLevel level = outcome.library->level(find.level);
-        list_->addTopLevelItem(new QTreeWidgetItem(
-            {printableLine(QStringLiteral("%1:%2")
-                               .arg(QDir::toNativeSeparators(library.relativeFilePath(level.file)))
-                               .arg(level.line)),
-             printableLine(level.title), symmetryName(find.symmetry)}));
+        list_->addTopLevelItem(
+            new QTreeWidgetItem({printableLine(QStringLiteral("%1:%2")
+                                                   .arg(QDir::toNativeSeparators(shown(level.file)))
+                                                   .arg(level.line)),
+                                 printableLine(level.title), symmetryName(find.symmetry)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* split = new QSplitter(this);

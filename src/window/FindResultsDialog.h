@@ -10,12 +10,12 @@
 class BoardView;
 class QTreeWidget;
 
-// The levels of a library that a solution solves: collection file, title and symmetry, one
-// row each; a row picked shows its level whole.
+// The levels of the libraries searched that a solution solves: collection file (within its
+// library), title and symmetry, one row each; a row picked shows its level whole.
 class FindResultsDialog : public QDialog {
     Q_OBJECT
   public:
-    FindResultsDialog(const QString& folder, const LibrarySearch::Outcome& outcome,
+    FindResultsDialog(const QStringList& libraries, const LibrarySearch::Outcome& outcome,
                       const QString& solution, QWidget* parent);
 
     // Shows the level of a row in a dialog of its own; gives that dialog.

@@ -11,7 +11,7 @@ LibrarySearch::~LibrarySearch() {
     cancel(); // the job waits for its thread
 }
 
-void LibrarySearch::start(const QString& folder, const QString& moves,
+void LibrarySearch::start(const QStringList& paths, const QString& moves,
                           std::shared_ptr<const LevelLibrary> before) {
     if (job_.running())
         return;
@@ -19,12 +19,12 @@ void LibrarySearch::start(const QString& folder, const QString& moves,
     progress_ = {};
     outcome_ = {};
     job_.start(
-        [this, folder, moves, before = std::move(before)] {
+        [this, paths, moves, before = std::move(before)] {
             auto library =
                 before ? std::make_shared<LevelLibrary>(*before) : std::make_shared<LevelLibrary>();
             // Kept in memory between searches, not in a file; its files read on every core.
             LibraryUpdate update = LibraryCache::update(
-                *library, {folder}, QString(),
+                *library, paths, QString(),
                 [this](const LibraryProgress& p) {
                     QMutexLocker lock(&mutex_);
                     progress_ = p;

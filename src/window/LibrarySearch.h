@@ -10,8 +10,8 @@
 #include <atomic>
 #include <memory>
 
-// Reads a library folder and looks a solution up in it on a thread of its own, so that the
-// window goes on taking its events; the window polls progress() and hears finished().
+// Reads library folders and files and looks a solution up in them on a thread of its own, so
+// that the window goes on taking its events; the window polls progress() and hears finished().
 class LibrarySearch : public QObject {
     Q_OBJECT
   public:
@@ -30,7 +30,7 @@ class LibrarySearch : public QObject {
     // Starts a search; one at a time. With a library read before, only the files whose stamp
     // (device, inode, size, modification and change time) does not prove them unchanged are
     // read again.
-    void start(const QString& folder, const QString& moves,
+    void start(const QStringList& paths, const QString& moves,
                std::shared_ptr<const LevelLibrary> before = {});
     void cancel() { cancelled_ = true; }
     bool running() const { return job_.running(); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WindowSettings.h"
+#include "library/DefaultLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,11 +8,10 @@
 
 namespace {
 const QString LastFolderKey = QStringLiteral("lastFolder");
-const QString LibraryFolderKey = QStringLiteral("libraryFolder");
 const QString BoardPlaceKey = QStringLiteral("boardPlace");
 
 QSettings settings() {
-    return QSettings(QStringLiteral("morvalen"), QStringLiteral("morvalen"));
+    return DefaultLibrary::settings();
 }
 } // namespace
 
@@ -27,11 +27,11 @@ void WindowSettings::rememberFolder(const QString& path) {
 }
 
 QString WindowSettings::libraryFolder() {
-    return settings().value(LibraryFolderKey).toString();
+    return DefaultLibrary::windowFolder();
 }
 
 void WindowSettings::rememberLibraryFolder(const QString& folder) {
-    settings().setValue(LibraryFolderKey, QFileInfo(folder).absoluteFilePath());
+    DefaultLibrary::setWindowFolder(folder);
 }
 
 QRect WindowSettings::boardPlace() {

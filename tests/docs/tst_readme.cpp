@@ -121,6 +121,8 @@ class TestReadme : public QObject {
                            QFileInfo(QStringLiteral(MORVALEN_CLI)).absolutePath() + u':' +
                                environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // The library searched by default is the shipped one alone.
+        environment.remove(QStringLiteral("MORVALEN_LIBRARY"));
         for (const Command& command : commands) {
             QProcess shell;
             shell.setWorkingDirectory(dir.path());
@@ -129,7 +131,11 @@ class TestReadme : public QObject {
             shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"),
                                                  QStringLiteral("-c"), command.line});
             QVERIFY(shell.waitForFinished(60000));
-            const QString printed = QString::fromUtf8(shell.readAll());
+            // The shipped library is shown where the package installs it; a build tree's
+            // programs search the repository's copy.
+            const QString printed = QString::fromUtf8(shell.readAll())
+                                        .replace(Source + QStringLiteral("/data/library"),
+                                                 QStringLiteral("/usr/share/morvalen/library"));
             if (printed != command.output)
                 QFAIL(qPrintable(QStringLiteral("README line %1: $ %2\nprinted:\n%3\nthe "
                                                 "README shows:\n%4")

@@ -4,6 +4,7 @@
 
 #include "board/ForwardPlay.h"
 #include "formats/SokReader.h"
+#include "library/DefaultLibrary.h"
 #include "window/BoardView.h"
 #include "window/ExactTextEdit.h"
 #include "window/FindLevel.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -115,14 +117,29 @@ class TstFindLevel : public QObject {
         retrieveSolution(w, hookSolution);
         QCOMPARE(w.form().result().valid, true);
 
-        // The first search asks for the folder; the next ones offer the one remembered.
+        // With no folder chosen, the first search is in the shipped library alone, at once.
+        w.finder().action()->trigger();
+        QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+        QCOMPARE(asked, 0);
+        QCOMPARE(resultRows(w.finder().results()), QStringList());
+        QVERIFY(
+            w.finder()
+                .results()
+                ->findChild<QLabel*>(QStringLiteral("heading"))
+                ->text()
+                .startsWith(QStringLiteral("No level of %1 (492 levels)")
+                                .arg(QDir::toNativeSeparators(DefaultLibrary::shippedFolder()))));
+        // Change Library... asks for the folder and searches it with the shipped library; the
+        // next Ctrl+F searches the folder remembered at once.
         for (int search = 1; search <= 2; ++search) {
-            if (FindResultsDialog* old = w.finder().results())
+            const QPointer<FindResultsDialog> old = w.finder().results();
+            if (search == 1) {
+                button(old, QStringLiteral("Change &Library..."))->click();
+            } else {
                 old->close();
-            if (search > 1)
-                answerNextBox(QStringLiteral("&Search"));
-            w.finder().action()->trigger();
-            QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+                w.finder().action()->trigger();
+            }
+            QTRY_VERIFY(old.isNull() && w.finder().results() && w.finder().results()->isVisible());
             QCOMPARE(asked, 1);
             // A file without levels is told by every search, the one that keeps it as well.
             const QString heading =
@@ -216,13 +233,32 @@ class TstFindLevel : public QObject {
                                                               section + u'\n'));
     }
 
+    // A Microban solution is found at once, with no folder chosen: Morvalen ships the set.
+    void shippedLibrary() {
+        MainWindow w;
+        w.show();
+        int asked = 0;
+        w.finder().chooseLibraryFolder = [&] {
+            ++asked;
+            return QString();
+        };
+        retrieveSolution(w, QStringLiteral("dlUrrrdLullddrUluRuulDrddrruLdlUU"));
+        QCOMPARE(w.form().result().valid, true);
+        w.finder().action()->trigger();
+        QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
+        QCOMPARE(asked, 0);
+        QCOMPARE(resultRows(w.finder().results()),
+                 QStringList{QStringLiteral("microban-I.sok:4|Microban 1|as stored")});
+        QCOMPARE(FindLevel::libraryFolder(), QString());
+    }
+
     // Without a valid run there is nothing to look up; a library without the level says so.
     void nothingFound() {
         QTemporaryDir library;
         write(library.filePath(QStringLiteral("hooks.sok")), fixture);
         MainWindow w;
         w.show();
-        w.finder().chooseLibraryFolder = [&] { return library.path(); };
+        WindowSettings::rememberLibraryFolder(library.path());
         QString told;
         QTimer::singleShot(0, this, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -242,9 +278,10 @@ class TstFindLevel : public QObject {
         QVERIFY(!w.finder().results()->findChild<QTreeWidget*>()->isVisible());
         // The fixture's board without a man is said, not left out silently.
         QCOMPARE(w.finder().results()->findChild<QLabel*>(QStringLiteral("heading"))->text(),
-                 QStringLiteral("No level of %1 (6 levels) is solved by your solution.<br>1 level "
-                                "is left out.")
-                     .arg(QDir::toNativeSeparators(library.path())));
+                 QStringLiteral("No level of %1 and %2 (498 levels) is solved by your "
+                                "solution.<br>1 level is left out.")
+                     .arg(QDir::toNativeSeparators(library.path()),
+                          QDir::toNativeSeparators(DefaultLibrary::shippedFolder())));
     }
 
     // Real solutions found in the folder of the real levels, each in its own file.
@@ -257,7 +294,7 @@ class TstFindLevel : public QObject {
         QVERIFY(names.size() >= data.least);
         MainWindow w;
         w.show();
-        w.finder().chooseLibraryFolder = [&] { return real.path(); };
+        WindowSettings::rememberLibraryFolder(real.path());
         for (qsizetype i = 0; i < names.size(); i += 40) {
             QFile file(real.filePath(names[i]));
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -265,8 +302,6 @@ class TstFindLevel : public QObject {
             QVERIFY2(w.form().result().valid, qPrintable(names[i]));
             if (FindResultsDialog* old = w.finder().results())
                 old->close();
-            if (i > 0)
-                answerNextBox(QStringLiteral("&Search"));
             w.finder().action()->trigger();
             QTRY_VERIFY(w.finder().results() && w.finder().results()->isVisible());
             auto* list = w.finder().results()->findChild<QTreeWidget*>();
@@ -276,7 +311,7 @@ class TstFindLevel : public QObject {
     }
 
     // The folder read is kept, but a file rewritten is read again even with its size and time put
-    // back; Ctrl+F offers to change the folder or to do nothing.
+    // back; Change Library... searches another folder, which Ctrl+F then searches.
     void keptLibrary() {
         QTemporaryDir library, other;
         const QString hooks = library.filePath(QStringLiteral("hooks.sok"));
@@ -291,37 +326,42 @@ class TstFindLevel : public QObject {
             return chosen;
         };
         retrieveSolution(w, hookSolution);
-        const auto search = [&](const QString& answer) {
+        const auto search = [&] {
             if (FindResultsDialog* old = w.finder().results())
                 old->close();
-            answerNextBox(answer);
             w.finder().action()->trigger();
             QTRY_VERIFY(!w.finder().searching());
         };
-        w.finder().action()->trigger();
+        QVERIFY(w.finder().changeLibrary());
         QTRY_VERIFY(w.finder().results());
         QCOMPARE(resultRows(w.finder().results()).size(), 4);
         QByteArray renamed = fixture;
         renamed.replace("Hook mirrored", "Hook reversed");
         // Its size and time put back are no proof: the new content is read.
         writeAt(hooks, renamed, 0);
-        search(QStringLiteral("&Search"));
-        QVERIFY(w.finder().results());
+        search();
+        QTRY_VERIFY(w.finder().results());
         QCOMPARE(resultRows(w.finder().results()).value(2),
                  QStringLiteral("hooks.sok:16|Hook reversed|mirrored"));
-        // Cancel searches nothing; Change... asks for a folder and searches it.
-        search(QString());
-        QTRY_VERIFY(!w.finder().results());
         QCOMPARE(asked, 1);
+        // A folder dialog cancelled changes nothing.
+        chosen.clear();
+        QVERIFY(!w.finder().changeLibrary());
+        QCOMPARE(FindLevel::libraryFolder(), library.path());
         chosen = other.path();
-        search(QStringLiteral("&Change..."));
-        QCOMPARE(asked, 2);
-        QVERIFY(w.finder().results());
+        QVERIFY(w.finder().changeLibrary());
+        QTRY_VERIFY(!w.finder().searching() && w.finder().results());
+        QCOMPARE(asked, 3);
         QCOMPARE(resultRows(w.finder().results()).size(), 0);
         QCOMPARE(FindLevel::libraryFolder(), other.path());
+        search();
+        QTRY_VERIFY(w.finder().results());
+        QCOMPARE(resultRows(w.finder().results()).size(), 0);
+        QCOMPARE(asked, 3);
     }
 
-    // A first search cancelled remembers no folder: the next Ctrl+F asks for one again.
+    // A folder whose first reading was cancelled is not remembered: the next Ctrl+F searches the
+    // shipped library alone, and the folder is remembered once read whole.
     void cancelledFirstRead() {
         QTemporaryDir library;
         writeManyFiles(library);
@@ -333,14 +373,19 @@ class TstFindLevel : public QObject {
             return library.path();
         };
         retrieveSolution(w, hookSolution);
-        w.finder().action()->trigger();
+        QVERIFY(w.finder().changeLibrary());
         w.finder().cancel();
         QTRY_VERIFY(!w.finder().searching());
         QVERIFY(!w.finder().results());
         QCOMPARE(FindLevel::libraryFolder(), QString());
         w.finder().action()->trigger();
+        QTRY_VERIFY(!w.finder().searching() && w.finder().results());
+        QCOMPARE(asked, 1);
+        QCOMPARE(resultRows(w.finder().results()), QStringList());
+        QVERIFY(w.finder().changeLibrary());
+        QTRY_VERIFY(!w.finder().searching() && w.finder().results());
         QCOMPARE(asked, 2);
-        QTRY_VERIFY(w.finder().results());
+        QCOMPARE(resultRows(w.finder().results()).size(), 2000);
         QCOMPARE(FindLevel::libraryFolder(), library.path());
     }
 
@@ -350,12 +395,12 @@ class TstFindLevel : public QObject {
         writeManyFiles(library);
         LibrarySearch search;
         QSignalSpy done(&search, &LibrarySearch::finished);
-        search.start(library.path(), hookSolution);
+        search.start({library.path()}, hookSolution);
         search.cancel();
         QVERIFY(done.wait());
         QVERIFY(search.outcome().cancelled);
         QVERIFY(search.outcome().finds.isEmpty());
-        search.start(library.path(), hookSolution);
+        search.start({library.path()}, hookSolution);
         QVERIFY(done.wait());
         QVERIFY(!search.outcome().cancelled);
         QCOMPARE(search.outcome().finds.size(), 2000);
