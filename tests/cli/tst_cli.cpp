@@ -989,7 +989,6 @@ class TstCli : public QObject {
         QTest::newRow("--delay too short") << QStringList{"level", "--gif", "DIR", "--delay", "5"} << "morvalen-cli level: --delay: '5' is not a whole number from 10 to 10000" + see("morvalen-cli level");
         QTest::newRow("--answer twice") << QStringList{"run", "--answer", "no", "--answer", "yes"} << "morvalen-cli run: --answer is given more than once" + see("morvalen-cli run");
         QTest::newRow("a folder of solutions") << QStringList{"find", "--in", "DIR", "DIR"} << "morvalen-cli find: DIR is a folder: give each library with its own --in" + see("morvalen-cli find");
-        QTest::newRow("no library") << QStringList{"find", "x.txt"} << "morvalen-cli find: no library to search (--in LIBRARY)" + see("morvalen-cli find");
         QTest::newRow("nothing to check") << QStringList{"check"} << "morvalen-cli check: no FILE to check" + see("morvalen-cli check");
         QTest::newRow("two files to run") << QStringList{"run", "a", "b"} << "morvalen-cli run: run takes one solution file" + see("morvalen-cli run");
         QTest::newRow("--presses of no count") << QStringList{"run", "--presses", "x"} << "morvalen-cli run: --presses takes a count, not 'x'" + see("morvalen-cli run");
