@@ -454,8 +454,10 @@ names.forEach((name, i) => {
 });
 slider.max = String(M);
 
-// The position a fragment names: #57 is move 57. #test=Right,Right,Space plays those keys (and
-// click:ID clicks a control) once the page is up, for tests in a browser without a driver.
+// The position a fragment names: #57 is move 57. For tests in a browser without a driver,
+// #test=Right,Right,Space plays those keys (Left, Right, Space, Home, End) once the page is up;
+// click:ID clicks a control, go:N seeks move N and dump keeps "N=ROWS" of the position in the
+// body's data-trail, the rows of codes as data-board holds them.
 function fromHash() {
   const hash = decodeURIComponent(location.hash.slice(1));
   const step = /^\d+$/.test(hash) ? Number(hash) : null;
@@ -464,16 +466,20 @@ function fromHash() {
 }
 window.addEventListener('hashchange', fromHash);
 window.addEventListener('resize', () => show(true));
+document.body.dataset.playing = 'no';
 seek(D.failure ? M : 0);
 const first = fromHash();
 show(true);
 if (first.startsWith('test=')) {
   const keys = {Left: 'ArrowLeft', Right: 'ArrowRight', Space: ' ', Home: 'Home', End: 'End'};
+  const trail = [];
   for (const item of first.slice(5).split(',')) {
     if (item.startsWith('click:')) { const control = $(item.slice(6)); if (control) control.click(); }
     else if (item.startsWith('go:')) go(Number(item.slice(3)));
+    else if (item === 'dump') trail.push(pos + '=' + document.body.dataset.board);
     else if (keys[item]) document.body.dispatchEvent(new KeyboardEvent('keydown', {key: keys[item], bubbles: true}));
   }
+  document.body.dataset.trail = trail.join(' ');
 }
 document.body.dataset.ready = 'yes';
 })();
