@@ -456,8 +456,9 @@ slider.max = String(M);
 
 // The position a fragment names: #57 is move 57. For tests in a browser without a driver,
 // #test=Right,Right,Space plays those keys (Left, Right, Space, Home, End) once the page is up;
-// click:ID clicks a control, go:N seeks move N and dump keeps "N=ROWS" of the position in the
-// body's data-trail, the rows of codes as data-board holds them.
+// click:ID clicks a control, go:N seeks move N, dump keeps "N=ROWS" of the position in the
+// body's data-trail (the rows of codes as data-board holds them) and bench times jumps
+// (data-jump: mean and worst, ms). data-ready-ms is the time from the page's start to ready.
 function fromHash() {
   const hash = decodeURIComponent(location.hash.slice(1));
   const step = /^\d+$/.test(hash) ? Number(hash) : null;
@@ -477,11 +478,24 @@ if (first.startsWith('test=')) {
     if (item.startsWith('click:')) { const control = $(item.slice(6)); if (control) control.click(); }
     else if (item.startsWith('go:')) go(Number(item.slice(3)));
     else if (item === 'dump') trail.push(pos + '=' + document.body.dataset.board);
+    else if (item === 'bench') {
+      // Jumps between positions spread over the whole replay, each drawn: their mean and worst.
+      let total = 0, worst = 0;
+      const jumps = 200;
+      for (let i = 0; i < jumps; i++) {
+        const t0 = performance.now();
+        go(Math.floor(((i * 7919) % jumps) * M / (jumps - 1)));
+        const t = performance.now() - t0;
+        total += t; worst = Math.max(worst, t);
+      }
+      document.body.dataset.jump = (total / jumps).toFixed(2) + ' ' + worst.toFixed(2);
+    }
     else if (keys[item]) document.body.dispatchEvent(new KeyboardEvent('keydown', {key: keys[item], bubbles: true}));
   }
   document.body.dataset.trail = trail.join(' ');
 }
 document.body.dataset.ready = 'yes';
+document.body.dataset.readyMs = performance.now().toFixed(1);
 })();
 )js");
 }
