@@ -75,3 +75,40 @@ PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit
     result.solves = true;
     return result;
 }
+
+std::shared_ptr<const Timeline> playTimeline(const Board& board, const QString& moves) {
+    if (!board.fault().isEmpty())
+        return std::make_shared<const Timeline>();
+    const PlayResult result = playForward(board, moves);
+    CellGrid grid = board.grid();
+    TimelineRecorder record;
+    record.start(true, {0, 0, grid.height, grid.width});
+    BoardPlay play(board);
+    const int played = result.letter > 0 ? result.letter - 1 : int(result.played.size());
+    // The code of a cell as the play leaves it: its ground and box, and the man.
+    const auto codeOf = [&play](QPoint cell) {
+        const CellCode code = play.board().at(cell.y(), cell.x());
+        return play.man() == cell ? withMan(code) : code;
+    };
+    for (int i = 0; i < played; ++i) {
+        const QChar letter = result.played[i];
+        const Direction step = *directionOf(asciiUpper(letter));
+        const QPoint from = play.man();
+        const bool push = isPushLetter(letter);
+        const BoardPlay::Outcome outcome = push ? play.push(step) : play.step(step);
+        if (outcome != BoardPlay::Outcome::Stepped && outcome != BoardPlay::Outcome::Pushed)
+            break;
+        const BoardPlay::PushedBox box = BoardPlay::pushedBox(from, step);
+        for (const QPoint cell : {from, box.from, box.to}) {
+            if (cell == box.to && !push)
+                continue;
+            const CellCode was = grid.at(cell.y(), cell.x()), now = codeOf(cell);
+            if (was != now) {
+                record.write(cell.y(), cell.x(), cellValue(was), cellValue(now));
+                grid.set(cell.y(), cell.x(), now);
+            }
+        }
+        record.endStep(push, {0, 0, grid.height, grid.width});
+    }
+    return record.take([&grid](int row, int col) { return cellValue(grid.at(row, col)); });
+}

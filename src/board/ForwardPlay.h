@@ -2,10 +2,12 @@
 #pragma once
 
 #include "board/Board.h"
+#include "core/Timeline.h"
 
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // A solution replayed forwards on a stored board by the ordinary rules: the man walks on
 // floor and goals and pushes one box onto floor or a goal. A step into a box pushes it
@@ -27,3 +29,8 @@ struct PlayResult {
 using PlayVisit = std::function<void(QPoint)>;
 
 PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit = {});
+
+// The play as a timeline over the board's cells (Board::grid: the man on his cell, floor outside
+// the walls as Outside): each move's writes, as playForward plays the moves, up to the letter
+// that fails. Empty when the board cannot be played (its fault()).
+std::shared_ptr<const Timeline> playTimeline(const Board& board, const QString& moves);

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/MetricsJson.h"
 #include "cli/OpenLibrary.h"
+#include "cli/Pictures.h"
 #include "cli/Progress.h"
 #include "cli/SolutionQueries.h"
 #include "core/TextRoutines.h"
@@ -82,10 +83,17 @@ int findCommand(const QStringList& arguments) {
             "boxLines, boxChanges, pushingSessions and playerLines, played on the "
             "level as stored). Only these objects go "
             "to standard output."));
+    const QCommandLineOption html(
+        QStringLiteral("html"),
+        QStringLiteral("Write a web page of each level found into DIR (made when missing): the "
+                       "level as the solution retrieves it, the cells it never reaches hatched, "
+                       "the solution played on it, named after the level's title as level "
+                       "--html names its pages."),
+        QStringLiteral("DIR"));
     const QCommandLineOption noCache = noCacheOption();
     const QCommandLineOption jobsOpt = jobsOption();
     const QCommandLineOption listLibrary = listLibraryOption();
-    parser.addOptions({in, quiet, json, noCache, jobsOpt, listLibrary});
+    parser.addOptions({in, quiet, json, html, noCache, jobsOpt, listLibrary});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -109,6 +117,15 @@ int findCommand(const QStringList& arguments) {
     int jobs = 1;
     if (const auto refused = jobsOf(parser, jobsOpt, arguments.first(), jobs))
         return *refused;
+    if (parser.isSet(html) && parser.value(html).isEmpty())
+        return usageError(arguments.first(), QStringLiteral("--html: the folder's name is empty"));
+    Pictures pages({}, {}, {}, 32, 100, parser.value(html));
+    if (const QString why = pages.makeFolders(); !why.isEmpty()) {
+        printError(why);
+        return 2;
+    }
+    const bool withPages = pages.pages();
+    bool pagesWritten = true;
 
     Progress progress;
     OpenedLibrary opened = openLibrary(libraries, !parser.isSet(noCache), jobs, progress);
@@ -122,17 +139,52 @@ int findCommand(const QStringList& arguments) {
     bool allFound = true;
     // Looked up as read: a collection level by level, each let go once its solutions are.
     // Looked up on any thread, the library only read; what is said of it is said in file order.
-    const auto lookUp = [&library, quietly, asJson, &allFound](const SolutionInput& input) {
+    const auto lookUp = [&library, quietly, asJson, &allFound, withPages, &pages,
+                         &pagesWritten](const SolutionInput& input) {
         const QString& path = input.path;
         const Query query = queryOf(input);
         const QList<LevelFind> finds =
             query.error.isEmpty() ? library.find(query.moves) : QList<LevelFind>{};
         const bool found = !finds.isEmpty();
         Transcript said;
-        const auto effect = [&allFound, found](Transcript said) -> WorkPool::Effect {
-            return [&allFound, found, said = std::move(said)] {
+        // The pages of the levels found, made here and written in turn.
+        struct Page {
+            QString name;
+            std::shared_ptr<const Timeline> replay;
+            PageFacts facts;
+        };
+        QList<Page> made;
+        for (const LevelFind& find : withPages ? finds : QList<LevelFind>{}) {
+            const LibraryLevel level = library.level(find.level);
+            const LevelAsSolved shown = levelAsSolved(level.rows(), find.symmetry, query.moves);
+            const Board board = Board::fromRows(shown.rows);
+            const PlayResult play = playForward(board, query.moves);
+            QString note = QStringLiteral("%1:%2 in %3:%4")
+                               .arg(path)
+                               .arg(query.line)
+                               .arg(level.file)
+                               .arg(level.line);
+            if (find.symmetry != 0)
+                note += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
+            made.append(
+                {level.title.isEmpty()
+                     ? QStringLiteral("%1:%2").arg(QFileInfo(level.file).fileName()).arg(level.line)
+                     : level.title,
+                 playTimeline(board, query.moves),
+                 {note, play.played, play.solves ? QString() : play.reason, play.letter, shown.rows,
+                  shown.unreached}});
+        }
+        const auto effect = [&allFound, found, &pages, &pagesWritten,
+                             made](Transcript said) -> WorkPool::Effect {
+            return [&allFound, found, said = std::move(said), &pages, &pagesWritten, made] {
                 allFound = allFound && found;
                 said.replay();
+                for (const Page& page : made)
+                    for (const QString& problem :
+                         pages.writePage(page.name, *page.replay, page.facts)) {
+                        printError(problem);
+                        pagesWritten = false;
+                    }
             };
         };
         if (found && quietly)
@@ -192,7 +244,7 @@ int findCommand(const QStringList& arguments) {
     // A user who named no library is told where it was not found.
     if (!allFound && !chosen.named)
         printError(QStringLiteral("the libraries searched: %1").arg(chosen.said()));
-    if (unreadable)
+    if (unreadable || !pagesWritten)
         return 2;
     return allFound ? 0 : 1;
 }

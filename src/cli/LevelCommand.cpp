@@ -37,8 +37,10 @@ QString sourceName(const QString& path, int line) {
 struct Solved {
     Transcript said;
     bool failed = false;
-    QString pictureName; // empty: no pictures
+    QString pictureName;   // empty: no pictures
+    bool pageOnly = false; // a solution that fails: its page alone
     Retrieval level;
+    PageFacts facts;
 };
 
 // The solutions of a batch retrieved on any thread (solve, solveSnapshot, which only read the
@@ -95,8 +97,12 @@ class Batch {
         allValid_ = allValid_ && !solved.failed;
         if (solved.pictureName.isEmpty())
             return;
-        for (const QString& problem : pictures_.write(
-                 solved.pictureName, solved.level.cleanMap.level(), *solved.level.timeline)) {
+        const QStringList problems =
+            solved.pageOnly
+                ? pictures_.writePage(solved.pictureName, *solved.level.timeline, solved.facts)
+                : pictures_.write(solved.pictureName, solved.level.cleanMap.level(),
+                                  *solved.level.timeline, solved.facts);
+        for (const QString& problem : problems) {
             printError(problem);
             picturesWritten_ = false;
         }
@@ -116,16 +122,33 @@ class Batch {
                     const QString& solution, const QString& name) const {
         solved.level = retrieveLevel(solution, options_.correct, options_.stats, picturesWanted_);
         const Retrieval& level = solved.level;
-        if (!level.valid)
-            return fail(solved, where,
-                        level.failureKind == FailureKind::NoBoxAhead
-                            ? level.failure + QStringLiteral(" (--correct replays it as a move)")
-                            : level.failure);
+        solved.facts.note = where;
+        if (!level.valid) {
+            const QString why =
+                level.failureKind == FailureKind::NoBoxAhead
+                    ? level.failure + QStringLiteral(" (--correct replays it as a move)")
+                    : level.failure;
+            fail(solved, where, why);
+            // A page shows where it fails, on the part of the level undone before.
+            if (pictures_.pages() && level.timeline) {
+                solved.pictureName = name;
+                solved.pageOnly = true;
+                solved.facts.solution = solution;
+                solved.facts.failure = why;
+                solved.facts.failedLetter = level.failedLetter;
+            } else {
+                solved.level = {};
+            }
+            return;
+        }
         print(solved, where, title, level);
-        if (picturesWanted_)
+        if (picturesWanted_) {
             solved.pictureName = name;
-        else
+            solved.facts.solution = level.solution;
+            solved.facts.levelRows = levelRows(level.cleanMap.rows());
+        } else {
             solved.level = {}; // all that is needed of it is said
+        }
     }
 
     static void fail(Solved& solved, const QString& where, const QString& why) {
@@ -205,6 +228,12 @@ int levelCommand(const QStringList& arguments) {
         "(name.png, name (2).png); a file of the same name is replaced. With --gif, an "
         "animated GIF of each solution played on its level is written the same way: the start, "
         "one picture per move, --delay milliseconds each, a second on the first and the last. "
+        "With --html, a web page of each solution is written the same way (name.html): one "
+        "file that any browser opens without fetching anything, drawing the level and playing "
+        "the solution (start, step back, play and pause, step, end, a slider over every move, "
+        "the speed; the keys Left, Right, Space, Home and End; name.html#57 opens at move 57), "
+        "with the six metrics, the solution and the level as text to copy; for a solution that "
+        "fails, the page plays the part undone before the failure and marks where it fails. "
         "When the work has "
         "taken more than a second, a line on standard error tells how far it is (file N of "
         "M, solutions so far), if standard error is a terminal. Exit status: 0 all valid, 1 "
@@ -237,6 +266,10 @@ int levelCommand(const QStringList& arguments) {
         QStringLiteral("gif"),
         QStringLiteral("Write an animated GIF of each solution into DIR (made when missing)."),
         QStringLiteral("DIR"));
+    const QCommandLineOption html(
+        QStringLiteral("html"),
+        QStringLiteral("Write a web page that plays each solution into DIR (made when missing)."),
+        QStringLiteral("DIR"));
     const QCommandLineOption delay(
         QStringLiteral("delay"),
         QStringLiteral("The time of each move in the animations of --gif, %1 to %2 "
@@ -252,7 +285,7 @@ int levelCommand(const QStringList& arguments) {
             .arg(LargestCell),
         QStringLiteral("N"), QStringLiteral("32"));
     const QCommandLineOption jobsOpt = jobsOption();
-    parser.addOptions({rle, correct, stats, sok, png, svg, gif, cell, delay, jobsOpt});
+    parser.addOptions({rle, correct, stats, sok, png, svg, gif, html, cell, delay, jobsOpt});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Solution files; - or nothing for stdin."),
                                  QStringLiteral("[FILE...|-]"));
@@ -278,7 +311,7 @@ int levelCommand(const QStringList& arguments) {
                               .arg(parser.value(delay))
                               .arg(ShortestDelay)
                               .arg(LongestDelay));
-    for (const QCommandLineOption& folder : {png, svg, gif})
+    for (const QCommandLineOption& folder : {png, svg, gif, html})
         if (parser.isSet(folder) && parser.value(folder).isEmpty())
             return usageError(
                 command,
@@ -291,7 +324,8 @@ int levelCommand(const QStringList& arguments) {
     int jobs = 1;
     if (const auto refused = jobsOf(parser, jobsOpt, command, jobs))
         return *refused;
-    Pictures pictures(parser.value(png), parser.value(svg), parser.value(gif), cellSize, delayMs);
+    Pictures pictures(parser.value(png), parser.value(svg), parser.value(gif), cellSize, delayMs,
+                      parser.value(html));
     if (const QString why = pictures.makeFolders(); !why.isEmpty()) {
         printError(why);
         return 2;

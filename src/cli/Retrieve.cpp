@@ -34,6 +34,8 @@ Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatisti
     if (!run.valid) {
         result.failureKind = run.failure.kind;
         result.failure = failureMessage(run.failure);
+        result.failedLetter = run.failure.position;
+        result.timeline = run.timeline;
         return result;
     }
     result.valid = true;

@@ -130,8 +130,8 @@ class TstCli : public QObject {
         QVERIFY(result.out.startsWith(QStringLiteral("; ") + path + QStringLiteral(":2\n")));
     }
 
-    // One PNG and one SVG per level retrieved, named after it, read back at the size of its
-    // cells; the levels printed as without pictures.
+    // One PNG, SVG, GIF and web page per level retrieved, named after it, read back at the size
+    // of its cells; the levels printed as without pictures.
     // clang-format off
     void levelPictures_data() {
         QTest::addColumn<QStringList>("options");
@@ -158,18 +158,20 @@ class TstCli : public QObject {
         const QString png = dir.filePath(QStringLiteral("made/png"));
         const QString svg = dir.filePath(QStringLiteral("svg"));
         const QString gif = dir.filePath(QStringLiteral("gif"));
+        const QString html = dir.filePath(QStringLiteral("html"));
         // Without pictures, --cell has nothing to size.
         QStringList plainOptions = options;
         if (const qsizetype at = plainOptions.indexOf(QStringLiteral("--cell")); at >= 0)
             plainOptions.remove(at, 2);
         const CliResult plain = runCli(QStringList{"level"} + plainOptions, input.toUtf8());
         const CliResult result =
-            runCli(QStringList{"level", "--png", png, "--svg", svg, "--gif", gif} + options,
+            runCli(QStringList{"level", "--png", png, "--svg", svg, "--gif", gif, "--html", html} +
+                       options,
                    input.toUtf8());
         QCOMPARE(result.out, plain.out);
         QCOMPARE(result.err, plain.err);
         QCOMPARE(result.status, plain.status);
-        QStringList pngs, svgs, gifs;
+        QStringList pngs, svgs, gifs, pages;
         for (const QString& entry : names) {
             const QStringList fields = entry.split(u' ');
             const QString name = fields.mid(0, fields.size() - 2).join(u' ');
@@ -186,6 +188,10 @@ class TstCli : public QObject {
             QImageReader animation(QDir(gif).filePath(gifs.last()));
             QCOMPARE(animation.size(), size);
             QVERIFY(animation.imageCount() >= 2); // the start and a move at least
+            pages << name + QStringLiteral(".html");
+            QFile page(QDir(html).filePath(pages.last()));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QVERIFY(page.readAll().startsWith("<!DOCTYPE html>"));
         }
         // Each name once: any other file there would be a picture too many.
         const auto listed = [](const QString& folder) {
@@ -196,9 +202,53 @@ class TstCli : public QObject {
         pngs.sort();
         svgs.sort();
         gifs.sort();
+        pages.sort();
         QCOMPARE(listed(png), pngs);
         QCOMPARE(listed(svg), svgs);
         QCOMPARE(listed(gif), gifs);
+        QCOMPARE(listed(html), pages);
+    }
+
+    // A solution that fails has its page, named in turn, and no picture; find writes a page of
+    // each level found, named after its title, the cells the solution never reaches hatched.
+    void pagesOfFailuresAndFinds() {
+        QTemporaryDir dir;
+        const QString html = dir.filePath(QStringLiteral("html"));
+        const QString png = dir.filePath(QStringLiteral("png"));
+        const CliResult level =
+            runCli({"level", "--html", html, "--png", png}, "R\nrRuLLdR\nRRurDD\n");
+        QCOMPARE(level.status, 1);
+        QCOMPARE(QDir(html).entryList(QDir::Files),
+                 QStringList({"stdin_1.html", "stdin_2.html", "stdin_3.html"}));
+        QCOMPARE(QDir(png).entryList(QDir::Files), QStringList({"stdin_1.png", "stdin_3.png"}));
+        QFile failed(QDir(html).filePath(QStringLiteral("stdin_2.html")));
+        QVERIFY(failed.open(QIODevice::ReadOnly));
+        QVERIFY(failed.readAll().contains("letter 2 'R': the man would come from a box"));
+
+        const QString library = dir.filePath(QStringLiteral("library.sok"));
+        QFile file(library);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Wide\n#######\n#@$ .#\n#     #\n#######\n");
+        file.close();
+        const QString found = dir.filePath(QStringLiteral("found"));
+        const CliResult find =
+            runCli({"find", "--no-cache", "--html", found, "--in", library}, "RR\n");
+        QCOMPARE(find.status, 0);
+        QCOMPARE(QDir(found).entryList(QDir::Files), QStringList{"Wide.html"});
+        QFile page(QDir(found).filePath(QStringLiteral("Wide.html")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        const QByteArray mark("id=\"data\">");
+        const qsizetype from = bytes.indexOf(mark) + mark.size();
+        const QJsonObject data =
+            QJsonDocument::fromJson(bytes.mid(from, bytes.indexOf("</script>", from) - from))
+                .object();
+        QCOMPARE(data.value("solution").toString(), QStringLiteral("RR"));
+        QCOMPARE(data.value("level").toString(),
+                 QStringLiteral("#######\n#@$ .#\n#     #\n#######"));
+        // The five cells of the lower row, which the solution never enters.
+        QCOMPARE(data.value("hatched").toArray(), QJsonArray({15, 16, 17, 18, 19}));
+        QCOMPARE(data.value("failure").toString(), QString());
     }
 
     // A picture that cannot be written is said, the batch goes on and the status is 2.

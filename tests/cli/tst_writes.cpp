@@ -310,13 +310,13 @@ class TstWrites : public QObject {
         Scene scene;
         QVERIFY(scene.make());
         QVERIFY(scene.write("one.lurd", solution));
-        for (const char* suffix : {"png", "svg", "gif"})
+        for (const char* suffix : {"png", "svg", "gif", "html"})
             QVERIFY(scene.plant(QStringLiteral("D/one.lurd_1.%1 -> V/planted.%1").arg(suffix)));
         const CliResult result =
             runCli({"level", "--png", scene.path("D"), "--svg", scene.path("D"), "--gif",
-                    scene.path("D"), scene.path("one.lurd")});
+                    scene.path("D"), "--html", scene.path("D"), scene.path("one.lurd")});
         QCOMPARE(result.status, 0);
-        for (const char* suffix : {"png", "svg", "gif"}) {
+        for (const char* suffix : {"png", "svg", "gif", "html"}) {
             QCOMPARE(kindOf(scene.path(QStringLiteral("D/one.lurd_1.%1").arg(suffix))),
                      QStringLiteral("file"));
             QCOMPARE(kindOf(scene.path(QStringLiteral("V/planted.%1").arg(suffix))),
