@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/AnimationSaver.h"
+#include "core/MapText.h"
+#include "notation/SolutionMetrics.h"
 #include "picture/BoardAnimation.h"
+#include "picture/WebPage.h"
 #include "window/BackgroundJob.h"
 #include "window/BoardWindow.h"
 #include "window/FileActions.h"
@@ -51,19 +54,25 @@ bool AnimationSaver::save() {
     const QString suggested =
         QDir(WindowSettings::lastFolder())
             .filePath(window_.files().suggestedName() + QStringLiteral(".gif"));
-    QString path =
-        askSavePath(parent, title, suggested, QStringLiteral("GIF animations (*.gif)"), choosePath);
+    QString filter;
+    QString path = askSavePath(parent, title, suggested,
+                               QStringLiteral("GIF animations (*.gif);;Web page (*.html)"),
+                               choosePath, &filter);
     if (path.isEmpty())
         return false;
     const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty()) {
-        path += QStringLiteral(".gif");
-    } else if (suffix.compare(u"gif", Qt::CaseInsensitive) != 0) {
+    if (suffix.isEmpty())
+        path += filter.startsWith(u"Web") ? QStringLiteral(".html") : QStringLiteral(".gif");
+    else if (suffix.compare(u"gif", Qt::CaseInsensitive) != 0 &&
+             suffix.compare(u"html", Qt::CaseInsensitive) != 0) {
         QMessageBox::warning(parent, title,
-                             QStringLiteral("Cannot save %1: an animation's name ends in .gif.")
+                             QStringLiteral("Cannot save %1: an animation's name ends in .gif, a "
+                                            "web page's in .html.")
                                  .arg(QFileInfo(path).fileName()));
         return false;
     }
+    if (QFileInfo(path).suffix().compare(u"html", Qt::CaseInsensitive) == 0)
+        return savePage(parent, title, path, *timeline);
     // A long replay takes seconds to encode: the window keeps taking its events meanwhile.
     QString why;
     BackgroundJob job;
@@ -79,4 +88,16 @@ bool AnimationSaver::save() {
     job.waitTakingEvents();
     progress.close();
     return saved(parent, title, path, why);
+}
+
+bool AnimationSaver::savePage(QWidget* parent, const QString& title, const QString& path,
+                              const Timeline& timeline) {
+    const RunResult& result = window_.form().result();
+    WebPageContent page;
+    page.title = window_.files().levelTitle();
+    page.replay = &timeline;
+    page.solution = result.solution;
+    page.metrics = metricsOf(result.solution);
+    page.levelRows = levelRows(result.cleanMap.rows());
+    return saved(parent, title, path, writeWebPage(path, page));
 }

@@ -7,9 +7,12 @@
 
 class MainWindow;
 class QAction;
+class QWidget;
+class Timeline;
 
 // "Save Animation..." (Ctrl+Shift+A): the replay of the last valid run as an animated GIF, at
-// the board window's speed, written on a thread of its own while the window goes on.
+// the board window's speed, written on a thread of its own while the window goes on; or as a
+// web page (.html) that plays it in a browser.
 class AnimationSaver : public QObject {
     Q_OBJECT
   public:
@@ -23,6 +26,9 @@ class AnimationSaver : public QObject {
     std::function<QString(const QString& suggested)> choosePath;
 
   private:
+    bool savePage(QWidget* parent, const QString& title, const QString& path,
+                  const Timeline& timeline);
+
     MainWindow& window_;
     QAction* action_;
 };

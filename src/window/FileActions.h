@@ -41,6 +41,8 @@ class FileActions : public QObject {
     QAction* saveAction() const { return save_; }
     QAction* pictureAction() const { return picture_; }
     QAction* copyAction() const { return copy_; }
+    // The title of the level on the window, as saving and the pictures give it.
+    QString levelTitle() const;
 
     // The file dialogs; tests put a path in their place.
     std::function<QString()> chooseOpenPath;
@@ -52,7 +54,6 @@ class FileActions : public QObject {
 
   private:
     void refuse(const QString& title, const QString& text);
-    QString levelTitle() const; // of the level on the window
 
     MainWindow& window_;
     QAction* open_;

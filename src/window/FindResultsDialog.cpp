@@ -136,7 +136,8 @@ FoundLevelDialog* FindResultsDialog::showLevel(int row) {
         symmetryName(find.symmetry),
         level.rows(),
         turnLetters(solution_, find.symmetry),
-        levelAsSolved(level.rows(), find.symmetry, solution_)};
+        levelAsSolved(level.rows(), find.symmetry, solution_),
+        solution_};
     delete levelDialog_;
     levelDialog_ = new FoundLevelDialog(shown, this);
     levelDialog_->setAttribute(Qt::WA_DeleteOnClose);

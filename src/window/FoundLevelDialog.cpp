@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FoundLevelDialog.h"
+#include "board/ForwardPlay.h"
 #include "board/Symmetry.h"
 #include "core/SaveWhole.h"
 #include "core/TextRoutines.h"
@@ -7,6 +8,8 @@
 #include "formats/SokWriter.h"
 #include "library/Filing.h"
 #include "library/ReadOnlyLibrary.h"
+#include "notation/SolutionMetrics.h"
+#include "picture/WebPage.h"
 #include "window/BoardView.h"
 #include "window/SaveDialog.h"
 #include "window/WindowSettings.h"
@@ -92,6 +95,11 @@ FoundLevelDialog::FoundLevelDialog(const Level& level, QWidget* parent)
     QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     QPushButton* add = buttons->addButton(QStringLiteral("&Add to Collection\u2026"),
                                           QDialogButtonBox::ActionRole);
+    QPushButton* page =
+        buttons->addButton(QStringLiteral("Save &Web Page\u2026"), QDialogButtonBox::ActionRole);
+    page->setToolTip(QStringLiteral("Save a web page that plays your solution on the level, "
+                                    "to open in any browser"));
+    connect(page, &QPushButton::clicked, this, &FoundLevelDialog::saveWebPage);
     save->setToolTip(QStringLiteral("Save the level with your solution as a SOK file"));
     copy->setToolTip(QStringLiteral("Copy the level with your solution as SOK text"));
     add->setToolTip(QStringLiteral("Save the level's whole collection with your solution among "
@@ -115,6 +123,34 @@ bool FoundLevelDialog::save() {
         askSavePath(this, title, suggested, QStringLiteral("Sokoban levels (*.sok);;All files (*)"),
                     chooseSavePath);
     return !path.isEmpty() && saved(this, title, path, saveWhole(path, levelText().toUtf8()));
+}
+
+bool FoundLevelDialog::saveWebPage() {
+    const QString title = QStringLiteral("Save Web Page");
+    const QString suggested = QDir(WindowSettings::lastFolder())
+                                  .filePath(fileNameFor(level_.title) + QStringLiteral(".html"));
+    QString path =
+        askSavePath(this, title, suggested, QStringLiteral("Web page (*.html)"), chooseSavePath);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".html");
+    const Board board = Board::fromRows(level_.asSolved.rows);
+    const PlayResult play = playForward(board, level_.asWritten);
+    const std::shared_ptr<const Timeline> replay = playTimeline(board, level_.asWritten);
+    WebPageContent page;
+    page.title = level_.title;
+    page.note =
+        level_.where +
+        (level_.symmetry.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(level_.symmetry));
+    page.replay = replay.get();
+    page.solution = play.played;
+    page.metrics = metricsOf(play.played);
+    page.failure = play.solves ? QString() : play.reason;
+    page.failedLetter = play.letter;
+    page.levelRows = level_.asSolved.rows;
+    page.hatched = level_.asSolved.unreached;
+    return saved(this, title, path, writeWebPage(path, page));
 }
 
 bool FoundLevelDialog::addToCollection() {

@@ -8,6 +8,7 @@
 #include "window/FileActions.h"
 
 #include "NextBox.h"
+#include "WebPageData.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -396,6 +397,15 @@ class TstBoard : public QObject {
         QImageReader reader(dir.filePath(QStringLiteral("replay.gif")));
         QCOMPARE(reader.format(), QByteArray("gif"));
         QCOMPARE(reader.imageCount(), 34);
+        // Or as a web page, named .html.
+        w.animation().choosePath = [&](const QString&) {
+            return dir.filePath(QStringLiteral("replay.HTML"));
+        };
+        QVERIFY(w.animation().save());
+        const QJsonObject data = webPageData(dir.filePath(QStringLiteral("replay.HTML")));
+        QCOMPARE(data.value(QStringLiteral("solution")).toString(), Microban1);
+        QCOMPARE(data.value(QStringLiteral("level")).toString(),
+                 levelRows(w.form().result().cleanMap.rows()).join(u'\n'));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -31,6 +32,7 @@
 
 #include "FindFixture.h"
 #include "RealData.h"
+#include "WebPageData.h"
 
 namespace {
 void write(const QString& path, const QByteArray& bytes) {
@@ -207,6 +209,16 @@ class TstFindLevel : public QObject {
         QVERIFY(playForward(Board::fromRows(level.board), level.snapshots[0].moves).solves);
         QCOMPARE(shown->findChild<QPlainTextEdit*>(QStringLiteral("solution"))->toPlainText(),
                  level.snapshots[0].moves);
+        // A web page of the level as the solution was written, the two cells hatched.
+        const QString page = out.filePath(QStringLiteral("found.html"));
+        shown->chooseSavePath = [&](const QString&) { return page; };
+        button(shown, QStringLiteral("Save &Web Page\u2026"))->click();
+        const QJsonObject data = webPageData(page);
+        QCOMPARE(data.value(QStringLiteral("title")).toString(), QStringLiteral("Hook turned"));
+        QCOMPARE(data.value(QStringLiteral("level")).toString(), hook.join(u'\n'));
+        QCOMPARE(data.value(QStringLiteral("solution")).toString(), hookSolution);
+        QCOMPARE(data.value(QStringLiteral("hatched")).toArray().size(), 2);
+        QCOMPARE(data.value(QStringLiteral("failure")).toString(), QString());
         button(shown, QStringLiteral("&Copy"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), bytes);
 
