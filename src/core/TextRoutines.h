@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 // Whether a character is one of the ASCII digits 0 to 9.
@@ -62,4 +64,25 @@ template <typename Stop> bool anyLine(QStringView text, const Stop& stop) {
         }
     }
     return start < text.size() && stop(text.sliced(start));
+}
+
+// The same on the bytes of a text in UTF-8 or a one-byte encoding, where a line break is the
+// byte it is in ASCII: `stop` is called with each line's bytes, split as anyLine splits.
+template <typename Stop> bool anyByteLine(QByteArrayView bytes, const Stop& stop) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    const bool carriageReturns = std::memchr(at, '\r', size_t(end - at)) != nullptr;
+    while (at < end) {
+        const char* feed = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        const char* lineEnd = feed ? feed : end;
+        if (carriageReturns)
+            if (const void* cr = std::memchr(at, '\r', size_t(lineEnd - at)))
+                lineEnd = static_cast<const char*>(cr);
+        if (stop(QByteArrayView(at, lineEnd - at)))
+            return true;
+        if (lineEnd == end)
+            return false;
+        at = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+    }
+    return false;
 }

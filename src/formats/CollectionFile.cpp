@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/CollectionFile.h"
+#include "formats/SlcReader.h"
 #include "formats/SokReader.h"
 #include "formats/TextFile.h"
 
@@ -9,18 +10,45 @@ SokCollection refused(const QString& why) {
     collection.error = why;
     return collection;
 }
+
+// Bytes that read as a text only once decoded whole: SLC that expat may not read as it is, or
+// a text whose first character is a second byte order mark (which a text may take for markup).
+bool readAsText(QByteArrayView bytes, const PlainText& plain) {
+    return looksLikeSlc(bytes) ||
+           (plain.encoding == TextEncoding::Utf8 && plain.body.startsWith("\xEF\xBB\xBF"));
+}
 } // namespace
 
-SokCollection readSok(QByteArrayView bytes) {
+SokCollection readSokLevels(QByteArrayView bytes, const LevelVisit& visit) {
     if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         return refused(binary);
-    QString why;
-    const QString text = decodeText(bytes, &why);
-    return why.isEmpty() ? readSok(text) : refused(why);
+    if (looksLikeSlc(bytes))
+        if (std::optional<SokCollection> slc = readSlcBytes(bytes)) {
+            if (visit) {
+                for (qsizetype i = 0; i < slc->levels.size(); ++i)
+                    visit(slc->levels[i], i);
+                slc->levels.clear();
+            }
+            return std::move(*slc);
+        }
+    const PlainText plain = looksLikeSlc(bytes) ? PlainText{} : plainTextOf(bytes);
+    if (readAsText(bytes, plain)) {
+        QString why;
+        const QString text = decodeText(bytes, &why);
+        return why.isEmpty() ? readSokLevels(QStringView(text), visit) : refused(why);
+    }
+    return readPlainSok(plain.body, plain.encoding, visit);
+}
+
+bool looksLikeCollection(QByteArrayView bytes) {
+    const PlainText plain = looksLikeSlc(bytes) ? PlainText{} : plainTextOf(bytes);
+    if (readAsText(bytes, plain))
+        return looksLikeCollection(QStringView(decodeText(bytes)));
+    return plainHoldsCollection(plain.body, plain.encoding);
 }
 
 SokCollection readSokFile(const QString& path) {
     QString why;
-    const QString text = readTextFile(path, why);
-    return why.isEmpty() ? readSok(text) : refused(why);
+    const QByteArray bytes = readTextBytes(path, why);
+    return why.isEmpty() ? readSok(QByteArrayView(bytes)) : refused(why);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <expat.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -221,14 +222,8 @@ SokCollection refusedSlc(const QString& why) {
 // before the first level, the collection's Copyright, each <Level> and each row <L>.
 class SlcLevels {
   public:
-    // Levels kept whole, or told one by one as each ends and let go (`visit`), or, with
-    // `keeps` false, only counted: a reading that only proves the text can be read.
-    explicit SlcLevels(const Entities& entities, const LevelVisit& visit = {}, bool keeps = true)
-        : entities_(entities), visit_(visit), keeps_(keeps) {
-        collection_.slc = true;
-    }
+    explicit SlcLevels(const Entities& entities) : entities_(entities) { collection_.slc = true; }
 
-    bool keeps() const { return keeps_; }
     bool wantsHeader() const { return seen_ == 0; }
     bool wantsRows() const { return seen_ > 0; }
     // Whether row() looks at a row's markup: only for the external entities it may use.
@@ -252,11 +247,8 @@ class SlcLevels {
     }
     void level(int line, QStringView id, QStringView copyright) {
         ++seen_;
-        if (!keeps_)
-            return;
         if (!collection_.levels.isEmpty())
             endLevel(collection_.levels.last(), rows_);
-        tellEnded();
         SokLevel level;
         level.line = line;
         level.firstLine = line;
@@ -265,8 +257,8 @@ class SlcLevels {
             level.notes << QStringLiteral("Author: ") + author;
         collection_.levels << std::move(level);
     }
-    // A row and the markup it was read from, start tag excluded, end tag included.
-    void row(int line, QString text, QStringView markup) {
+    // A row in UTF-8 and the markup it was read from, start tag excluded, end tag included.
+    void row(int line, QByteArray text, QStringView markup) {
         SokLevel& level = collection_.levels.last();
         if (rows_.isEmpty())
             level.line = line;
@@ -281,25 +273,13 @@ class SlcLevels {
     SokCollection finish() {
         if (!collection_.levels.isEmpty())
             endLevel(collection_.levels.last(), rows_);
-        tellEnded();
         collection_.notes = contacts_ + description_;
         return std::move(collection_);
     }
 
   private:
-    // Tells the levels that have ended and lets them go.
-    void tellEnded() {
-        if (!visit_)
-            return;
-        for (qsizetype i = 0; i < collection_.levels.size(); ++i)
-            visit_(collection_.levels[i], told_++);
-        collection_.levels.clear();
-    }
-
     const Entities& entities_;
-    const LevelVisit visit_;
-    const bool keeps_;
-    qsizetype seen_ = 0, told_ = 0;
+    qsizetype seen_ = 0;
     SokCollection collection_;
     QList<NumberedRow> rows_; // of the last level
     QStringList contacts_, description_;
@@ -331,8 +311,8 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
         } else if (name == u"L" && levels.wantsRows()) {
             const int line = int(xml.lineNumber());
             const qsizetype start = qsizetype(xml.characterOffset());
-            QString row = xml.readElementText();
-            levels.row(line, std::move(row),
+            const QString row = xml.readElementText();
+            levels.row(line, row.toUtf8(),
                        text.sliced(start, qsizetype(xml.characterOffset()) - start));
         }
     }
@@ -341,15 +321,16 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
             QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
     return levels.finish();
 }
-// expat's reader, over the text in UTF-8, which it reads fastest: the fast way. It tells what it
-// reads to `levels` and gives true, or false where only Qt's reader may say what the text is (XML
-// that is not well-formed, an element inside a row).
+// expat's reader, over the text in UTF-8 or Latin-1: the fast way. It tells what it reads to
+// `levels` and gives true, or false where only Qt's reader may say what the text is (XML that is
+// not well-formed, an element inside a row).
 class ExpatReader {
   public:
-    ExpatReader(const QByteArray& utf8, SlcLevels& levels) : text_(utf8), levels_(levels) {}
+    ExpatReader(QByteArrayView text, bool latin1, SlcLevels& levels)
+        : text_(text), latin1_(latin1), levels_(levels) {}
 
     bool read() {
-        parser_ = XML_ParserCreateNS("UTF-8", NamespaceSeparator);
+        parser_ = XML_ParserCreateNS(latin1_ ? "ISO-8859-1" : "UTF-8", NamespaceSeparator);
         if (!parser_)
             return false;
         XML_SetUserData(parser_, this);
@@ -426,14 +407,6 @@ class ExpatReader {
         if (r.capture_ != Capture::None)
             return;
         const QLatin1StringView local = localName(name);
-        if (!r.levels_.keeps()) {
-            // A proof only: what a row may hold is all it looks at.
-            if (local == "Level")
-                r.levels_.level(0, {}, {});
-            else if (local == "L" && r.levels_.wantsRows())
-                r.startCapture(Capture::Row);
-            return;
-        }
         if (local == "Title" && r.levels_.wantsHeader()) {
             r.startCapture(Capture::Title);
         } else if (local == "Description" && r.levels_.wantsHeader()) {
@@ -457,32 +430,33 @@ class ExpatReader {
     }
     static void ended(void* data, const XML_Char*) {
         ExpatReader& r = of(data);
-        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_ && !r.levels_.keeps()) {
-            r.capture_ = Capture::None;
-        } else if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
-            const QString text = QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
+        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
+            const auto text = [&r] {
+                return QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
+            };
             switch (std::exchange(r.capture_, Capture::None)) {
             case Capture::Title:
-                r.levels_.title(text);
+                r.levels_.title(text());
                 break;
             case Capture::Description:
-                r.levels_.description(text);
+                r.levels_.description(text());
                 break;
             case Capture::Email:
-                r.levels_.contact(u"Email", text);
+                r.levels_.contact(u"Email", text());
                 break;
             case Capture::Url:
-                r.levels_.contact(u"Url", text);
+                r.levels_.contact(u"Url", text());
                 break;
             case Capture::Comment:
-                r.levels_.comment(text);
+                r.levels_.comment(text());
                 break;
             case Capture::Row: {
                 const qsizetype end = std::max(r.eventEnd(), r.rowStart_);
-                r.levels_.row(r.rowLine_, text,
-                              r.levels_.wantsMarkup() ? QString::fromUtf8(r.text_.sliced(
-                                                            r.rowStart_, end - r.rowStart_))
-                                                      : QString());
+                const QByteArrayView markup = r.text_.sliced(r.rowStart_, end - r.rowStart_);
+                r.levels_.row(r.rowLine_, QByteArray(r.chars_.data(), qsizetype(r.chars_.size())),
+                              !r.levels_.wantsMarkup() ? QString()
+                              : r.latin1_              ? QString::fromLatin1(markup)
+                                                       : QString::fromUtf8(markup));
                 break;
             }
             case Capture::None:
@@ -500,7 +474,7 @@ class ExpatReader {
     }
     static void characters(void* data, const XML_Char* chars, int length) {
         ExpatReader& r = of(data);
-        if (r.capture_ != Capture::None && r.levels_.keeps())
+        if (r.capture_ != Capture::None)
             r.chars_.append(chars, size_t(length));
     }
     void startCapture(Capture capture) {
@@ -509,7 +483,8 @@ class ExpatReader {
         chars_.clear();
     }
 
-    const QByteArray text_;
+    const QByteArrayView text_;
+    const bool latin1_;
     SlcLevels& levels_;
     XML_Parser parser_ = nullptr;
     Capture capture_ = Capture::None;
@@ -523,8 +498,8 @@ class ExpatReader {
     bool refused_ = false;
 };
 
-bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
-    return ExpatReader(utf8, levels).read();
+bool readWithExpat(QByteArrayView text, bool latin1, SlcLevels& levels) {
+    return ExpatReader(text, latin1, levels).read();
 }
 
 // A text in UTF-8, its bytes only: the conversion reserves three for each character.
@@ -532,6 +507,16 @@ QByteArray utf8Of(QStringView text) {
     QByteArray utf8 = text.toUtf8();
     utf8.squeeze();
     return utf8;
+}
+
+// Tells each level of a collection read whole and lets them go.
+SokCollection tellEach(SokCollection whole, const LevelVisit& visit) {
+    if (whole.error.isEmpty()) {
+        for (qsizetype i = 0; i < whole.levels.size(); ++i)
+            visit(whole.levels[i], i);
+        whole.levels.clear();
+    }
+    return whole;
 }
 } // namespace
 
@@ -541,29 +526,25 @@ SokCollection readSlc(QStringView text, SlcParser parser) {
         return refusedSlc(entities.refusal);
     if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
         SlcLevels levels(entities);
-        if (readWithExpat(utf8Of(text), levels))
+        if (readWithExpat(utf8Of(text), false, levels))
             return levels.finish();
     }
     return readWithQt(text, entities);
 }
 
 SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
-    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
-    if (!entities.refusal.isEmpty())
-        return refusedSlc(entities.refusal);
-    // Proved readable first, so that no level is told of a text that is then refused.
-    if (!entities.beyondQtLimit) {
-        const QByteArray utf8 = utf8Of(text);
-        SlcLevels proof(entities, {}, false);
-        SlcLevels levels(entities, visit);
-        if (readWithExpat(utf8, proof) && readWithExpat(utf8, levels))
-            return levels.finish();
-    }
-    SokCollection whole = readWithQt(text, entities);
-    if (whole.error.isEmpty()) {
-        for (qsizetype i = 0; i < whole.levels.size(); ++i)
-            visit(whole.levels[i], i);
-        whole.levels.clear();
-    }
-    return whole;
+    // Read whole, so that no level is told of a text that is then refused.
+    return tellEach(readSlc(text), visit);
+}
+
+std::optional<SokCollection> readSlcBytes(QByteArrayView bytes) {
+    const std::optional<XmlBytes> xml = xmlBytesAsRead(bytes);
+    // Entities are measured on the text: a file that declares one is read as a text.
+    if (!xml || xml->body.contains("<!ENTITY"))
+        return std::nullopt;
+    const Entities none;
+    SlcLevels levels(none);
+    if (!readWithExpat(xml->body, xml->latin1, levels))
+        return std::nullopt;
+    return levels.finish();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/Collection.h"
+#include "formats/TextFile.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -58,6 +59,13 @@ QString writtenNote(const QString& note, NoteOf where);
 // edges; empty with `why` when a row is no board row or the board is beyond the size limit.
 struct NumberedRow {
     int line = 0;
-    QString text;
+    QByteArray text; // UTF-8
 };
-QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why);
+BoardRows boardOfRows(const QList<NumberedRow>& rows, QString& why);
+
+// The bytes of a text that is no SLC, past its byte order mark, read in `encoding` (UTF-8 or
+// windows-1252, as plainTextOf tells): readSokLevels on the text they decode to, lines split
+// as bytes and only those kept as text decoded.
+SokCollection readPlainSok(QByteArrayView body, TextEncoding encoding, const LevelVisit& visit);
+// Whether such bytes hold a collection by looksLikeCollection's rules for lines.
+bool plainHoldsCollection(QByteArrayView body, TextEncoding encoding);

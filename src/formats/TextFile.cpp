@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -86,18 +87,65 @@ QString readTextFile(const QString& path, QString& why) {
 }
 
 namespace {
+// Whether bytes are all ASCII, which every encoding read here reads alike.
+bool allAscii(QByteArrayView bytes) {
+    uchar any = 0;
+    for (const char c : bytes)
+        any |= uchar(c);
+    return any < 0x80;
+}
+
+} // namespace
+
+// Decoded in pieces cut before a byte that opens a character, so that no character spans two.
+bool isUtf8(QByteArrayView bytes) {
+    constexpr qsizetype Piece = 1 << 16;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QVarLengthArray<QChar, 1024> buffer;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = std::min(at + Piece, bytes.size());
+        const qsizetype plainEnd = end;
+        while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80 && end - plainEnd < 4)
+            ++end;
+        const QByteArrayView piece = bytes.sliced(at, end - at);
+        if (!allAscii(piece)) {
+            buffer.resize(utf8.requiredSpace(piece.size()));
+            utf8.appendToBuffer(buffer.data(), piece);
+            if (utf8.hasError())
+                return false;
+        }
+        at = end;
+    }
+    return true;
+}
+
+namespace {
 QString decodePlain(QByteArrayView bytes, TextEncoding* encoding) {
+    const PlainText plain = plainTextOf(bytes);
+    if (encoding)
+        *encoding = plain.encoding;
+    return decodePlainPiece(plain.body, plain.encoding);
+}
+} // namespace
+
+PlainText plainTextOf(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     // The mark dropped here is the only one: a second is a character of the text.
+    return {bytes, isUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252};
+}
+
+QString decodePlainPiece(QByteArrayView piece, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return decodeWindows1252(piece);
+    if (allAscii(piece))
+        return QString::fromLatin1(piece);
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (encoding)
-        *encoding = utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
-    return utf8.hasError() ? decodeWindows1252(bytes) : text;
+    return utf8.decode(piece);
 }
-} // namespace
 
 QString decodeText(QByteArrayView bytes, QString* why, TextEncoding* encoding) {
     if (!looksLikeSlc(bytes))

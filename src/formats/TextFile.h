@@ -23,6 +23,19 @@ QByteArray readTextBytes(const QString& path, QString& why);
 // an SLC file's XML declaration names.
 enum class TextEncoding { Utf8, Windows1252, Xml };
 
+// The bytes of a text file that is no SLC as decodeText reads them: a UTF-8 byte order mark
+// dropped (the first only), then UTF-8 where all of them are, else windows-1252.
+struct PlainText {
+    QByteArrayView body;                        // the bytes past the mark
+    TextEncoding encoding = TextEncoding::Utf8; // or Windows1252
+};
+PlainText plainTextOf(QByteArrayView bytes);
+// Whether bytes are UTF-8 as Qt's decoder reads them, checked without a text made of them.
+bool isUtf8(QByteArrayView bytes);
+// The characters of a piece of such a body cut at line breaks (or the whole body): a reader
+// that splits lines as bytes decodes only the lines it keeps as text.
+QString decodePlainPiece(QByteArrayView piece, TextEncoding encoding);
+
 // A text file's characters: a UTF-8 byte order mark is an encoding mark and is dropped, the
 // rest is UTF-8, else windows-1252 as decodeWindows1252 reads it (older collections often are
 // Latin-1 or windows-1252, which reads Latin-1's printable characters alike). An SLC file is
