@@ -20,6 +20,8 @@ int attachCommand(const QStringList& arguments);
 std::optional<QString> readInput(const QString& path, QString& error);
 // The same for a batch: a refused input is said on standard error and marks `unreadable`.
 std::optional<QString> readBatchInput(const QString& path, bool& unreadable);
+// The bytes of such an input, not yet decoded (collection/TextFile.h), for a reader of bytes.
+std::optional<QByteArray> readBatchBytes(const QString& path, bool& unreadable);
 
 void printError(const QString& message);
 

@@ -26,6 +26,25 @@ std::optional<QString> readInput(const QString& path, QString& error) {
     return std::nullopt;
 }
 
+std::optional<QByteArray> readBatchBytes(const QString& path, bool& unreadable) {
+    QString why;
+    QByteArray bytes;
+    if (path == u"-") {
+        QFile in;
+        if (in.open(stdin, QIODevice::ReadOnly))
+            bytes = readTextDeviceBytes(in, why);
+        else
+            why = QStringLiteral("cannot read standard input");
+    } else {
+        bytes = readTextBytes(path, why);
+    }
+    if (why.isEmpty())
+        return bytes;
+    printError(QStringLiteral("%1: %2").arg(path, why));
+    unreadable = true;
+    return std::nullopt;
+}
+
 std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
     QString error;
     std::optional<QString> text = readInput(path, error);

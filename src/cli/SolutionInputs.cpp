@@ -2,20 +2,24 @@
 #include "cli/SolutionInputs.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
+#include "formats/CollectionFile.h"
 #include "formats/NoSolution.h"
 #include "formats/SokReader.h"
 #include "formats/SolutionLines.h"
+#include "formats/TextFile.h"
 
 QString InputHeld::noSolution() const {
     return collection ? noSolutionReason(snapshots, slc, boards) : QString();
 }
 
 namespace {
-// A batch input's text read as a collection level by level; one refused (malformed SLC) is
-// said on standard error, "PATH: reason", and marks `unreadable`.
-std::optional<SokCollection> readLevels(const QString& path, QStringView text,
+// A batch input read as a collection level by level (`read` given the visitor); one refused
+// (malformed SLC, bytes that cannot be decoded) is said on standard error, "PATH: reason", and
+// marks `unreadable`.
+template <typename Read>
+std::optional<SokCollection> readLevels(const QString& path, const Read& read,
                                         const LevelVisit& visit, bool& unreadable) {
-    SokCollection collection = readSokLevels(text, visit);
+    SokCollection collection = read(visit);
     if (collection.error.isEmpty())
         return collection;
     printError(QStringLiteral("%1: %2").arg(path, collection.error));
@@ -42,10 +46,11 @@ InputHeld readLines(const QString& path, const QString& text, Told which,
 }
 } // namespace
 
-std::optional<InputHeld> readSolutions(const QString& path, const QString& text, Told which,
-                                       const SolutionVisit& visit, bool& unreadable) {
-    if (!looksLikeCollection(text))
-        return readLines(path, text, which, visit);
+namespace {
+// The solutions of a collection, its levels read by `read`.
+template <typename Read>
+std::optional<InputHeld> readCollection(const QString& path, const Read& read, Told which,
+                                        const SolutionVisit& visit, bool& unreadable) {
     InputHeld held;
     held.collection = true;
     const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
@@ -59,11 +64,31 @@ std::optional<InputHeld> readSolutions(const QString& path, const QString& text,
                                 &board, nullptr});
         });
     };
-    const std::optional<SokCollection> read = readLevels(path, text, eachLevel, unreadable);
-    if (!read)
+    const std::optional<SokCollection> levels = readLevels(path, read, eachLevel, unreadable);
+    if (!levels)
         return std::nullopt;
-    held.slc = read->slc;
+    held.slc = levels->slc;
     return held;
+}
+} // namespace
+
+std::optional<InputHeld> readSolutions(const QString& path, const QString& text, Told which,
+                                       const SolutionVisit& visit, bool& unreadable) {
+    if (!looksLikeCollection(text))
+        return readLines(path, text, which, visit);
+    return readCollection(
+        path, [&](const LevelVisit& each) { return readSokLevels(QStringView(text), each); }, which,
+        visit, unreadable);
+}
+
+std::optional<InputHeld> readSolutions(const QString& path, QByteArrayView bytes, Told which,
+                                       const SolutionVisit& visit, bool& unreadable) {
+    // Bytes that are no collection are no SLC, which alone decodeText may refuse.
+    if (!looksLikeCollection(bytes))
+        return readLines(path, decodeText(bytes), which, visit);
+    return readCollection(
+        path, [&](const LevelVisit& each) { return readSokLevels(bytes, each); }, which, visit,
+        unreadable);
 }
 
 void forEachSolution(const QStringList& files, Told which, Progress& progress, const QString& more,
@@ -76,11 +101,11 @@ void forEachSolution(const QStringList& files, Told which, Progress& progress, c
     };
     for (const QString& path : files) {
         ++file;
-        const std::optional<QString> text = readBatchInput(path, unreadable);
-        if (!text)
+        const std::optional<QByteArray> bytes = readBatchBytes(path, unreadable);
+        if (!bytes)
             continue;
         if (const std::optional<InputHeld> held =
-                readSolutions(path, *text, which, counted, unreadable))
+                readSolutions(path, QByteArrayView(*bytes), which, counted, unreadable))
             ended(path, *held);
     }
 }

@@ -61,6 +61,10 @@ struct InputHeld {
 // `unreadable` and gives nothing.
 std::optional<InputHeld> readSolutions(const QString& path, const QString& text, Told which,
                                        const SolutionVisit& visit, bool& unreadable);
+// The same from an input's bytes as read (readBatchBytes), decoded as decodeText decodes
+// them: a collection read from its bytes, only the lines kept as text decoded.
+std::optional<InputHeld> readSolutions(const QString& path, QByteArrayView bytes, Told which,
+                                       const SolutionVisit& visit, bool& unreadable);
 
 // The one loop of check, level and find over their inputs: each file (or "-" for standard
 // input) read in turn, one that cannot be read said and marking `unreadable`; each solution

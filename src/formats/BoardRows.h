@@ -25,14 +25,22 @@ class BoardRows {
     bool isEmpty() const { return count_ == 0; }
 
     void append(QByteArrayView row) {
-        if (count_++ > 0)
-            bytes_ += '\n';
-        bytes_ += row;
+        const qsizetype at = bytes_.size();
+        const qsizetype feed = count_++ > 0 ? 1 : 0;
+        bytes_.resize(at + feed + row.size());
+        char* out = bytes_.data() + at;
+        if (feed)
+            *out++ = '\n';
+        if (!row.isEmpty())
+            std::memcpy(out, row.data(), size_t(row.size()));
     }
     BoardRows& operator<<(QStringView row) {
         append(row.toUtf8());
         return *this;
     }
+    // Room for `bytes` bytes of rows, or only those held.
+    void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
+    void squeeze() { bytes_.squeeze(); }
     void clear() {
         bytes_.clear();
         count_ = 0;

@@ -41,7 +41,10 @@ SokCollection readSokLevels(QByteArrayView bytes, const LevelVisit& visit) {
 }
 
 bool looksLikeCollection(QByteArrayView bytes) {
-    const PlainText plain = looksLikeSlc(bytes) ? PlainText{} : plainTextOf(bytes);
+    // SLC bytes are SLC to their text too, or a text with a board row, unless refused.
+    if (looksLikeSlc(bytes))
+        return true;
+    const PlainText plain = plainTextOf(bytes);
     if (readAsText(bytes, plain))
         return looksLikeCollection(QStringView(decodeText(bytes)));
     return plainHoldsCollection(plain.body, plain.encoding);

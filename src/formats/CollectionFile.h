@@ -14,7 +14,8 @@ SokCollection readSokLevels(QByteArrayView bytes, const LevelVisit& visit);
 inline SokCollection readSok(QByteArrayView bytes) {
     return readSokLevels(bytes, {});
 }
-// Whether the bytes of a text file hold a collection: looksLikeCollection of their text.
+// Whether the bytes of a text file hold a collection: looksLikeCollection of their text, and
+// true of SLC bytes, whose text may yet be refused (readSokLevels says why).
 bool looksLikeCollection(QByteArrayView bytes);
 // Reads a collection from a file as readTextFile reads it; a file it refuses gives `error`.
 SokCollection readSokFile(const QString& path);

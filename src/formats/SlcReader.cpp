@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -359,9 +360,9 @@ class ExpatReader {
 
     static ExpatReader& of(void* data) { return *static_cast<ExpatReader*>(data); }
     // An element's local name, without its namespace.
-    static QLatin1StringView localName(const XML_Char* name) {
+    static std::string_view localName(const XML_Char* name) {
         const char* local = std::strrchr(name, NamespaceSeparator);
-        return QLatin1StringView(local ? local + 1 : name);
+        return std::string_view(local ? local + 1 : name);
     }
     static QString attribute(const XML_Char** attributes, const char* name) {
         for (; *attributes; attributes += 2)
@@ -406,7 +407,7 @@ class ExpatReader {
         }
         if (r.capture_ != Capture::None)
             return;
-        const QLatin1StringView local = localName(name);
+        const std::string_view local = localName(name);
         if (local == "Title" && r.levels_.wantsHeader()) {
             r.startCapture(Capture::Title);
         } else if (local == "Description" && r.levels_.wantsHeader()) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,33 @@ uint8_t classOf(char16_t c) {
 }
 uint8_t classOf(QChar c) {
     return classOf(c.unicode());
+}
+
+// What one pass over an ASCII line tells of it, for the lines most files are made of: where its
+// trailing blanks start, and whether it is a board row (as isBoardRowOf) and holds a digit.
+struct AsciiShape {
+    size_t end = 0; // past its last character that is no blank
+    bool boardRow = false;
+    bool digit = false;
+};
+
+AsciiShape shapeOf(Ascii line) {
+    AsciiShape shape;
+    size_t end = line.size();
+    while (end > 0 && QChar::isSpace(unitOf(line[end - 1])))
+        --end;
+    shape.end = end;
+    bool board = true, wall = false, digit = false;
+    for (size_t i = 0; i < end; ++i) {
+        const char16_t c = unitOf(line[i]);
+        const bool isDigit = isDigitUnit(c);
+        digit = digit || isDigit;
+        wall = wall || c == u'#';
+        board = board && ((classOf(c) & BoardChar) || isDigit);
+    }
+    shape.digit = digit;
+    shape.boardRow = board && wall && !isDigitUnit(unitOf(line[end - 1]));
+    return shape;
 }
 
 template <typename View> bool isMovesLine(View line) {
@@ -331,12 +359,19 @@ SokLevel newLevel(int line, const QString& title = {}, BoardRows board = {}) {
     return level;
 }
 
-// Whether bytes are all ASCII.
+// Whether bytes are all ASCII: eight at a time.
 bool allAscii(QByteArrayView bytes) {
-    uchar any = 0;
-    for (const char c : bytes)
-        any |= uchar(c);
-    return any < 0x80;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    quint64 any = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        any |= word;
+    }
+    for (; at < end; ++at)
+        any |= uchar(*at);
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 class Parser {
@@ -347,11 +382,20 @@ class Parser {
     // let go.
     Parser(TextEncoding encoding, const LevelVisit& visit) : encoding_(encoding), visit_(visit) {}
 
-    void feed(int number, QByteArrayView raw, bool ascii) {
+    void feed(int number, QByteArrayView raw, bool isAscii) {
         // Between lines every level but the last is whole: a line changes only the last.
         if (visit_ && collection.levels.size() > 1)
             tellLevels(collection.levels.size() - 1);
-        withLine({raw, number, ascii}, [&](auto line) { feedLine(number, raw, ascii, line); });
+        // The next row of a board, no floor row waiting: what feedLine does with it, in one
+        // pass over its bytes.
+        if (isAscii && reading_ == Reading::Board && floorRows_.isEmpty()) {
+            const AsciiShape shape = shapeOf(ascii(raw));
+            if (shape.boardRow) {
+                addRow(number, ascii(raw).substr(0, shape.end), shape.digit, false);
+                return;
+            }
+        }
+        withLine({raw, number, isAscii}, [&](auto line) { feedLine(number, raw, isAscii, line); });
     }
 
     void finish() {
@@ -390,9 +434,10 @@ class Parser {
 
     // Floor rows inside a board wait for the next line: a board row after them keeps them
     // in the board, anything else reads them as the lines they look like.
-    template <typename View> void feedLine(int number, QByteArrayView raw, bool ascii, View line) {
+    template <typename View>
+    void feedLine(int number, QByteArrayView raw, bool isAscii, View line) {
         if (reading_ == Reading::Board && (isFloorRow(line) || isBlankRow(line))) {
-            floorRows_.append({raw, number, ascii});
+            floorRows_.append({raw, number, isAscii});
             return;
         }
         if (!floorRows_.isEmpty()) {
@@ -483,16 +528,20 @@ class Parser {
     // A row of the board begun, its run-length counts expanded; a board that expands beyond
     // the limit is said once and its rows dropped.
     template <typename View> void addRow(int number, View line) {
+        addRow(number, trimmedEnd(line), hasDigit(line), trimmed(line).empty());
+    }
+    // The same with what is known of the row: its characters but the blanks that end it.
+    template <typename View> void addRow(int number, View row, bool digit, bool blank) {
         SokLevel& level = collection.levels.last();
         if (!level.error.isEmpty())
             return;
         board_.lines << number;
-        board_.blankRow = board_.blankRow || trimmed(line).empty();
-        if (!hasDigit(line)) {
-            level.board.append(rowBytes(trimmedEnd(line), row_));
+        board_.blankRow = board_.blankRow || blank;
+        if (!digit) {
+            level.board.append(rowBytes(row, row_));
             return;
         }
-        if (!expandRow(trimmedEnd(line), row_, board_.cells)) {
+        if (!expandRow(row, row_, board_.cells)) {
             level.board.clear();
             level.error = tooManyCells(number);
             return;
@@ -507,6 +556,7 @@ class Parser {
         if (reading_ != Reading::Board)
             return;
         reading_ = Reading::Notes;
+        collection.levels.last().board.squeeze();
         if (!std::exchange(board_.blankRow, false))
             return;
         for (;;) {
@@ -563,8 +613,12 @@ class Parser {
         flushNotes();
         collection.levels.append(newLevel(number, title));
         collection.levels.last().firstLine = first;
+        // Room for a board of common size at once, given back once it ends.
+        collection.levels.last().board.reserve(256);
         reading_ = Reading::Board;
-        board_ = OpenBoard{};
+        board_.lines.clear(); // its room kept for the next board
+        board_.blankRow = false;
+        board_.cells = 0;
         afterBlank_ = false;
     }
 

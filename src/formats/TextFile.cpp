@@ -50,8 +50,6 @@ QString binaryDataReason(QByteArrayView bytes) {
                : QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
 }
 
-namespace {
-// The bytes of a device within the rules of a text file; empty with `why` where they break one.
 QByteArray readTextDeviceBytes(QIODevice& device, QString& why) {
     if (!device.isSequential() && device.size() > LargestTextFile) {
         why = tooLarge();
@@ -67,7 +65,6 @@ QByteArray readTextDeviceBytes(QIODevice& device, QString& why) {
         why = file->errorString();
     return why.isEmpty() ? bytes : QByteArray();
 }
-} // namespace
 
 QString readTextDevice(QIODevice& device, QString& why) {
     const QByteArray bytes = readTextDeviceBytes(device, why);

@@ -18,6 +18,7 @@ QString readTextDevice(QIODevice& device, QString& why);
 // The bytes of a file that readTextFile would decode, for a writer that keeps them: empty with
 // `why` where it refuses the file.
 QByteArray readTextBytes(const QString& path, QString& why);
+QByteArray readTextDeviceBytes(QIODevice& device, QString& why);
 
 // How decodeText read a text: as UTF-8 or windows-1252 without a declaration, or in the encoding
 // an SLC file's XML declaration names.
