@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
+#include <random>
 
 namespace {
 // One line per level: "title: rows joined by / {notes} [section=moves, ...]".
@@ -223,6 +224,124 @@ class TstSok : public QObject {
         QCOMPARE(describe(read), describe(readSok(decoded)));
     }
 
+    // Read from the bytes level by level, a collection tells the levels its bytes read whole.
+    void bytesLevelByLevel_data() { read_data(); }
+    void bytesLevelByLevel() {
+        QFETCH(QByteArray, text);
+        QList<SokLevel> told;
+        SokCollection read =
+            readSokLevels(QByteArrayView(text), [&](const SokLevel& level, qsizetype index) {
+                QCOMPARE(index, told.size());
+                told << level;
+            });
+        QVERIFY(read.levels.isEmpty());
+        read.levels = told;
+        QCOMPARE(describe(read), describe(readSok(QByteArrayView(text))));
+    }
+
+    // Lines are split and judged as bytes, and only some decoded: what is not ASCII reads as
+    // the text decodeText gives, in either encoding, whatever a line holds.
+    // clang-format off
+    void bytesReadAsTheirText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("levels");
+        QTest::newRow("a board row ended by a no-break space, windows-1252") << QByteArray("Caf\xE9\n#####\xA0\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
+        QTest::newRow("a board row ended by a no-break space, UTF-8") << QByteArray("Caf\xC3\xA9\n#####\xC2\xA0\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
+        QTest::newRow("a row of no-break spaces inside a board parts two men") << QByteArray("#####\n#@$.#\n\xC2\xA0\xC2\xA0\n#####\n#@$.#\n#####\n") << "@1: #####/#@$.# {} []\n@4: #####/#@$.#/##### {} []";
+        QTest::newRow("a floor row of windows-1252 blanks waits for the next row") << QByteArray("#####\n#@$.#\n--\xA0\n#####\n") << "@1: #####/#@$.#/--/##### {} []";
+        QTest::newRow("a section titled with a long s, which folds to s") << QByteArray("#####\n#@$.#\n#####\n\n\xC5\xBFolution\nR\n") << QStringLiteral("@1: #####/#@$.#/##### {} [\u017Folution@5=R 1/1]");
+        QTest::newRow("a second byte order mark is a character of the first line") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFTitle\n#####\n#@$.#\n#####\n") << QStringLiteral("\uFEFFTitle@2: #####/#@$.#/##### {} []");
+        QTest::newRow("CR, CR LF and LF line breaks") << QByteArray("A\r#####\r\n#@$.#\n#####\r\rB\n4#|#@$.#|4#\r") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@$.#/#### {} []";
+        QTest::newRow("a run-length row ended by a no-break space") << QByteArray("5#\xA0\n#@$.#\n5#\n") << "@1: #####/#@$.#/##### {} []";
+        QTest::newRow("moves after a byte beyond ASCII") << QByteArray("#####\n#@$.#\n#####\n\nSolution \xE9\nR\n") << QStringLiteral("@1: #####/#@$.#/##### {} [Solution \u00E9@5=R 1/1]");
+    }
+    // clang-format on
+    void bytesReadAsTheirText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, levels);
+        QCOMPARE(describe(readSok(QByteArrayView(bytes))), levels);
+        QCOMPARE(describe(readSok(decodeText(bytes))), levels);
+    }
+
+    // Any lines, of board characters, moves, titles and bytes beyond ASCII in both encodings:
+    // read from the bytes, a collection is the one its decoded text reads as, told level by
+    // level alike, and tells a collection alike.
+    void bytesReadAsTheirTextAtRandom() {
+        const QList<QByteArray> pieces = {"#",
+                                          "#",
+                                          " ",
+                                          "@",
+                                          "$",
+                                          ".",
+                                          "-",
+                                          "3",
+                                          "\t",
+                                          "\xA0",
+                                          "\xC2\xA0",
+                                          "\xE9",
+                                          "|",
+                                          "rRuL",
+                                          ";",
+                                          "::",
+                                          "\n",
+                                          "\n",
+                                          "\n",
+                                          "\r\n",
+                                          "\r",
+                                          "\x80",
+                                          "Solution",
+                                          "Title: ",
+                                          "Save",
+                                          "\xEF\xBB\xBF",
+                                          "<SokobanLevels>"};
+        std::mt19937 random(20261215);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes;
+            const int count = int(random() % 80);
+            for (int i = 0; i < count; ++i)
+                bytes += pieces[qsizetype(random() % pieces.size())];
+            QString why;
+            const QString text = decodeText(bytes, &why);
+            const SokCollection fromBytes = readSok(QByteArrayView(bytes));
+            if (!why.isEmpty()) { // bytes like SLC that are no text
+                QCOMPARE(fromBytes.error, why);
+                continue;
+            }
+            QCOMPARE(describe(fromBytes), describe(readSok(text)));
+            QList<SokLevel> told;
+            SokCollection byLevel = readSokLevels(
+                QByteArrayView(bytes), [&](const SokLevel& level, qsizetype) { told << level; });
+            byLevel.levels = told;
+            QCOMPARE(describe(byLevel), describe(fromBytes));
+            QCOMPARE(looksLikeCollection(QByteArrayView(bytes)), looksLikeCollection(text));
+        }
+    }
+
+    // UTF-8 is told from windows-1252 by all the bytes, looked at in pieces: a character across
+    // two pieces, or a byte that breaks UTF-8 far into the file, is told as in a short one.
+    void encodingOfLongText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("last");
+        const QByteArray ascii((1 << 16) - 1, 'a');
+        QTest::newRow("UTF-8 across a piece's end")
+            << ascii + "\xC3\xA9" << QStringLiteral("\u00E9");
+        QTest::newRow("three bytes across it")
+            << ascii + "\xE2\x82\xAC" << QStringLiteral("\u20AC");
+        QTest::newRow("a lone byte far in") << ascii + "aa\xE9" << QStringLiteral("\u00E9");
+        QTest::newRow("a character cut at the end")
+            << ascii + "\xE2\x82" << QStringLiteral("\u201A");
+        QTest::newRow("five continuation bytes")
+            << ascii + "\xC3\xA9\xA9\xA9\xA9\xA9" << QStringLiteral("\u00A9");
+    }
+    void encodingOfLongText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, last);
+        const QString text = decodeText(bytes);
+        QVERIFY(text.endsWith(last));
+        const PlainText plain = plainTextOf(bytes);
+        QCOMPARE(decodePlainPiece(plain.body, plain.encoding), text);
+    }
+
     // expat reads SLC where it can, Qt's reader where only it may say what a text is: the two
     // read every row of the table alike.
     void bothXmlReadersAgree_data() { read_data(); }
@@ -255,6 +374,7 @@ class TstSok : public QObject {
         QFETCH(QByteArray, text);
         QFETCH(bool, collection);
         QCOMPARE(looksLikeCollection(decodeText(text)), collection);
+        QCOMPARE(looksLikeCollection(QByteArrayView(text)), collection);
     }
 
     // What a collection says of itself: SOK file notes before the first level, SLC's title,
