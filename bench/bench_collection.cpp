@@ -120,6 +120,20 @@ void BM_ReadRealLevels(benchmark::State& state, bool slc) {
 }
 BENCHMARK_CAPTURE(BM_ReadRealLevels, sok, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadRealLevels, slc, true)->Unit(benchmark::kMillisecond);
+
+// The same files told level by level, each level let go, as check and find read them.
+void BM_TellRealLevels(benchmark::State& state, bool slc) {
+    const QByteArray bytes = realLevelsAs(slc);
+    qsizetype levels = 0;
+    for (auto _ : state) {
+        levels = 0;
+        readSokLevels(QByteArrayView(bytes), [&](const SokLevel&, qsizetype) { ++levels; });
+    }
+    state.counters["levels"] = double(levels);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK_CAPTURE(BM_TellRealLevels, sok, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TellRealLevels, slc, true)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

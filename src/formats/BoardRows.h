@@ -20,6 +20,10 @@ class BoardRows {
             *this << row;
     }
 
+    // `count` rows given as their bytes parted by line feeds, as bytes() gives them.
+    BoardRows(QByteArrayView joined, qsizetype count)
+        : bytes_(count > 0 ? joined.toByteArray() : QByteArray()), count_(count) {}
+
     qsizetype size() const { return count_; }
     qsizetype count() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
@@ -38,8 +42,7 @@ class BoardRows {
         append(row.toUtf8());
         return *this;
     }
-    // Room for `bytes` bytes of rows, or only those held.
-    void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
+    // No more room than the rows held.
     void squeeze() { bytes_.squeeze(); }
     void clear() {
         bytes_.clear();

@@ -74,6 +74,8 @@ template <typename View> View trimmedEnd(View line) {
         --end;
     return line.substr(0, end);
 }
+Ascii trimmedEnd(Ascii line);
+
 template <typename View> View trimmed(View line) {
     size_t start = 0;
     line = trimmedEnd(line);
@@ -83,6 +85,9 @@ template <typename View> View trimmed(View line) {
 }
 template <typename View> bool contains(View line, char16_t c) {
     return std::any_of(line.begin(), line.end(), [c](auto u) { return unitOf(u) == c; });
+}
+bool contains(Ascii line, char16_t c) {
+    return c < 128 && std::memchr(line.data(), int(c), line.size()) != nullptr;
 }
 bool startsWith(Ascii line, std::u16string_view word) {
     return line.size() >= word.size() &&
@@ -128,33 +133,6 @@ uint8_t classOf(QChar c) {
     return classOf(c.unicode());
 }
 
-// What one pass over an ASCII line tells of it, for the lines most files are made of: where its
-// trailing blanks start, and whether it is a board row (as isBoardRowOf) and holds a digit.
-struct AsciiShape {
-    size_t end = 0; // past its last character that is no blank
-    bool boardRow = false;
-    bool digit = false;
-};
-
-AsciiShape shapeOf(Ascii line) {
-    AsciiShape shape;
-    size_t end = line.size();
-    while (end > 0 && QChar::isSpace(unitOf(line[end - 1])))
-        --end;
-    shape.end = end;
-    bool board = true, wall = false, digit = false;
-    for (size_t i = 0; i < end; ++i) {
-        const char16_t c = unitOf(line[i]);
-        const bool isDigit = isDigitUnit(c);
-        digit = digit || isDigit;
-        wall = wall || c == u'#';
-        board = board && ((classOf(c) & BoardChar) || isDigit);
-    }
-    shape.digit = digit;
-    shape.boardRow = board && wall && !isDigitUnit(unitOf(line[end - 1]));
-    return shape;
-}
-
 template <typename View> bool isMovesLine(View line) {
     bool letter = false;
     for (const auto c : line) {
@@ -172,6 +150,53 @@ template <typename View> bool startsWithWord(View line, std::u16string_view word
     return line.size() == word.size() || !QChar::isLetter(unitOf(line[word.size()]));
 }
 
+// What one pass over an ASCII line tells of it, for the lines most files are made of: where its
+// trailing blanks start, and whether it is a board row (as isBoardRowOf) and holds a digit.
+struct AsciiShape {
+    size_t end = 0; // past its last character that is no blank
+    bool boardRow = false;
+    bool digit = false;
+};
+
+enum ShapeBit : uint8_t { SpaceBit = 1, DigitBit = 2, RowBit = 4, WallBit = 8 };
+
+std::array<uint8_t, 256> shapeBits() {
+    std::array<uint8_t, 256> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        table[c] |= QChar::isSpace(c) ? SpaceBit : 0;
+        table[c] |= isDigitUnit(c) ? DigitBit | RowBit : 0;
+        table[c] |= (classOf(c) & BoardChar) ? RowBit : 0;
+        table[c] |= c == u'#' ? WallBit : 0;
+    }
+    return table;
+}
+const std::array<uint8_t, 256> ShapeBits = shapeBits();
+
+Ascii trimmedEnd(Ascii line) {
+    size_t end = line.size();
+    while (end > 0 && (ShapeBits[uchar(line[end - 1])] & SpaceBit))
+        --end;
+    return line.substr(0, end);
+}
+
+AsciiShape shapeOf(Ascii line) {
+    AsciiShape shape;
+    size_t end = line.size();
+    while (end > 0 && (ShapeBits[uchar(line[end - 1])] & SpaceBit))
+        --end;
+    shape.end = end;
+    uint8_t all = RowBit, any = 0;
+    for (size_t i = 0; i < end; ++i) {
+        const uint8_t bits = ShapeBits[uchar(line[i])];
+        all &= bits;
+        any |= bits;
+    }
+    shape.digit = any & DigitBit;
+    shape.boardRow =
+        (all & RowBit) && (any & WallBit) && !(ShapeBits[uchar(line[end - 1])] & DigitBit);
+    return shape;
+}
+
 template <typename View> bool isBoardRowOf(View line) {
     line = trimmedEnd(line);
     if (!contains(line, u'#') || (!line.empty() && isDigitUnit(unitOf(line.back()))))
@@ -180,6 +205,10 @@ template <typename View> bool isBoardRowOf(View line) {
         if (!(classOf(unitOf(c)) & BoardChar) && !isDigitUnit(unitOf(c)))
             return false;
     return true;
+}
+
+bool isBoardRowOf(Ascii line) {
+    return shapeOf(line).boardRow;
 }
 
 template <typename View> bool isRunLengthBoardOf(View line) {
@@ -208,13 +237,13 @@ QString noteRead(const QString& line) {
     return line.startsWith(NoteMark) ? line.sliced(1) : line;
 }
 
-QString titleText(QStringView line) {
-    QStringView t = line.trimmed();
+QString titleText(const QString& line) {
+    QStringView t = QStringView(line).trimmed();
     if (t.startsWith(u';'))
         t = t.sliced(1).trimmed();
     if (t.startsWith(u"Title:", Qt::CaseInsensitive))
         t = t.sliced(6).trimmed();
-    return t.toString();
+    return t.size() == line.size() ? line : t.toString(); // the line itself, shared
 }
 
 void finishMoves(SokSnapshot& solution, const QString& text) {
@@ -357,21 +386,6 @@ SokLevel newLevel(int line, const QString& title = {}, BoardRows board = {}) {
     level.title = title;
     level.board = std::move(board);
     return level;
-}
-
-// Whether bytes are all ASCII: eight at a time.
-bool allAscii(QByteArrayView bytes) {
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    quint64 any = 0;
-    for (; end - at >= 8; at += 8) {
-        quint64 word;
-        std::memcpy(&word, at, 8);
-        any |= word;
-    }
-    for (; at < end; ++at)
-        any |= uchar(*at);
-    return (any & 0x8080808080808080ULL) == 0;
 }
 
 class Parser {
@@ -538,15 +552,15 @@ class Parser {
         board_.lines << number;
         board_.blankRow = board_.blankRow || blank;
         if (!digit) {
-            level.board.append(rowBytes(row, row_));
+            board_.append(rowBytes(row, row_));
             return;
         }
         if (!expandRow(row, row_, board_.cells)) {
-            level.board.clear();
+            board_.clearRows();
             level.error = tooManyCells(number);
             return;
         }
-        level.board.append(row_);
+        board_.append(row_);
     }
 
     // A board ends: where a line of blanks parts rows with a man from rows with another man,
@@ -556,7 +570,8 @@ class Parser {
         if (reading_ != Reading::Board)
             return;
         reading_ = Reading::Notes;
-        collection.levels.last().board.squeeze();
+        collection.levels.last().board = BoardRows(board_.joined(), board_.rows);
+        board_.clearRows();
         if (!std::exchange(board_.blankRow, false))
             return;
         for (;;) {
@@ -613,10 +628,9 @@ class Parser {
         flushNotes();
         collection.levels.append(newLevel(number, title));
         collection.levels.last().firstLine = first;
-        // Room for a board of common size at once, given back once it ends.
-        collection.levels.last().board.reserve(256);
         reading_ = Reading::Board;
         board_.lines.clear(); // its room kept for the next board
+        board_.clearRows();
         board_.blankRow = false;
         board_.cells = 0;
         afterBlank_ = false;
@@ -703,10 +717,29 @@ class Parser {
     // moves section.
     enum class Reading { Notes, Board, Section };
     // The board being read.
+    // Its rows are kept here, in room kept from board to board, and given to the level at
+    // once when the board ends.
     struct OpenBoard {
         QList<int> lines;      // the line of each row
         bool blankRow = false; // whether one of them is blank
         qsizetype cells = 0;   // its cells so far, run-length counts expanded
+        QByteArray bytes;      // its rows so far, parted by line feeds, in the first `size`
+        qsizetype size = 0;
+        qsizetype rows = 0;
+
+        void append(QByteArrayView row) {
+            const qsizetype need = size + 1 + row.size();
+            if (need > bytes.size())
+                bytes.resize(std::max(need, 2 * bytes.size()));
+            char* out = bytes.data() + size;
+            if (rows++ > 0)
+                *out++ = '\n';
+            if (!row.isEmpty())
+                std::memcpy(out, row.data(), size_t(row.size()));
+            size = out + row.size() - bytes.constData();
+        }
+        QByteArrayView joined() const { return QByteArrayView(bytes.constData(), size); }
+        void clearRows() { size = rows = 0; }
     };
     // The moves section being read.
     struct SectionLines {
@@ -733,9 +766,21 @@ class Parser {
 
 // Calls `stop` with each line of a body as bytes and whether they are ASCII.
 template <typename Stop> bool anyPlainLine(QByteArrayView body, const Stop& stop) {
-    const bool ascii = allAscii(body);
-    return anyByteLine(body,
-                       [&](QByteArrayView line) { return stop(line, ascii || allAscii(line)); });
+    // The bytes before `known` are ASCII: looked at a block ahead of the lines, so that a text
+    // that stops early is not looked at whole.
+    constexpr qsizetype Block = 4096;
+    const char* known = body.data();
+    const char* const end = body.data() + body.size();
+    return anyByteLine(body, [&](QByteArrayView line) {
+        const char* lineEnd = line.data() + line.size();
+        while (known < lineEnd) {
+            const qsizetype size = std::min<qsizetype>(Block, end - known);
+            if (!allAscii(QByteArrayView(known, size)))
+                break;
+            known += size;
+        }
+        return stop(line, lineEnd <= known || allAscii(line));
+    });
 }
 
 } // namespace
@@ -787,6 +832,7 @@ BoardRows boardOfRows(const QList<NumberedRow>& rows, QString& why) {
         if (!read)
             return {};
     }
+    board.squeeze();
     return board;
 }
 

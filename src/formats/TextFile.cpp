@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 QString tooLarge() {
@@ -83,16 +84,20 @@ QString readTextFile(const QString& path, QString& why) {
     return why.isEmpty() ? decodeText(bytes, &why) : QString();
 }
 
-namespace {
-// Whether bytes are all ASCII, which every encoding read here reads alike.
 bool allAscii(QByteArrayView bytes) {
-    uchar any = 0;
-    for (const char c : bytes)
-        any |= uchar(c);
-    return any < 0x80;
+    // Eight bytes at a time.
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    quint64 any = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        any |= word;
+    }
+    for (; at < end; ++at)
+        any |= uchar(*at);
+    return (any & 0x8080808080808080ULL) == 0;
 }
-
-} // namespace
 
 // Decoded in pieces cut before a byte that opens a character, so that no character spans two.
 bool isUtf8(QByteArrayView bytes) {

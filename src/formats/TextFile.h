@@ -31,6 +31,8 @@ struct PlainText {
     TextEncoding encoding = TextEncoding::Utf8; // or Windows1252
 };
 PlainText plainTextOf(QByteArrayView bytes);
+// Whether bytes are all ASCII, which every encoding read here reads as the same characters.
+bool allAscii(QByteArrayView bytes);
 // Whether bytes are UTF-8 as Qt's decoder reads them, checked without a text made of them.
 bool isUtf8(QByteArrayView bytes);
 // The characters of a piece of such a body cut at line breaks (or the whole body): a reader
