@@ -23,14 +23,8 @@ SokCollection readSokLevels(QByteArrayView bytes, const LevelVisit& visit) {
     if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         return refused(binary);
     if (looksLikeSlc(bytes))
-        if (std::optional<SokCollection> slc = readSlcBytes(bytes)) {
-            if (visit) {
-                for (qsizetype i = 0; i < slc->levels.size(); ++i)
-                    visit(slc->levels[i], i);
-                slc->levels.clear();
-            }
+        if (std::optional<SokCollection> slc = readSlcBytes(bytes, visit))
             return std::move(*slc);
-        }
     const PlainText plain = looksLikeSlc(bytes) ? PlainText{} : plainTextOf(bytes);
     if (readAsText(bytes, plain)) {
         QString why;

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <expat.h>
 #include <functional>
 #include <optional>
@@ -74,15 +75,36 @@ bool opensSlcRoot(qsizetype root, auto text) {
            after == u'\n';
 }
 
-// A level's rows, read as a board once its <Level> ends.
-void endLevel(SokLevel& level, QList<NumberedRow>& rows) {
-    QString why;
-    const QList<NumberedRow> read = std::exchange(rows, {});
-    if (!level.error.isEmpty())
-        return;
-    level.board = boardOfRows(read, why);
-    level.error = why;
-}
+// The rows of a level being read, in UTF-8, in one piece of memory kept from level to level.
+class LevelRows {
+  public:
+    bool isEmpty() const { return ends_.isEmpty(); }
+    void append(int line, QByteArrayView text) {
+        bytes_ += text;
+        ends_.append({line, bytes_.size()});
+    }
+    // Read as a board once its <Level> ends, and let go.
+    void endLevel(SokLevel& level) {
+        if (level.error.isEmpty()) {
+            QList<NumberedRow> rows;
+            rows.reserve(ends_.size());
+            qsizetype start = 0;
+            for (const auto& [line, end] : std::as_const(ends_)) {
+                rows.append({line, QByteArrayView(bytes_).sliced(start, end - start)});
+                start = end;
+            }
+            QString why;
+            level.board = boardOfRows(rows, why);
+            level.error = why;
+        }
+        bytes_.clear();
+        ends_.clear();
+    }
+
+  private:
+    QByteArray bytes_;
+    QList<std::pair<int, qsizetype>> ends_; // each row's line and where its bytes end
+};
 
 // An element's text as notes: each line as written but for the blanks that end it, which no
 // reader of a text keeps; blank lines at its start and its end, which lay out the markup,
@@ -238,8 +260,8 @@ class SlcLevels {
     }
     // A level's <Comment>, notes after its author.
     void comment(const QString& text) {
-        if (!collection_.levels.isEmpty())
-            collection_.levels.last().notes << noteLines(text);
+        if (!levels_.empty())
+            levels_.back().notes << noteLines(text);
     }
     void collectionCopyright(QStringView copyright) {
         if (const QString author = copyright.trimmed().toString();
@@ -248,22 +270,22 @@ class SlcLevels {
     }
     void level(int line, QStringView id, QStringView copyright) {
         ++seen_;
-        if (!collection_.levels.isEmpty())
-            endLevel(collection_.levels.last(), rows_);
+        if (!levels_.empty())
+            rows_.endLevel(levels_.back());
         SokLevel level;
         level.line = line;
         level.firstLine = line;
         level.title = id.trimmed().toString();
         if (const QString author = copyright.trimmed().toString(); !author.isEmpty())
             level.notes << QStringLiteral("Author: ") + author;
-        collection_.levels << std::move(level);
+        levels_.push_back(std::move(level));
     }
     // A row in UTF-8 and the markup it was read from, start tag excluded, end tag included.
-    void row(int line, QByteArray text, QStringView markup) {
-        SokLevel& level = collection_.levels.last();
+    void row(int line, QByteArrayView text, QStringView markup) {
+        SokLevel& level = levels_.back();
         if (rows_.isEmpty())
             level.line = line;
-        rows_.append({line, std::move(text)});
+        rows_.append(line, text);
         // The parser leaves an external entity out of the row: the row is not what was written.
         if (!entities_.external.isEmpty() && level.error.isEmpty())
             if (const QString ref = externalReference(markup, entities_.external); !ref.isEmpty())
@@ -271,10 +293,20 @@ class SlcLevels {
                                   .arg(line)
                                   .arg(ref);
     }
-    SokCollection finish() {
-        if (!collection_.levels.isEmpty())
-            endLevel(collection_.levels.last(), rows_);
+    // The collection read, every level kept, or with `visit` each told and let go in turn.
+    SokCollection finish(const LevelVisit& visit = {}) {
+        if (!levels_.empty())
+            rows_.endLevel(levels_.back());
         collection_.notes = contacts_ + description_;
+        if (!visit)
+            collection_.levels.reserve(qsizetype(levels_.size()));
+        for (qsizetype told = 0; !levels_.empty(); ++told) {
+            if (visit)
+                visit(levels_.front(), told);
+            else
+                collection_.levels.append(std::move(levels_.front()));
+            levels_.pop_front();
+        }
         return std::move(collection_);
     }
 
@@ -282,7 +314,9 @@ class SlcLevels {
     const Entities& entities_;
     qsizetype seen_ = 0;
     SokCollection collection_;
-    QList<NumberedRow> rows_; // of the last level
+    // The levels read so far: in a deque, which grows without moving them.
+    std::deque<SokLevel> levels_;
+    LevelRows rows_; // of the last level
     QStringList contacts_, description_;
 };
 
@@ -313,7 +347,7 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
             const int line = int(xml.lineNumber());
             const qsizetype start = qsizetype(xml.characterOffset());
             const QString row = xml.readElementText();
-            levels.row(line, row.toUtf8(),
+            levels.row(line, QByteArrayView(row.toUtf8()),
                        text.sliced(start, qsizetype(xml.characterOffset()) - start));
         }
     }
@@ -454,7 +488,8 @@ class ExpatReader {
             case Capture::Row: {
                 const qsizetype end = std::max(r.eventEnd(), r.rowStart_);
                 const QByteArrayView markup = r.text_.sliced(r.rowStart_, end - r.rowStart_);
-                r.levels_.row(r.rowLine_, QByteArray(r.chars_.data(), qsizetype(r.chars_.size())),
+                r.levels_.row(r.rowLine_,
+                              QByteArrayView(r.chars_.data(), qsizetype(r.chars_.size())),
                               !r.levels_.wantsMarkup() ? QString()
                               : r.latin1_              ? QString::fromLatin1(markup)
                                                        : QString::fromUtf8(markup));
@@ -538,7 +573,7 @@ SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
     return tellEach(readSlc(text), visit);
 }
 
-std::optional<SokCollection> readSlcBytes(QByteArrayView bytes) {
+std::optional<SokCollection> readSlcBytes(QByteArrayView bytes, const LevelVisit& visit) {
     const std::optional<XmlBytes> xml = xmlBytesAsRead(bytes);
     // Entities are measured on the text: a file that declares one is read as a text.
     if (!xml || xml->body.contains("<!ENTITY"))
@@ -547,5 +582,5 @@ std::optional<SokCollection> readSlcBytes(QByteArrayView bytes) {
     SlcLevels levels(none);
     if (!readWithExpat(xml->body, xml->latin1, levels))
         return std::nullopt;
-    return levels.finish();
+    return levels.finish(visit);
 }

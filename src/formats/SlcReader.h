@@ -37,5 +37,6 @@ SokCollection readSlcLevels(QStringView text, const LevelVisit& visit);
 // pass where their encoding lets expat read them as they are (UTF-8 or Latin-1, no entity
 // declared) and it reads them whole; nothing where the text must be decoded and read as one
 // (another encoding, bytes decodeText refuses, XML that only Qt's reader may judge).
-std::optional<SokCollection> readSlcBytes(QByteArrayView bytes);
+// With `visit`, each level is told once the bytes are read whole, and let go.
+std::optional<SokCollection> readSlcBytes(QByteArrayView bytes, const LevelVisit& visit = {});
 constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

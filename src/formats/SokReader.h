@@ -59,7 +59,7 @@ QString writtenNote(const QString& note, NoteOf where);
 // edges; empty with `why` when a row is no board row or the board is beyond the size limit.
 struct NumberedRow {
     int line = 0;
-    QByteArray text; // UTF-8
+    QByteArrayView text; // UTF-8
 };
 BoardRows boardOfRows(const QList<NumberedRow>& rows, QString& why);
 
