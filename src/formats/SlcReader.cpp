@@ -2,6 +2,7 @@
 #include "formats/SlcReader.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SokReader.h"
+#include "formats/TextFile.h"
 
 #include <QHash>
 #include <QSet>
@@ -245,7 +246,14 @@ SokCollection refusedSlc(const QString& why) {
 // before the first level, the collection's Copyright, each <Level> and each row <L>.
 class SlcLevels {
   public:
-    explicit SlcLevels(const Entities& entities) : entities_(entities) { collection_.slc = true; }
+    // Levels kept until finish(), or, with `visit`, told one by one as each ends and let go.
+    explicit SlcLevels(const Entities& entities, const LevelVisit& visit = {})
+        : entities_(entities), visit_(visit) {
+        collection_.slc = true;
+    }
+
+    // Levels told so far.
+    qsizetype told() const { return told_; }
 
     bool wantsHeader() const { return seen_ == 0; }
     bool wantsRows() const { return seen_ > 0; }
@@ -272,6 +280,8 @@ class SlcLevels {
         ++seen_;
         if (!levels_.empty())
             rows_.endLevel(levels_.back());
+        if (visit_)
+            tell();
         SokLevel level;
         level.line = line;
         level.firstLine = line;
@@ -293,26 +303,29 @@ class SlcLevels {
                                   .arg(line)
                                   .arg(ref);
     }
-    // The collection read, every level kept, or with `visit` each told and let go in turn.
-    SokCollection finish(const LevelVisit& visit = {}) {
+    // The collection read, every level kept, or each told and let go.
+    SokCollection finish() {
         if (!levels_.empty())
             rows_.endLevel(levels_.back());
         collection_.notes = contacts_ + description_;
-        if (!visit)
-            collection_.levels.reserve(qsizetype(levels_.size()));
-        for (qsizetype told = 0; !levels_.empty(); ++told) {
-            if (visit)
-                visit(levels_.front(), told);
-            else
-                collection_.levels.append(std::move(levels_.front()));
-            levels_.pop_front();
-        }
+        if (visit_)
+            tell();
+        collection_.levels.reserve(qsizetype(levels_.size()));
+        for (; !levels_.empty(); levels_.pop_front())
+            collection_.levels.append(std::move(levels_.front()));
         return std::move(collection_);
     }
 
   private:
+    // Tells the levels that have ended and lets them go.
+    void tell() {
+        for (; !levels_.empty(); levels_.pop_front())
+            visit_(levels_.front(), told_++);
+    }
+
     const Entities& entities_;
-    qsizetype seen_ = 0;
+    const LevelVisit visit_;
+    qsizetype seen_ = 0, told_ = 0;
     SokCollection collection_;
     // The levels read so far: in a deque, which grows without moving them.
     std::deque<SokLevel> levels_;
@@ -556,31 +569,67 @@ SokCollection tellEach(SokCollection whole, const LevelVisit& visit) {
 }
 } // namespace
 
-SokCollection readSlc(QStringView text, SlcParser parser) {
+namespace {
+// Reads SLC: with expat from `bytes` in UTF-8 or Latin-1 where it can, else with Qt's reader from
+// `text()`, the characters those bytes stand for. With `visit`, each level is told as it ends
+// and let go; where expat leaves a text to Qt's reader after some were told, the levels Qt's
+// reader reads are told from the next one on, the same levels.
+template <typename Text>
+SokCollection readEither(QByteArrayView bytes, bool latin1, const Text& text,
+                         const Entities& entities, SlcParser parser, const LevelVisit& visit) {
+    qsizetype told = 0;
+    if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
+        SlcLevels levels(entities, visit);
+        if (readWithExpat(bytes, latin1, levels))
+            return levels.finish();
+        told = levels.told();
+    }
+    SokCollection whole = readWithQt(text(), entities);
+    if (!visit)
+        return whole;
+    if (whole.error.isEmpty())
+        for (qsizetype i = told; i < whole.levels.size(); ++i)
+            visit(whole.levels[i], i);
+    whole.levels.clear();
+    return whole;
+}
+
+SokCollection readText(QStringView text, SlcParser parser, const LevelVisit& visit) {
     const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
     if (!entities.refusal.isEmpty())
         return refusedSlc(entities.refusal);
-    if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
-        SlcLevels levels(entities);
-        if (readWithExpat(utf8Of(text), false, levels))
-            return levels.finish();
-    }
-    return readWithQt(text, entities);
+    const bool fast = parser == SlcParser::Fastest && !entities.beyondQtLimit;
+    return readEither(
+        fast ? utf8Of(text) : QByteArray(), false, [&] { return text; }, entities, parser, visit);
+}
+} // namespace
+
+SokCollection readSlc(QStringView text, SlcParser parser) {
+    return readText(text, parser, {});
 }
 
 SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
-    // Read whole, so that no level is told of a text that is then refused.
-    return tellEach(readSlc(text), visit);
+    // A text that may yet be read as SOK when it is no XML (readSokLevels) is read whole
+    // first, so that it tells the levels of one reading only.
+    if (holdsBoardRow(text))
+        return tellEach(readSlc(text), visit);
+    return readText(text, SlcParser::Fastest, visit);
 }
 
 std::optional<SokCollection> readSlcBytes(QByteArrayView bytes, const LevelVisit& visit) {
     const std::optional<XmlBytes> xml = xmlBytesAsRead(bytes);
-    // Entities are measured on the text: a file that declares one is read as a text.
-    if (!xml || xml->body.contains("<!ENTITY"))
+    // Entities are measured on the text: a file that declares one is read as a text, and so is
+    // one that may be read as SOK when it is no XML, told level by level.
+    if (!xml || xml->body.contains("<!ENTITY") ||
+        (visit && bytesHoldBoardRow(xml->body, xml->latin1)))
         return std::nullopt;
     const Entities none;
-    SlcLevels levels(none);
-    if (!readWithExpat(xml->body, xml->latin1, levels))
-        return std::nullopt;
-    return levels.finish(visit);
+    if (!visit) {
+        SlcLevels levels(none);
+        if (!readWithExpat(xml->body, xml->latin1, levels))
+            return std::nullopt; // read as a text, which says why
+        return levels.finish();
+    }
+    return readEither(
+        xml->body, xml->latin1, [&] { return decodeText(bytes); }, none, SlcParser::Fastest, visit);
 }

@@ -30,13 +30,13 @@ bool looksLikeSlc(QByteArrayView bytes);
 // refusal are Qt's); Qt's alone for a comparison of the two.
 enum class SlcParser { Fastest, QtOnly };
 SokCollection readSlc(QStringView text, SlcParser parser = SlcParser::Fastest);
-// The same level by level: each level is told once the text is read whole, and let go, so
-// that none is told of a text that is refused.
+// The same level by level, in one pass: each level is told once it ends, and let go. A text
+// found malformed further on is refused after the levels before it were told.
 SokCollection readSlcLevels(QStringView text, const LevelVisit& visit);
 // readSlc on the text the bytes of an SLC file decode to, read from the bytes themselves in one
 // pass where their encoding lets expat read them as they are (UTF-8 or Latin-1, no entity
 // declared) and it reads them whole; nothing where the text must be decoded and read as one
 // (another encoding, bytes decodeText refuses, XML that only Qt's reader may judge).
-// With `visit`, each level is told once the bytes are read whole, and let go.
+// With `visit`, each level is told as readSlcLevels tells it.
 std::optional<SokCollection> readSlcBytes(QByteArrayView bytes, const LevelVisit& visit = {});
 constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

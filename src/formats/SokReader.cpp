@@ -902,6 +902,18 @@ bool plainHoldsCollection(QByteArrayView body, TextEncoding encoding) {
     });
 }
 
+bool bytesHoldBoardRow(QByteArrayView body, bool latin1) {
+    return anyPlainLine(body, [&](QByteArrayView line, bool isAscii) {
+        const auto boardLine = [](auto view) {
+            return isBoardRowOf(view) || isRunLengthBoardOf(view);
+        };
+        if (isAscii) // markup, on most lines of XML, is in no board line
+            return !line.contains('<') && boardLine(ascii(line));
+        const QString text = latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line);
+        return boardLine(wide(text));
+    });
+}
+
 SokCollection readPlainSok(QByteArrayView body, TextEncoding encoding, const LevelVisit& visit) {
     Parser parser(encoding, visit);
     int number = 0;
