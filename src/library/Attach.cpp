@@ -4,6 +4,7 @@
 #include "board/ForwardPlay.h"
 #include "board/Snapshot.h"
 #include "core/TextRoutines.h"
+#include "formats/CollectionFile.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SlcReader.h"
 #include "formats/SokReader.h"
@@ -181,8 +182,9 @@ class Attacher {
 
     // Reads and writes every level; false when the levels read are not of this form.
     bool run() {
+        // Read from the bytes, which the text was decoded from: the same levels.
         collection = readSokLevels(
-            text_, [&](const SokLevel& level, qsizetype index) { visit(level, int(index)); });
+            bytes_, [&](const SokLevel& level, qsizetype index) { visit(level, int(index)); });
         if (collection.slc != (form_ == Form::Slc))
             return false;
         if (!collection.error.isEmpty()) {
