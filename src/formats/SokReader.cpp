@@ -400,11 +400,18 @@ class Parser {
         // Between lines every level but the last is whole: a line changes only the last.
         if (visit_ && collection.levels.size() > 1)
             tellLevels(collection.levels.size() - 1);
-        // The next row of a board, no floor row waiting: what feedLine does with it, in one
-        // pass over its bytes.
-        if (isAscii && reading_ == Reading::Board && floorRows_.isEmpty()) {
+        // What feedLine does with a board row or an empty line, no floor row waiting, done
+        // from one pass over its bytes: the lines most files are made of.
+        if (isAscii && floorRows_.isEmpty() && reading_ != Reading::Section) {
+            if (raw.isEmpty()) {
+                endBoard();
+                afterBlank_ = true;
+                return;
+            }
             const AsciiShape shape = shapeOf(ascii(raw));
             if (shape.boardRow) {
+                if (reading_ != Reading::Board)
+                    startLevel(number);
                 addRow(number, ascii(raw).substr(0, shape.end), shape.digit, false);
                 return;
             }
