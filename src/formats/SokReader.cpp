@@ -185,15 +185,16 @@ AsciiShape shapeOf(Ascii line) {
     while (end > 0 && (ShapeBits[uchar(line[end - 1])] & SpaceBit))
         --end;
     shape.end = end;
-    uint8_t all = RowBit, any = 0;
+    // Byte by byte, to the first that is no board character: rows are short.
+    uint8_t any = 0;
     for (size_t i = 0; i < end; ++i) {
         const uint8_t bits = ShapeBits[uchar(line[i])];
-        all &= bits;
+        if (!(bits & RowBit))
+            return shape;
         any |= bits;
     }
     shape.digit = any & DigitBit;
-    shape.boardRow =
-        (all & RowBit) && (any & WallBit) && !(ShapeBits[uchar(line[end - 1])] & DigitBit);
+    shape.boardRow = (any & WallBit) && !(ShapeBits[uchar(line[end - 1])] & DigitBit);
     return shape;
 }
 
