@@ -420,6 +420,18 @@ class Parser {
         withLine({raw, number, isAscii}, [&](auto line) { feedLine(number, raw, isAscii, line); });
     }
 
+    // Whether a board row, the next line, would be taken as a row at once: no floor row
+    // waits, no moves section is open.
+    bool takesRows() const { return floorRows_.isEmpty() && reading_ != Reading::Section; }
+    // Such a row, ASCII, its blanks at the end cut off, read as feed() reads it.
+    void feedRow(int number, Ascii row, bool digit) {
+        if (visit_ && collection.levels.size() > 1)
+            tellLevels(collection.levels.size() - 1);
+        if (reading_ != Reading::Board)
+            startLevel(number);
+        addRow(number, row, digit, false);
+    }
+
     void finish() {
         for (const RawLine& row : std::exchange(floorRows_, {}))
             withLine(row, [&](auto line) { feedText(row.number, line); });
@@ -925,10 +937,41 @@ bool bytesHoldBoardRow(QByteArrayView body, bool latin1) {
 SokCollection readPlainSok(QByteArrayView body, TextEncoding encoding, const LevelVisit& visit) {
     Parser parser(encoding, visit);
     int number = 0;
-    anyPlainLine(body, [&](QByteArrayView line, bool isAscii) {
-        parser.feed(++number, line, isAscii);
-        return false;
-    });
+    const char* at = body.data();
+    const char* const end = at + body.size();
+    const bool carriageReturns = std::memchr(at, '\r', size_t(end - at)) != nullptr;
+    // The bytes before `known` are ASCII: looked at a block ahead of the lines.
+    constexpr qsizetype Block = 4096;
+    const char* known = at;
+    while (at < end) {
+        // A board row ended by LF, the most common line, found in one pass over its bytes:
+        // board characters only (which are ASCII) up to the break.
+        if (parser.takesRows()) {
+            const char* p = at;
+            const char* last = nullptr; // its last character that is no blank
+            uint8_t any = 0;
+            for (uint8_t bits; p < end && ((bits = ShapeBits[uchar(*p)]) & RowBit); ++p) {
+                any |= bits;
+                if (*p != ' ')
+                    last = p;
+            }
+            if (p < end && *p == '\n' && (any & WallBit) && !(ShapeBits[uchar(*last)] & DigitBit)) {
+                parser.feedRow(++number, Ascii(at, size_t(last + 1 - at)), any & DigitBit);
+                at = p + 1;
+                continue;
+            }
+        }
+        const ByteLine line = byteLineAt(at, end, carriageReturns);
+        while (known < line.end) {
+            const qsizetype size = std::min<qsizetype>(Block, end - known);
+            if (!allAscii(QByteArrayView(known, size)))
+                break;
+            known += size;
+        }
+        const QByteArrayView bytes(at, line.end - at);
+        parser.feed(++number, bytes, line.end <= known || allAscii(bytes));
+        at = line.next;
+    }
     parser.finish();
     return std::move(parser.collection);
 }

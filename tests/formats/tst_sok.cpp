@@ -268,39 +268,22 @@ class TstSok : public QObject {
     // read from the bytes, a collection is the one its decoded text reads as, told level by
     // level alike, and tells a collection alike.
     void bytesReadAsTheirTextAtRandom() {
-        const QList<QByteArray> pieces = {"#",
-                                          "#",
-                                          " ",
-                                          "@",
-                                          "$",
-                                          ".",
-                                          "-",
-                                          "3",
-                                          "\t",
-                                          "\xA0",
-                                          "\xC2\xA0",
-                                          "\xE9",
-                                          "|",
-                                          "rRuL",
-                                          ";",
-                                          "::",
-                                          "\n",
-                                          "\n",
-                                          "\n",
-                                          "\r\n",
-                                          "\r",
-                                          "\x80",
-                                          "Solution",
-                                          "Title: ",
-                                          "Save",
-                                          "\xEF\xBB\xBF",
-                                          "<SokobanLevels>"};
+        // clang-format off
+        const QList<QByteArray> pieces = {
+            "#####\n", "#@$.#\n", "#-3#\n", "  ## \n", "2#@.#\n", "----\n", "#", " ", "@", "$", ".", "-", "3", "\t", "\xA0", "\xC2\xA0", "\xE9", "|", "rRuL",
+            ";", "::", "\n", "\n", "\n", "\r\n", "\r", "\x80", "Solution", "Title: ", "Save",
+            "\xEF\xBB\xBF", "<SokobanLevels>"};
+        // clang-format on
         std::mt19937 random(20261215);
         for (int round = 0; round < 400; ++round) {
             QByteArray bytes;
             const int count = int(random() % 80);
+            // Every other round has line feeds only, which it also reads with CR LF: then no
+            // line takes the way of rows ended by a line feed.
             for (int i = 0; i < count; ++i)
-                bytes += pieces[qsizetype(random() % pieces.size())];
+                if (const QByteArray& piece = pieces[qsizetype(random() % pieces.size())];
+                    round % 2 == 0 || !piece.contains('\r'))
+                    bytes += piece;
             QString why;
             const QString text = decodeText(bytes, &why);
             const SokCollection fromBytes = readSok(QByteArrayView(bytes));
@@ -315,6 +298,11 @@ class TstSok : public QObject {
             byLevel.levels = told;
             QCOMPARE(describe(byLevel), describe(fromBytes));
             QCOMPARE(looksLikeCollection(QByteArrayView(bytes)), looksLikeCollection(text));
+            if (!bytes.contains('\r')) {
+                QByteArray crlf = bytes;
+                crlf.replace("\n", "\r\n");
+                QCOMPARE(describe(readSok(QByteArrayView(crlf))), describe(fromBytes));
+            }
         }
     }
 
