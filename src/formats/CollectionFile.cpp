@@ -11,22 +11,22 @@ SokCollection refused(const QString& why) {
     return collection;
 }
 
-// Bytes that read as a text only once decoded whole: SLC that expat may not read as it is, or
-// a text whose first character is a second byte order mark (which a text may take for markup).
-bool readAsText(QByteArrayView bytes, const PlainText& plain) {
-    return looksLikeSlc(bytes) ||
-           (plain.encoding == TextEncoding::Utf8 && plain.body.startsWith("\xEF\xBB\xBF"));
+// Bytes that are read as the text they decode to: SLC that expat may not read as it is, or a
+// text that opens with a second byte order mark, which may make it read as SLC.
+bool readAsText(bool slc, const PlainText& plain) {
+    return slc || (plain.encoding == TextEncoding::Utf8 && plain.body.startsWith("\xEF\xBB\xBF"));
 }
 } // namespace
 
 SokCollection readSokLevels(QByteArrayView bytes, const LevelVisit& visit) {
     if (const QString binary = binaryDataReason(bytes); !binary.isEmpty())
         return refused(binary);
-    if (looksLikeSlc(bytes))
-        if (std::optional<SokCollection> slc = readSlcBytes(bytes, visit))
-            return std::move(*slc);
-    const PlainText plain = looksLikeSlc(bytes) ? PlainText{} : plainTextOf(bytes);
-    if (readAsText(bytes, plain)) {
+    const bool slc = looksLikeSlc(bytes);
+    if (slc)
+        if (std::optional<SokCollection> read = readSlcBytes(bytes, visit))
+            return std::move(*read);
+    const PlainText plain = slc ? PlainText{} : plainTextOf(bytes);
+    if (readAsText(slc, plain)) {
         QString why;
         const QString text = decodeText(bytes, &why);
         return why.isEmpty() ? readSokLevels(QStringView(text), visit) : refused(why);
@@ -39,7 +39,7 @@ bool looksLikeCollection(QByteArrayView bytes) {
     if (looksLikeSlc(bytes))
         return true;
     const PlainText plain = plainTextOf(bytes);
-    if (readAsText(bytes, plain))
+    if (readAsText(false, plain))
         return looksLikeCollection(QStringView(decodeText(bytes)));
     return plainHoldsCollection(plain.body, plain.encoding);
 }

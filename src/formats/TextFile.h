@@ -15,8 +15,8 @@ constexpr qint64 LargestTextFile = qint64(64) << 20;
 // without waiting (openForReading): a named pipe with no one writing to it reads as empty.
 QString readTextFile(const QString& path, QString& why);
 QString readTextDevice(QIODevice& device, QString& why);
-// The bytes of a file that readTextFile would decode, for a writer that keeps them: empty with
-// `why` where it refuses the file.
+// The bytes of a file that readTextFile would decode, or of a device that readTextDevice would,
+// for a writer that keeps them or a reader of bytes: empty with `why` where it refuses them.
 QByteArray readTextBytes(const QString& path, QString& why);
 QByteArray readTextDeviceBytes(QIODevice& device, QString& why);
 
