@@ -9,24 +9,10 @@
 #include <QFile>
 #include <cstdio>
 
-std::optional<QString> readInput(const QString& path, QString& error) {
-    QString why, text;
-    if (path == u"-") {
-        QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            text = readTextDevice(in, why);
-        else
-            why = QStringLiteral("cannot read standard input");
-    } else {
-        text = readTextFile(path, why);
-    }
-    if (why.isEmpty())
-        return text;
-    error = QStringLiteral("%1: %2").arg(path, why);
-    return std::nullopt;
-}
-
-std::optional<QByteArray> readBatchBytes(const QString& path, bool& unreadable) {
+namespace {
+// The bytes of a file, or of standard input for "-", within the rules of a text file; nothing
+// when they are refused, with "PATH: reason" in `error`.
+std::optional<QByteArray> readInputBytes(const QString& path, QString& error) {
     QString why;
     QByteArray bytes;
     if (path == u"-") {
@@ -40,9 +26,31 @@ std::optional<QByteArray> readBatchBytes(const QString& path, bool& unreadable) 
     }
     if (why.isEmpty())
         return bytes;
-    printError(QStringLiteral("%1: %2").arg(path, why));
-    unreadable = true;
+    error = QStringLiteral("%1: %2").arg(path, why);
     return std::nullopt;
+}
+} // namespace
+
+std::optional<QString> readInput(const QString& path, QString& error) {
+    const std::optional<QByteArray> bytes = readInputBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    QString why;
+    QString text = decodeText(*bytes, &why);
+    if (why.isEmpty())
+        return text;
+    error = QStringLiteral("%1: %2").arg(path, why);
+    return std::nullopt;
+}
+
+std::optional<QByteArray> readBatchBytes(const QString& path, bool& unreadable) {
+    QString error;
+    std::optional<QByteArray> bytes = readInputBytes(path, error);
+    if (!bytes) {
+        printError(error);
+        unreadable = true;
+    }
+    return bytes;
 }
 
 std::optional<QString> readBatchInput(const QString& path, bool& unreadable) {
