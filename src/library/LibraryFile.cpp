@@ -16,8 +16,9 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
     for (qsizetype i = 0; i < collection.levels.size(); ++i) {
         const SokLevel& stored = collection.levels[i];
         if (stored.board.isEmpty() && stored.error.isEmpty())
-            continue; // sections before any board: no level
-        const Board board = Board::fromRows(stored.board);
+            continue;                          // sections before any board: no level
+        const QStringList rows = stored.board; // as text once, for the board and its width
+        const Board board = Board::fromRows(rows);
         if (const QString why = stored.error.isEmpty() ? board.fault() : stored.error;
             !why.isEmpty()) {
             file.dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
@@ -30,7 +31,7 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
         level.line = stored.line;
         level.title = quint32(file.titles.size());
         level.cells = quint32(file.cells.size());
-        for (const QString& row : stored.board)
+        for (const QString& row : rows)
             level.width = std::max(level.width, qint32(row.size()));
         level.height = board.height();
         level.manX = board.man().x();
