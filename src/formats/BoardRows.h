@@ -92,9 +92,10 @@ class BoardRows {
         QByteArrayView bytes() const { return QByteArrayView(at_, rowEnd_ - at_); }
         QString operator*() const { return QString::fromUtf8(bytes()); }
         const_iterator& operator++() {
-            at_ = rowEnd_ + 1;
-            --left_;
-            find();
+            if (--left_ > 0) {
+                at_ = rowEnd_ + 1;
+                find();
+            }
             return *this;
         }
         const_iterator operator++(int) {
