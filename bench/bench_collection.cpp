@@ -86,8 +86,8 @@ void BM_FindRealSolutions(benchmark::State& state) {
             benchmark::DoNotOptimize(library.find(solution).size());
 }
 BENCHMARK(BM_FindRealSolutions)->Unit(benchmark::kMillisecond);
-// The same 7,112 levels as one file of each kind, read as a library reads a file: decoded,
-// then parsed. SOK in UTF-8 with LF, SLC in ISO-8859-1 with CR LF as collections are published.
+// The same 7,112 levels as one file of each kind, read as a library reads a file: from its
+// bytes. SOK in UTF-8 with LF, SLC in ISO-8859-1 with CR LF as collections are published.
 QByteArray realLevelsAs(bool slc) {
     const RealLibrary& real = realLibrary();
     if (!slc) {
@@ -112,14 +112,28 @@ QByteArray realLevelsAs(bool slc) {
 void BM_ReadRealLevels(benchmark::State& state, bool slc) {
     const QByteArray bytes = realLevelsAs(slc);
     for (auto _ : state) {
-        const SokCollection collection = readSok(decodeText(bytes));
+        const SokCollection collection = readSok(QByteArrayView(bytes));
         benchmark::DoNotOptimize(collection.levels.size());
     }
-    state.counters["levels"] = double(readSok(decodeText(bytes)).levels.size());
+    state.counters["levels"] = double(readSok(QByteArrayView(bytes)).levels.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK_CAPTURE(BM_ReadRealLevels, sok, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadRealLevels, slc, true)->Unit(benchmark::kMillisecond);
+
+// The same files told level by level, each level let go, as check and find read them.
+void BM_TellRealLevels(benchmark::State& state, bool slc) {
+    const QByteArray bytes = realLevelsAs(slc);
+    qsizetype levels = 0;
+    for (auto _ : state) {
+        levels = 0;
+        readSokLevels(QByteArrayView(bytes), [&](const SokLevel&, qsizetype) { ++levels; });
+    }
+    state.counters["levels"] = double(levels);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK_CAPTURE(BM_TellRealLevels, sok, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TellRealLevels, slc, true)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

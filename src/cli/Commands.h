@@ -18,6 +18,8 @@ int attachCommand(const QStringList& arguments);
 // The text of a file, or of standard input for "-", read as every text file is read
 // (collection/TextFile.h); nothing when it is refused, with "PATH: reason" in `error`.
 std::optional<QString> readInput(const QString& path, QString& error);
+// The bytes of such an input, not yet decoded (formats/TextFile.h), for a reader of bytes.
+std::optional<QByteArray> readInputBytes(const QString& path, QString& error);
 
 // "morvalen-cli: MESSAGE", its control characters escaped, on standard error; errorLine() is
 // that line's bytes.

@@ -10,17 +10,30 @@
 #include <QFile>
 #include <cstdio>
 
-std::optional<QString> readInput(const QString& path, QString& error) {
-    QString why, text;
+std::optional<QByteArray> readInputBytes(const QString& path, QString& error) {
+    QString why;
+    QByteArray bytes;
     if (path == u"-") {
         QFile in;
         if (in.open(stdin, QIODevice::ReadOnly))
-            text = readTextDevice(in, why);
+            bytes = readTextDeviceBytes(in, why);
         else
             why = QStringLiteral("cannot read standard input");
     } else {
-        text = readTextFile(path, why);
+        bytes = readTextBytes(path, why);
     }
+    if (why.isEmpty())
+        return bytes;
+    error = QStringLiteral("%1: %2").arg(path, why);
+    return std::nullopt;
+}
+
+std::optional<QString> readInput(const QString& path, QString& error) {
+    const std::optional<QByteArray> bytes = readInputBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    QString why;
+    QString text = decodeText(*bytes, &why);
     if (why.isEmpty())
         return text;
     error = QStringLiteral("%1: %2").arg(path, why);

@@ -2,9 +2,11 @@
 #include "cli/SolutionInputs.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
+#include "formats/CollectionFile.h"
 #include "formats/NoSolution.h"
 #include "formats/SokReader.h"
 #include "formats/SolutionLines.h"
+#include "formats/TextFile.h"
 
 #include <memory>
 #include <vector>
@@ -35,14 +37,17 @@ class Reading {
         for (const QString& path : files_) {
             ++file_;
             QString error;
-            const std::optional<QString> text = readInput(path, error);
-            if (!text) {
+            const std::optional<QByteArray> bytes = readInputBytes(path, error);
+            if (!bytes) {
                 said(error);
                 continue;
             }
             auto held = std::make_shared<InputHeld>();
-            if (looksLikeCollection(*text) ? readLevels(path, *text, held)
-                                           : readLines(path, *text, held))
+            // A collection is read from its bytes, only the lines kept as text decoded; bytes
+            // that are no collection are no SLC, which alone decodeText may refuse.
+            if (looksLikeCollection(QByteArrayView(*bytes))
+                    ? readLevels(path, *bytes, held)
+                    : readLines(path, decodeText(*bytes), held))
                 pool_.then([this, path, held] { ended_(path, *held); });
         }
         pool_.finish();
@@ -75,7 +80,7 @@ class Reading {
     }
 
     // A collection's levels, copied as they are read, judged and told in jobs.
-    bool readLevels(const QString& path, const QString& text,
+    bool readLevels(const QString& path, const QByteArray& bytes,
                     const std::shared_ptr<InputHeld>& held) {
         held->collection = true;
         struct Levels {
@@ -109,7 +114,7 @@ class Reading {
             if (chunk->snapshots >= chunk_ || qsizetype(chunk->levels.size()) >= chunkLevels_)
                 give();
         };
-        const SokCollection read = readSokLevels(text, eachLevel);
+        const SokCollection read = readSokLevels(QByteArrayView(bytes), eachLevel);
         give();
         if (!read.error.isEmpty()) {
             said(QStringLiteral("%1: %2").arg(path, read.error));

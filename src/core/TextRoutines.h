@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 // Whether a character is one of the ASCII digits 0 to 9.
@@ -62,4 +64,36 @@ template <typename Stop> bool anyLine(QStringView text, const Stop& stop) {
         }
     }
     return start < text.size() && stop(text.sliced(start));
+}
+
+// A line of bytes of a text in UTF-8 or a one-byte encoding, where a line break is the byte it
+// is in ASCII: the line that starts at `at` ends at `end` (its break, or the text's end), and the
+// next starts at `next`. `carriageReturns` says whether the text holds a CR at all.
+struct ByteLine {
+    const char* end;
+    const char* next;
+};
+inline ByteLine byteLineAt(const char* at, const char* textEnd, bool carriageReturns) {
+    const char* feed = static_cast<const char*>(std::memchr(at, '\n', size_t(textEnd - at)));
+    const char* end = feed ? feed : textEnd;
+    if (carriageReturns)
+        if (const void* cr = std::memchr(at, '\r', size_t(end - at)))
+            end = static_cast<const char*>(cr);
+    if (end == textEnd)
+        return {end, end};
+    return {end, end + (*end == '\r' && end + 1 < textEnd && end[1] == '\n' ? 2 : 1)};
+}
+
+// The same as anyLine on such bytes: `stop` is called with each line's bytes.
+template <typename Stop> bool anyByteLine(QByteArrayView bytes, const Stop& stop) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    const bool carriageReturns = std::memchr(at, '\r', size_t(end - at)) != nullptr;
+    while (at < end) {
+        const ByteLine line = byteLineAt(at, end, carriageReturns);
+        if (stop(QByteArrayView(at, line.end - at)))
+            return true;
+        at = line.next;
+    }
+    return false;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "formats/BoardRows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,9 @@ struct SokSnapshot {
 };
 
 struct SokLevel {
-    int line = 0;      // 1-based line of the board's first row (or of its first section)
-    QString title;     // empty when the level has none
-    QStringList board; // rows as written, run-length counts expanded, trailing blanks removed
+    int line = 0;    // 1-based line of the board's first row (or of its first section)
+    QString title;   // empty when the level has none
+    BoardRows board; // rows as written, run-length counts expanded, trailing blanks removed
     QStringList notes;
     QList<SokSnapshot> snapshots;
     QString error;     // why the board could not be read (then `board` is empty); empty when read

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/SlcEncoding.h"
+#include "formats/TextFile.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -156,16 +157,27 @@ QString xmlHead(QByteArrayView bytes, qsizetype characters) {
     return decoder.decode(bytes.first(size - size % family.width));
 }
 
-QString decodeXml(QByteArrayView bytes, QString& why) {
-    const Family family = familyOf(bytes);
+namespace {
+// The encoding an XML declaration names in the first characters of the bytes; empty when it
+// names none.
+QString declaredEncoding(QByteArrayView bytes) {
     // The declaration is markup: read it in the family's characters.
     static const QRegularExpression declaration(
         QStringLiteral(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]*)["'])"));
-    const QString head = xmlHead(bytes, 256);
-    const QString named = declaration.match(head).captured(1);
+    return declaration.match(xmlHead(bytes, 256)).captured(1);
+}
+
+bool namesWideEncoding(const QString& lower) {
+    return lower.startsWith(u"utf-16") || lower.startsWith(u"utf-32") || lower == u"ucs-2" ||
+           lower == u"ucs-4";
+}
+} // namespace
+
+QString decodeXml(QByteArrayView bytes, QString& why) {
+    const Family family = familyOf(bytes);
+    const QString named = declaredEncoding(bytes);
     const QString lower = named.toLower();
-    const bool wideName = lower.startsWith(u"utf-16") || lower.startsWith(u"utf-32") ||
-                          lower == u"ucs-2" || lower == u"ucs-4";
+    const bool wideName = namesWideEncoding(lower);
     Encoding encoding = family.encoding;
     if (!named.isEmpty() && !wideName) {
         if (family.width > 1) {
@@ -207,4 +219,27 @@ QString decodeXml(QByteArrayView bytes, QString& why) {
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+std::optional<XmlBytes> xmlBytesAsRead(QByteArrayView bytes) {
+    // The cases where decodeXml reads one byte a character in UTF-8 or Latin-1, and the
+    // characters it gives are those of the bytes past the mark.
+    const Family family = familyOf(bytes);
+    if (family.width != 1)
+        return std::nullopt;
+    const QString named = declaredEncoding(bytes);
+    std::optional<Encoding> encoding = QStringConverter::Utf8;
+    if (!named.isEmpty()) {
+        const QString lower = named.toLower();
+        if (namesWideEncoding(lower) || lower == u"windows-1252" || lower == u"cp1252" ||
+            lower == u"us-ascii" || lower == u"ascii")
+            return std::nullopt;
+        encoding = eightBitEncoding(named);
+    }
+    const QByteArrayView body = bytes.sliced(family.mark);
+    if (encoding == QStringConverter::Latin1)
+        return XmlBytes{body, true};
+    if (encoding != QStringConverter::Utf8 || body.startsWith("\xEF\xBB\xBF") || !isUtf8(body))
+        return std::nullopt;
+    return XmlBytes{body, false};
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 // The encoding an XML file is written in, as its first bytes tell it (a byte order mark, or
 // "<?" in UTF-16 or UTF-32) and its declaration names it: the characters of an SLC file.
@@ -20,6 +21,15 @@ QString xmlHead(QByteArrayView bytes, qsizetype characters);
 // that is not read here, or bytes that are not valid in it, give an empty text and `why`,
 // "line N: ...".
 QString decodeXml(QByteArrayView bytes, QString& why);
+
+// XML bytes that decodeXml reads one byte a character, in UTF-8 or Latin-1, so that an XML
+// parser may read them as they are: past the byte order mark, the characters decodeXml gives.
+// Nothing where decodeXml decodes otherwise or refuses the bytes.
+struct XmlBytes {
+    QByteArrayView body;
+    bool latin1 = false; // else UTF-8
+};
+std::optional<XmlBytes> xmlBytesAsRead(QByteArrayView bytes);
 
 // Windows-1252 as the WHATWG encoding standard reads it: Latin-1 but for the printable characters
 // it puts at 0x80 to 0x9F; its five undefined bytes there read as U+0081, U+008D, U+008F, U+0090

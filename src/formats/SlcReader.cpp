@@ -2,6 +2,7 @@
 #include "formats/SlcReader.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SokReader.h"
+#include "formats/TextFile.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,9 +10,12 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <expat.h>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -72,15 +76,36 @@ bool opensSlcRoot(qsizetype root, auto text) {
            after == u'\n';
 }
 
-// A level's rows, read as a board once its <Level> ends.
-void endLevel(SokLevel& level, QList<NumberedRow>& rows) {
-    QString why;
-    const QList<NumberedRow> read = std::exchange(rows, {});
-    if (!level.error.isEmpty())
-        return;
-    level.board = boardOfRows(read, why);
-    level.error = why;
-}
+// The rows of a level being read, in UTF-8, in one piece of memory kept from level to level.
+class LevelRows {
+  public:
+    bool isEmpty() const { return ends_.isEmpty(); }
+    void append(int line, QByteArrayView text) {
+        bytes_ += text;
+        ends_.append({line, bytes_.size()});
+    }
+    // Read as a board once its <Level> ends, and let go.
+    void endLevel(SokLevel& level) {
+        if (level.error.isEmpty()) {
+            QList<NumberedRow> rows;
+            rows.reserve(ends_.size());
+            qsizetype start = 0;
+            for (const auto& [line, end] : std::as_const(ends_)) {
+                rows.append({line, QByteArrayView(bytes_).sliced(start, end - start)});
+                start = end;
+            }
+            QString why;
+            level.board = boardOfRows(rows, why);
+            level.error = why;
+        }
+        bytes_.clear();
+        ends_.clear();
+    }
+
+  private:
+    QByteArray bytes_;
+    QList<std::pair<int, qsizetype>> ends_; // each row's line and where its bytes end
+};
 
 // An element's text as notes: each line as written but for the blanks that end it, which no
 // reader of a text keeps; blank lines at its start and its end, which lay out the markup,
@@ -221,14 +246,15 @@ SokCollection refusedSlc(const QString& why) {
 // before the first level, the collection's Copyright, each <Level> and each row <L>.
 class SlcLevels {
   public:
-    // Levels kept whole, or told one by one as each ends and let go (`visit`), or, with
-    // `keeps` false, only counted: a reading that only proves the text can be read.
-    explicit SlcLevels(const Entities& entities, const LevelVisit& visit = {}, bool keeps = true)
-        : entities_(entities), visit_(visit), keeps_(keeps) {
+    // Levels kept until finish(), or, with `visit`, told one by one as each ends and let go.
+    explicit SlcLevels(const Entities& entities, const LevelVisit& visit = {})
+        : entities_(entities), visit_(visit) {
         collection_.slc = true;
     }
 
-    bool keeps() const { return keeps_; }
+    // Levels told so far.
+    qsizetype told() const { return told_; }
+
     bool wantsHeader() const { return seen_ == 0; }
     bool wantsRows() const { return seen_ > 0; }
     // Whether row() looks at a row's markup: only for the external entities it may use.
@@ -242,8 +268,8 @@ class SlcLevels {
     }
     // A level's <Comment>, notes after its author.
     void comment(const QString& text) {
-        if (!collection_.levels.isEmpty())
-            collection_.levels.last().notes << noteLines(text);
+        if (!levels_.empty())
+            levels_.back().notes << noteLines(text);
     }
     void collectionCopyright(QStringView copyright) {
         if (const QString author = copyright.trimmed().toString();
@@ -252,25 +278,24 @@ class SlcLevels {
     }
     void level(int line, QStringView id, QStringView copyright) {
         ++seen_;
-        if (!keeps_)
-            return;
-        if (!collection_.levels.isEmpty())
-            endLevel(collection_.levels.last(), rows_);
-        tellEnded();
+        if (!levels_.empty())
+            rows_.endLevel(levels_.back());
+        if (visit_)
+            tell();
         SokLevel level;
         level.line = line;
         level.firstLine = line;
         level.title = id.trimmed().toString();
         if (const QString author = copyright.trimmed().toString(); !author.isEmpty())
             level.notes << QStringLiteral("Author: ") + author;
-        collection_.levels << std::move(level);
+        levels_.push_back(std::move(level));
     }
-    // A row and the markup it was read from, start tag excluded, end tag included.
-    void row(int line, QString text, QStringView markup) {
-        SokLevel& level = collection_.levels.last();
+    // A row in UTF-8 and the markup it was read from, start tag excluded, end tag included.
+    void row(int line, QByteArrayView text, QStringView markup) {
+        SokLevel& level = levels_.back();
         if (rows_.isEmpty())
             level.line = line;
-        rows_.append({line, std::move(text)});
+        rows_.append(line, text);
         // The parser leaves an external entity out of the row: the row is not what was written.
         if (!entities_.external.isEmpty() && level.error.isEmpty())
             if (const QString ref = externalReference(markup, entities_.external); !ref.isEmpty())
@@ -278,30 +303,33 @@ class SlcLevels {
                                   .arg(line)
                                   .arg(ref);
     }
+    // The collection read, every level kept, or each told and let go.
     SokCollection finish() {
-        if (!collection_.levels.isEmpty())
-            endLevel(collection_.levels.last(), rows_);
-        tellEnded();
+        if (!levels_.empty())
+            rows_.endLevel(levels_.back());
         collection_.notes = contacts_ + description_;
+        if (visit_)
+            tell();
+        collection_.levels.reserve(qsizetype(levels_.size()));
+        for (; !levels_.empty(); levels_.pop_front())
+            collection_.levels.append(std::move(levels_.front()));
         return std::move(collection_);
     }
 
   private:
     // Tells the levels that have ended and lets them go.
-    void tellEnded() {
-        if (!visit_)
-            return;
-        for (qsizetype i = 0; i < collection_.levels.size(); ++i)
-            visit_(collection_.levels[i], told_++);
-        collection_.levels.clear();
+    void tell() {
+        for (; !levels_.empty(); levels_.pop_front())
+            visit_(levels_.front(), told_++);
     }
 
     const Entities& entities_;
     const LevelVisit visit_;
-    const bool keeps_;
     qsizetype seen_ = 0, told_ = 0;
     SokCollection collection_;
-    QList<NumberedRow> rows_; // of the last level
+    // The levels read so far: in a deque, which grows without moving them.
+    std::deque<SokLevel> levels_;
+    LevelRows rows_; // of the last level
     QStringList contacts_, description_;
 };
 
@@ -331,8 +359,8 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
         } else if (name == u"L" && levels.wantsRows()) {
             const int line = int(xml.lineNumber());
             const qsizetype start = qsizetype(xml.characterOffset());
-            QString row = xml.readElementText();
-            levels.row(line, std::move(row),
+            const QString row = xml.readElementText();
+            levels.row(line, QByteArrayView(row.toUtf8()),
                        text.sliced(start, qsizetype(xml.characterOffset()) - start));
         }
     }
@@ -341,15 +369,16 @@ SokCollection readWithQt(QStringView text, const Entities& entities) {
             QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
     return levels.finish();
 }
-// expat's reader, over the text in UTF-8, which it reads fastest: the fast way. It tells what it
-// reads to `levels` and gives true, or false where only Qt's reader may say what the text is (XML
-// that is not well-formed, an element inside a row).
+// expat's reader, over the text in UTF-8 or Latin-1: the fast way. It tells what it reads to
+// `levels` and gives true, or false where only Qt's reader may say what the text is (XML that is
+// not well-formed, an element inside a row).
 class ExpatReader {
   public:
-    ExpatReader(const QByteArray& utf8, SlcLevels& levels) : text_(utf8), levels_(levels) {}
+    ExpatReader(QByteArrayView text, bool latin1, SlcLevels& levels)
+        : text_(text), latin1_(latin1), levels_(levels) {}
 
     bool read() {
-        parser_ = XML_ParserCreateNS("UTF-8", NamespaceSeparator);
+        parser_ = XML_ParserCreateNS(latin1_ ? "ISO-8859-1" : "UTF-8", NamespaceSeparator);
         if (!parser_)
             return false;
         XML_SetUserData(parser_, this);
@@ -378,9 +407,9 @@ class ExpatReader {
 
     static ExpatReader& of(void* data) { return *static_cast<ExpatReader*>(data); }
     // An element's local name, without its namespace.
-    static QLatin1StringView localName(const XML_Char* name) {
+    static std::string_view localName(const XML_Char* name) {
         const char* local = std::strrchr(name, NamespaceSeparator);
-        return QLatin1StringView(local ? local + 1 : name);
+        return std::string_view(local ? local + 1 : name);
     }
     static QString attribute(const XML_Char** attributes, const char* name) {
         for (; *attributes; attributes += 2)
@@ -425,15 +454,7 @@ class ExpatReader {
         }
         if (r.capture_ != Capture::None)
             return;
-        const QLatin1StringView local = localName(name);
-        if (!r.levels_.keeps()) {
-            // A proof only: what a row may hold is all it looks at.
-            if (local == "Level")
-                r.levels_.level(0, {}, {});
-            else if (local == "L" && r.levels_.wantsRows())
-                r.startCapture(Capture::Row);
-            return;
-        }
+        const std::string_view local = localName(name);
         if (local == "Title" && r.levels_.wantsHeader()) {
             r.startCapture(Capture::Title);
         } else if (local == "Description" && r.levels_.wantsHeader()) {
@@ -457,32 +478,34 @@ class ExpatReader {
     }
     static void ended(void* data, const XML_Char*) {
         ExpatReader& r = of(data);
-        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_ && !r.levels_.keeps()) {
-            r.capture_ = Capture::None;
-        } else if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
-            const QString text = QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
+        if (r.capture_ != Capture::None && r.depth_ == r.captureDepth_) {
+            const auto text = [&r] {
+                return QString::fromUtf8(r.chars_.data(), qsizetype(r.chars_.size()));
+            };
             switch (std::exchange(r.capture_, Capture::None)) {
             case Capture::Title:
-                r.levels_.title(text);
+                r.levels_.title(text());
                 break;
             case Capture::Description:
-                r.levels_.description(text);
+                r.levels_.description(text());
                 break;
             case Capture::Email:
-                r.levels_.contact(u"Email", text);
+                r.levels_.contact(u"Email", text());
                 break;
             case Capture::Url:
-                r.levels_.contact(u"Url", text);
+                r.levels_.contact(u"Url", text());
                 break;
             case Capture::Comment:
-                r.levels_.comment(text);
+                r.levels_.comment(text());
                 break;
             case Capture::Row: {
                 const qsizetype end = std::max(r.eventEnd(), r.rowStart_);
-                r.levels_.row(r.rowLine_, text,
-                              r.levels_.wantsMarkup() ? QString::fromUtf8(r.text_.sliced(
-                                                            r.rowStart_, end - r.rowStart_))
-                                                      : QString());
+                const QByteArrayView markup = r.text_.sliced(r.rowStart_, end - r.rowStart_);
+                r.levels_.row(r.rowLine_,
+                              QByteArrayView(r.chars_.data(), qsizetype(r.chars_.size())),
+                              !r.levels_.wantsMarkup() ? QString()
+                              : r.latin1_              ? QString::fromLatin1(markup)
+                                                       : QString::fromUtf8(markup));
                 break;
             }
             case Capture::None:
@@ -500,7 +523,7 @@ class ExpatReader {
     }
     static void characters(void* data, const XML_Char* chars, int length) {
         ExpatReader& r = of(data);
-        if (r.capture_ != Capture::None && r.levels_.keeps())
+        if (r.capture_ != Capture::None)
             r.chars_.append(chars, size_t(length));
     }
     void startCapture(Capture capture) {
@@ -509,7 +532,8 @@ class ExpatReader {
         chars_.clear();
     }
 
-    const QByteArray text_;
+    const QByteArrayView text_;
+    const bool latin1_;
     SlcLevels& levels_;
     XML_Parser parser_ = nullptr;
     Capture capture_ = Capture::None;
@@ -523,8 +547,8 @@ class ExpatReader {
     bool refused_ = false;
 };
 
-bool readWithExpat(const QByteArray& utf8, SlcLevels& levels) {
-    return ExpatReader(utf8, levels).read();
+bool readWithExpat(QByteArrayView text, bool latin1, SlcLevels& levels) {
+    return ExpatReader(text, latin1, levels).read();
 }
 
 // A text in UTF-8, its bytes only: the conversion reserves three for each character.
@@ -533,37 +557,79 @@ QByteArray utf8Of(QStringView text) {
     utf8.squeeze();
     return utf8;
 }
-} // namespace
 
-SokCollection readSlc(QStringView text, SlcParser parser) {
-    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
-    if (!entities.refusal.isEmpty())
-        return refusedSlc(entities.refusal);
-    if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
-        SlcLevels levels(entities);
-        if (readWithExpat(utf8Of(text), levels))
-            return levels.finish();
-    }
-    return readWithQt(text, entities);
-}
-
-SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
-    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
-    if (!entities.refusal.isEmpty())
-        return refusedSlc(entities.refusal);
-    // Proved readable first, so that no level is told of a text that is then refused.
-    if (!entities.beyondQtLimit) {
-        const QByteArray utf8 = utf8Of(text);
-        SlcLevels proof(entities, {}, false);
-        SlcLevels levels(entities, visit);
-        if (readWithExpat(utf8, proof) && readWithExpat(utf8, levels))
-            return levels.finish();
-    }
-    SokCollection whole = readWithQt(text, entities);
+// Tells each level of a collection read whole and lets them go.
+SokCollection tellEach(SokCollection whole, const LevelVisit& visit) {
     if (whole.error.isEmpty()) {
         for (qsizetype i = 0; i < whole.levels.size(); ++i)
             visit(whole.levels[i], i);
         whole.levels.clear();
     }
     return whole;
+}
+} // namespace
+
+namespace {
+// Reads SLC: with expat from `bytes` in UTF-8 or Latin-1 where it can, else with Qt's reader from
+// `text()`, the characters those bytes stand for. With `visit`, each level is told as it ends
+// and let go; where expat leaves a text to Qt's reader after some were told, the levels Qt's
+// reader reads are told from the next one on, the same levels.
+template <typename Text>
+SokCollection readEither(QByteArrayView bytes, bool latin1, const Text& text,
+                         const Entities& entities, SlcParser parser, const LevelVisit& visit) {
+    qsizetype told = 0;
+    if (parser == SlcParser::Fastest && !entities.beyondQtLimit) {
+        SlcLevels levels(entities, visit);
+        if (readWithExpat(bytes, latin1, levels))
+            return levels.finish();
+        told = levels.told();
+    }
+    SokCollection whole = readWithQt(text(), entities);
+    if (!visit)
+        return whole;
+    if (whole.error.isEmpty())
+        for (qsizetype i = told; i < whole.levels.size(); ++i)
+            visit(whole.levels[i], i);
+    whole.levels.clear();
+    return whole;
+}
+
+SokCollection readText(QStringView text, SlcParser parser, const LevelVisit& visit) {
+    const Entities entities = entitiesOf(text, std::max(SlcEntityBudget, text.size()));
+    if (!entities.refusal.isEmpty())
+        return refusedSlc(entities.refusal);
+    const bool fast = parser == SlcParser::Fastest && !entities.beyondQtLimit;
+    return readEither(
+        fast ? utf8Of(text) : QByteArray(), false, [&] { return text; }, entities, parser, visit);
+}
+} // namespace
+
+SokCollection readSlc(QStringView text, SlcParser parser) {
+    return readText(text, parser, {});
+}
+
+SokCollection readSlcLevels(QStringView text, const LevelVisit& visit) {
+    // A text that may yet be read as SOK when it is no XML (readSokLevels) is read whole
+    // first, so that it tells the levels of one reading only.
+    if (holdsBoardRow(text))
+        return tellEach(readSlc(text), visit);
+    return readText(text, SlcParser::Fastest, visit);
+}
+
+std::optional<SokCollection> readSlcBytes(QByteArrayView bytes, const LevelVisit& visit) {
+    const std::optional<XmlBytes> xml = xmlBytesAsRead(bytes);
+    // Entities are measured on the text: a file that declares one is read as a text, and so is
+    // one that may be read as SOK when it is no XML, told level by level.
+    if (!xml || xml->body.contains("<!ENTITY") ||
+        (visit && bytesHoldBoardRow(xml->body, xml->latin1)))
+        return std::nullopt;
+    const Entities none;
+    if (!visit) {
+        SlcLevels levels(none);
+        if (!readWithExpat(xml->body, xml->latin1, levels))
+            return std::nullopt; // read as a text, which says why
+        return levels.finish();
+    }
+    return readEither(
+        xml->body, xml->latin1, [&] { return decodeText(bytes); }, none, SlcParser::Fastest, visit);
 }

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // SLC, the XML form of a collection: <SokobanLevels> with a <Title>, a <Description> and a
 // <LevelCollection Copyright="..."> of <Level Id="..." Copyright="..."> boards, a row per <L>.
@@ -29,7 +30,13 @@ bool looksLikeSlc(QByteArrayView bytes);
 // refusal are Qt's); Qt's alone for a comparison of the two.
 enum class SlcParser { Fastest, QtOnly };
 SokCollection readSlc(QStringView text, SlcParser parser = SlcParser::Fastest);
-// The same level by level: each level is told once whole and let go. A text is proved readable
-// before its first level is told, so that none is told of a text that is refused.
+// The same level by level, in one pass: each level is told once it ends, and let go. A text
+// found malformed further on is refused after the levels before it were told.
 SokCollection readSlcLevels(QStringView text, const LevelVisit& visit);
+// readSlc on the text the bytes of an SLC file decode to, read from the bytes themselves in one
+// pass where their encoding lets expat read them as they are (UTF-8 or Latin-1, no entity
+// declared) and it reads them whole; nothing where the text must be decoded and read as one
+// (another encoding, bytes decodeText refuses, XML that only Qt's reader may judge).
+// With `visit`, each level is told as readSlcLevels tells it.
+std::optional<SokCollection> readSlcBytes(QByteArrayView bytes, const LevelVisit& visit = {});
 constexpr qsizetype SlcEntityBudget = qsizetype(1) << 20;

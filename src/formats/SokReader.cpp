@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/SokReader.h"
 #include "formats/SlcReader.h"
+#include "formats/TextFile.h"
 
 #include "core/CellCode.h"
 #include "core/TextRoutines.h"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -17,6 +20,93 @@ constexpr qsizetype LargestBoardCells = 1 << 20;
 
 QString tooManyCells(int line) {
     return QStringLiteral("board line %1: more than %2 cells").arg(line).arg(LargestBoardCells);
+}
+
+// A line is read as ASCII bytes (Ascii), which every encoding read here reads as the same
+// characters, or as the UTF-16 of a line decoded (Wide): board rows and moves are ASCII, so the
+// bytes of most lines are never decoded. Each rule of the layout is written once, for both.
+using Ascii = std::string_view;
+using Wide = std::u16string_view;
+
+char16_t unitOf(char c) {
+    return char16_t(uchar(c));
+}
+char16_t unitOf(char16_t c) {
+    return c;
+}
+Wide wide(QStringView text) {
+    return Wide(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+Ascii ascii(QByteArrayView bytes) {
+    return Ascii(bytes.data(), size_t(bytes.size()));
+}
+QString textOf(Ascii line) {
+    return QString::fromLatin1(line.data(), qsizetype(line.size()));
+}
+QString textOf(Wide line) {
+    return QString(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size()));
+}
+void appendText(QString& to, Ascii line) {
+    to.append(QLatin1StringView(line.data(), qsizetype(line.size())));
+}
+void appendText(QString& to, Wide line) {
+    to.append(QStringView(line.data(), qsizetype(line.size())));
+}
+// The bytes of a row of board characters, which are ASCII.
+QByteArrayView rowBytes(Ascii row, QByteArray&) {
+    return QByteArrayView(row.data(), qsizetype(row.size()));
+}
+QByteArrayView rowBytes(Wide row, QByteArray& store) {
+    store.resize(qsizetype(row.size()));
+    std::transform(row.begin(), row.end(), store.begin(), [](char16_t c) { return char(c); });
+    return store;
+}
+
+bool isDigitUnit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+template <typename View> bool hasDigit(View line) {
+    return std::any_of(line.begin(), line.end(), [](auto c) { return isDigitUnit(unitOf(c)); });
+}
+template <typename View> View trimmedEnd(View line) {
+    size_t end = line.size();
+    while (end > 0 && QChar::isSpace(unitOf(line[end - 1])))
+        --end;
+    return line.substr(0, end);
+}
+Ascii trimmedEnd(Ascii line);
+
+template <typename View> View trimmed(View line) {
+    size_t start = 0;
+    line = trimmedEnd(line);
+    while (start < line.size() && QChar::isSpace(unitOf(line[start])))
+        ++start;
+    return line.substr(start);
+}
+template <typename View> bool contains(View line, char16_t c) {
+    return std::any_of(line.begin(), line.end(), [c](auto u) { return unitOf(u) == c; });
+}
+bool contains(Ascii line, char16_t c) {
+    return c < 128 && std::memchr(line.data(), int(c), line.size()) != nullptr;
+}
+bool startsWith(Ascii line, std::u16string_view word) {
+    return line.size() >= word.size() &&
+           std::equal(word.begin(), word.end(), line.begin(),
+                      [](char16_t w, char c) { return unitOf(c) == w; });
+}
+bool startsWith(Wide line, std::u16string_view word) {
+    return line.starts_with(word);
+}
+// Case-insensitive as Qt compares: for ASCII, the ASCII letters' cases.
+bool startsWithFolded(Ascii line, std::u16string_view word) {
+    return line.size() >= word.size() &&
+           std::equal(word.begin(), word.end(), line.begin(), [](char16_t w, char c) {
+               return asciiLower(QChar(w)) == asciiLower(QChar(unitOf(c)));
+           });
+}
+bool startsWithFolded(Wide line, std::u16string_view word) {
+    return QStringView(line.data(), qsizetype(line.size()))
+        .startsWith(QStringView(word.data(), qsizetype(word.size())), Qt::CaseInsensitive);
 }
 
 // Character classes of the layout, for the ASCII range.
@@ -36,14 +126,17 @@ std::array<uint8_t, 128> classes() {
 }
 const std::array<uint8_t, 128> Classes = classes();
 
+uint8_t classOf(char16_t c) {
+    return c < 128 ? Classes[c] : 0;
+}
 uint8_t classOf(QChar c) {
-    return c.unicode() < 128 ? Classes[c.unicode()] : 0;
+    return classOf(c.unicode());
 }
 
-bool isMovesLine(QStringView line) {
+template <typename View> bool isMovesLine(View line) {
     bool letter = false;
-    for (QChar c : line) {
-        const uint8_t k = classOf(c);
+    for (const auto c : line) {
+        const uint8_t k = classOf(unitOf(c));
         if (!(k & MovesChar))
             return false;
         letter = letter || (k & MoveLetter);
@@ -51,10 +144,91 @@ bool isMovesLine(QStringView line) {
     return letter;
 }
 
-bool startsWithWord(QStringView line, QStringView word) {
-    if (!line.startsWith(word, Qt::CaseInsensitive))
+template <typename View> bool startsWithWord(View line, std::u16string_view word) {
+    if (!startsWithFolded(line, word))
         return false;
-    return line.size() == word.size() || !line[word.size()].isLetter();
+    return line.size() == word.size() || !QChar::isLetter(unitOf(line[word.size()]));
+}
+
+// What one pass over an ASCII line tells of it, for the lines most files are made of: where its
+// trailing blanks start, and whether it is a board row (as isBoardRowOf) and holds a digit.
+struct AsciiShape {
+    size_t end = 0; // past its last character that is no blank
+    bool boardRow = false;
+    bool digit = false;
+};
+
+enum ShapeBit : uint8_t { SpaceBit = 1, DigitBit = 2, RowBit = 4, WallBit = 8 };
+
+std::array<uint8_t, 256> shapeBits() {
+    std::array<uint8_t, 256> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        table[c] |= QChar::isSpace(c) ? SpaceBit : 0;
+        table[c] |= isDigitUnit(c) ? DigitBit | RowBit : 0;
+        table[c] |= (classOf(c) & BoardChar) ? RowBit : 0;
+        table[c] |= c == u'#' ? WallBit : 0;
+    }
+    return table;
+}
+const std::array<uint8_t, 256> ShapeBits = shapeBits();
+
+Ascii trimmedEnd(Ascii line) {
+    size_t end = line.size();
+    while (end > 0 && (ShapeBits[uchar(line[end - 1])] & SpaceBit))
+        --end;
+    return line.substr(0, end);
+}
+
+AsciiShape shapeOf(Ascii line) {
+    AsciiShape shape;
+    size_t end = line.size();
+    while (end > 0 && (ShapeBits[uchar(line[end - 1])] & SpaceBit))
+        --end;
+    shape.end = end;
+    // Byte by byte, to the first that is no board character: rows are short.
+    uint8_t any = 0;
+    for (size_t i = 0; i < end; ++i) {
+        const uint8_t bits = ShapeBits[uchar(line[i])];
+        if (!(bits & RowBit))
+            return shape;
+        any |= bits;
+    }
+    shape.digit = any & DigitBit;
+    shape.boardRow = (any & WallBit) && !(ShapeBits[uchar(line[end - 1])] & DigitBit);
+    return shape;
+}
+
+template <typename View> bool isBoardRowOf(View line) {
+    line = trimmedEnd(line);
+    if (!contains(line, u'#') || (!line.empty() && isDigitUnit(unitOf(line.back()))))
+        return false;
+    for (const auto c : line)
+        if (!(classOf(unitOf(c)) & BoardChar) && !isDigitUnit(unitOf(c)))
+            return false;
+    return true;
+}
+
+bool isBoardRowOf(Ascii line) {
+    return shapeOf(line).boardRow;
+}
+
+template <typename View> bool isRunLengthBoardOf(View line) {
+    if (!contains(line, u'|') || !contains(line, u'#'))
+        return false;
+    for (const auto c : line)
+        if (!(classOf(unitOf(c)) & BoardChar) && !isDigitUnit(unitOf(c)) && unitOf(c) != u'|')
+            return false;
+    return true;
+}
+
+template <typename View> bool isSolutionTitleOf(View line) {
+    return startsWithWord(trimmed(line), u"Solution");
+}
+
+template <typename View> bool isSavedGameTitleOf(View line) {
+    const View t = trimmed(line);
+    return startsWithWord(t, u"Save") || startsWithWord(t, u"SaveGame") ||
+           startsWithWord(t, u"Saved") || startsWithWord(t, u"Snapshot");
 }
 
 // A note as written, and the note it reads as: a line written after NoteMark is that line.
@@ -64,20 +238,13 @@ QString noteRead(const QString& line) {
     return line.startsWith(NoteMark) ? line.sliced(1) : line;
 }
 
-QStringView trimmedEnd(QStringView line) {
-    qsizetype end = line.size();
-    while (end > 0 && line[end - 1].isSpace())
-        --end;
-    return line.first(end);
-}
-
-QString titleText(QStringView line) {
-    QStringView t = line.trimmed();
+QString titleText(const QString& line) {
+    QStringView t = QStringView(line).trimmed();
     if (t.startsWith(u';'))
         t = t.sliced(1).trimmed();
     if (t.startsWith(u"Title:", Qt::CaseInsensitive))
         t = t.sliced(6).trimmed();
-    return t.toString();
+    return t.size() == line.size() ? line : t.toString(); // the line itself, shared
 }
 
 void finishMoves(SokSnapshot& solution, const QString& text) {
@@ -112,50 +279,54 @@ void finishMoves(SokSnapshot& solution, const QString& text) {
 }
 
 // A row of floor only, written visibly ("-", "_", blanks among them): a row of its board.
-bool isFloorRow(QStringView line) {
+template <typename View> bool isFloorRow(View line) {
     line = trimmedEnd(line);
     bool floor = false;
-    for (QChar c : line) {
-        if (c != u' ' && codeOfBoardChar(c) == CellCode::Floor)
+    for (const auto unit : line) {
+        const char16_t c = unitOf(unit);
+        if (c != u' ' && codeOfBoardChar(QChar(c)) == CellCode::Floor)
             floor = true;
-        else if (c != u' ' && !isDigit(c))
+        else if (c != u' ' && !isDigitUnit(c))
             return false;
     }
     return floor;
 }
 
 // A row a board's edges drop, as no part of it: floor only, or blanks.
-bool isEdgeRow(QStringView row) {
-    return row.trimmed().isEmpty() || isFloorRow(row);
+template <typename View> bool isEdgeRow(View row) {
+    return trimmed(row).empty() || isFloorRow(row);
 }
 
-bool hasMan(QStringView row) {
-    return std::any_of(row.begin(), row.end(), [](QChar c) {
-        return holdsMan(codeOfBoardChar(c).value_or(CellCode::Floor));
+bool hasMan(Ascii row) {
+    return std::any_of(row.begin(), row.end(), [](char c) {
+        return holdsMan(codeOfBoardChar(QChar(unitOf(c))).value_or(CellCode::Floor));
     });
 }
 
 // A line of blanks only, no line break of its own: inside a board, a row of floor.
-bool isBlankRow(QStringView line) {
-    return !line.isEmpty() && line.trimmed().isEmpty() && !line.contains(u'\t');
+template <typename View> bool isBlankRow(View line) {
+    return !line.empty() && trimmed(line).empty() && !contains(line, u'\t');
 }
 
 // A board row with its run-length counts expanded ("#--3#" is "#--###"), `cells` counting its
-// cells across the board; false beyond the limit.
-bool expandRow(QStringView row, QString& out, qsizetype& cells) {
-    if (std::none_of(row.begin(), row.end(), isDigit)) {
+// cells across the board; false beyond the limit. The row is ASCII: board characters, digits
+// and blanks.
+template <typename View> bool expandRow(View row, QByteArray& out, qsizetype& cells) {
+    if (!hasDigit(row)) {
         // Written cell by cell: taken as it stands.
-        cells += row.size();
+        cells += qsizetype(row.size());
         if (cells > LargestBoardCells)
             return false;
-        out = trimmedEnd(row).toString();
+        QByteArray store;
+        out = rowBytes(trimmedEnd(row), store).toByteArray();
         return true;
     }
     qsizetype count = 0;
     out.clear();
-    for (QChar c : row) {
-        if (isDigit(c)) {
-            count = std::min<qsizetype>(count * 10 + (c.unicode() - u'0'), LargestBoardCells + 1);
+    for (const auto unit : row) {
+        const char16_t c = unitOf(unit);
+        if (isDigitUnit(c)) {
+            count = std::min<qsizetype>(count * 10 + (c - u'0'), LargestBoardCells + 1);
             continue;
         }
         const qsizetype times = std::max<qsizetype>(count, 1);
@@ -163,11 +334,9 @@ bool expandRow(QStringView row, QString& out, qsizetype& cells) {
         cells += times;
         if (cells > LargestBoardCells)
             return false;
-        const qsizetype at = out.size();
-        out.resize(at + times);
-        std::fill(out.begin() + at, out.end(), c);
+        out.append(times, char(c));
     }
-    out.truncate(trimmedEnd(out).size());
+    out.truncate(qsizetype(trimmedEnd(ascii(out)).size()));
     return true;
 }
 
@@ -175,37 +344,48 @@ bool expandRow(QStringView row, QString& out, qsizetype& cells) {
 // ("4#|#@$.#|4#"); empty when the line is not such a board (every row must read as a board
 // row or a floor row, as the rows of a board written one per line do) or, with `tooLarge`
 // set, when it would expand beyond the limit.
-QStringList runLengthBoard(QStringView line, bool& tooLarge) {
-    QStringList rows;
-    qsizetype cells = 0;
-    QList<QStringView> parts = line.split(u'|');
-    if (parts.size() > 1 && parts.last().isEmpty())
+template <typename View> BoardRows runLengthBoard(View line, bool& tooLarge) {
+    QList<View> parts;
+    for (size_t start = 0;;) {
+        const size_t bar = line.find(typename View::value_type('|'), start);
+        parts << line.substr(start, bar == View::npos ? View::npos : bar - start);
+        if (bar == View::npos)
+            break;
+        start = bar + 1;
+    }
+    if (parts.size() > 1 && parts.last().empty())
         parts.removeLast(); // a bar that ends the line ends its last row
-    for (QStringView part : std::as_const(parts)) {
-        QString row;
+    QList<QByteArray> rows;
+    qsizetype cells = 0;
+    for (const View part : std::as_const(parts)) {
+        QByteArray row;
         if (!expandRow(part, row, cells)) {
             tooLarge = true;
             return {};
         }
-        if (!isBoardRow(row) && !isFloorRow(row))
+        if (!isBoardRowOf(ascii(row)) && !isFloorRow(ascii(row)))
             return {};
         rows << row;
     }
     // Floor rows at the board's edges are no part of it, as in a board written one row a line.
-    while (!rows.isEmpty() && isEdgeRow(rows.first()))
-        rows.removeFirst();
-    while (!rows.isEmpty() && isEdgeRow(rows.last()))
-        rows.removeLast();
-    return rows;
+    qsizetype first = 0, end = rows.size();
+    while (first < end && isEdgeRow(ascii(rows[first])))
+        ++first;
+    while (end > first && isEdgeRow(ascii(rows[end - 1])))
+        --end;
+    BoardRows board;
+    for (qsizetype i = first; i < end; ++i)
+        board.append(rows[i]);
+    return board;
 }
 
 // A level that starts at `line`, as the reader finds it.
-SokLevel newLevel(int line, const QString& title = {}, const QStringList& board = {}) {
+SokLevel newLevel(int line, const QString& title = {}, BoardRows board = {}) {
     SokLevel level;
     level.line = line;
     level.firstLine = line;
     level.title = title;
-    level.board = board;
+    level.board = std::move(board);
     return level;
 }
 
@@ -213,100 +393,48 @@ class Parser {
   public:
     SokCollection collection;
 
-    // With a visitor, each level is told once whole and let go.
-    explicit Parser(const LevelVisit& visit = {}) : visit_(visit) {}
+    // Lines come as bytes in `encoding`; with a visitor, each level is told once whole and
+    // let go.
+    Parser(TextEncoding encoding, const LevelVisit& visit) : encoding_(encoding), visit_(visit) {}
 
-    // Floor rows inside a board wait for the next line: a board row after them keeps them
-    // in the board, anything else reads them as the lines they look like.
-    void feed(int number, QStringView raw) {
+    void feed(int number, QByteArrayView raw, bool isAscii) {
         // Between lines every level but the last is whole: a line changes only the last.
         if (visit_ && collection.levels.size() > 1)
             tellLevels(collection.levels.size() - 1);
-        if (reading_ == Reading::Board && (isFloorRow(raw) || isBlankRow(raw))) {
-            floorRows_.append({raw.toString(), number, false});
-            return;
-        }
-        if (!floorRows_.isEmpty()) {
-            const QList<Loose> waiting = std::exchange(floorRows_, {});
-            if (isBoardRow(raw)) {
-                for (const Loose& row : waiting)
-                    addRow(row.number, row.text);
-            } else {
+        // What feedLine does with a board row or an empty line, no floor row waiting, done
+        // from one pass over its bytes: the lines most files are made of.
+        if (isAscii && floorRows_.isEmpty() && reading_ != Reading::Section) {
+            if (raw.isEmpty()) {
                 endBoard();
-                for (const Loose& row : waiting)
-                    feedLine(row.number, row.text);
+                afterBlank_ = true;
+                return;
+            }
+            const AsciiShape shape = shapeOf(ascii(raw));
+            if (shape.boardRow) {
+                if (reading_ != Reading::Board)
+                    startLevel(number);
+                addRow(number, ascii(raw).substr(0, shape.end), shape.digit, false);
+                return;
             }
         }
-        feedLine(number, raw);
+        withLine({raw, number, isAscii}, [&](auto line) { feedLine(number, raw, isAscii, line); });
     }
 
-    void feedLine(int number, QStringView raw) {
-        const QStringView line = trimmedEnd(raw);
-        if (reading_ == Reading::Section) {
-            if (isMovesLine(line)) {
-                // Beyond the longest solution only the fact is kept, which bounds memory.
-                if (section_.moves.size() + line.size() <= LongestReadSolution)
-                    section_.moves += line;
-                else
-                    section_.overlong = true;
-                section_.onlyLine = false;
-                return;
-            }
-            // One untitled line of letters right before a board is that board's title
-            // ("Lulu"), not a snapshot of the level before.
-            if (section_.onlyLine && section_.snapshot.title.isEmpty() &&
-                (isBoardRow(line) || isRunLengthBoard(line))) {
-                reading_ = Reading::Notes;
-                loose_.append({section_.moves, section_.snapshot.line, section_.afterBlank});
-            } else {
-                endSection();
-            }
-        }
-        if (line.startsWith(u"::"))
-            return;
-        if (isBoardRow(line)) {
-            if (reading_ != Reading::Board)
-                startLevel(number);
-            addRow(number, line);
-            return;
-        }
-        if (isRunLengthBoard(line)) {
-            bool tooLarge = false;
-            QStringList rows = runLengthBoard(line, tooLarge);
-            if (!rows.isEmpty() || tooLarge) {
-                endBoard();
-                startLevel(number);
-                collection.levels.last().board = std::move(rows);
-                if (tooLarge)
-                    collection.levels.last().error = tooManyCells(number);
-                reading_ = Reading::Notes;
-                return;
-            }
-        }
-        endBoard();
-        if (line.trimmed().isEmpty()) {
-            afterBlank_ = true;
-            return;
-        }
-        if (isMovesLine(line) && startSection(number, line))
-            return;
-        // A "Title:" note names its level, unless a title line did; one from the file's notes
-        // gives way to a note among the level's own and goes back to the file's notes.
-        if (!collection.levels.isEmpty() &&
-            (collection.levels.last().title.isEmpty() || (headerTitle_ && !afterBlank_)) &&
-            line.startsWith(u"Title:", Qt::CaseInsensitive)) {
-            if (headerTitle_)
-                keepFileNote(std::exchange(headerTitle_, std::nullopt)->text);
-            collection.levels.last().title = line.sliced(6).trimmed().toString();
-            return;
-        }
-        loose_.append({line.toString(), number, afterBlank_});
-        afterBlank_ = false;
+    // Whether a board row, the next line, would be taken as a row at once: no floor row
+    // waits, no moves section is open.
+    bool takesRows() const { return floorRows_.isEmpty() && reading_ != Reading::Section; }
+    // Such a row, ASCII, its blanks at the end cut off, read as feed() reads it.
+    void feedRow(int number, Ascii row, bool digit) {
+        if (visit_ && collection.levels.size() > 1)
+            tellLevels(collection.levels.size() - 1);
+        if (reading_ != Reading::Board)
+            startLevel(number);
+        addRow(number, row, digit, false);
     }
 
     void finish() {
-        for (const Loose& row : std::exchange(floorRows_, {}))
-            feedLine(row.number, row.text);
+        for (const RawLine& row : std::exchange(floorRows_, {}))
+            withLine(row, [&](auto line) { feedText(row.number, line); });
         endBoard();
         if (reading_ == Reading::Section)
             endSection();
@@ -321,6 +449,108 @@ class Parser {
         int number;
         bool afterBlank;
     };
+    // A line of the file as its bytes, which outlive the reading.
+    struct RawLine {
+        QByteArrayView bytes;
+        int number;
+        bool ascii;
+    };
+
+    // Calls `read` with the line as ASCII, or as its characters decoded.
+    template <typename Read> void withLine(const RawLine& line, const Read& read) {
+        if (line.ascii) {
+            read(ascii(line.bytes));
+            return;
+        }
+        const QString text = decodePlainPiece(line.bytes, encoding_);
+        read(wide(text));
+    }
+
+    // Floor rows inside a board wait for the next line: a board row after them keeps them
+    // in the board, anything else reads them as the lines they look like.
+    template <typename View>
+    void feedLine(int number, QByteArrayView raw, bool isAscii, View line) {
+        if (reading_ == Reading::Board && (isFloorRow(line) || isBlankRow(line))) {
+            floorRows_.append({raw, number, isAscii});
+            return;
+        }
+        if (!floorRows_.isEmpty()) {
+            const QList<RawLine> waiting = std::exchange(floorRows_, {});
+            if (isBoardRowOf(line)) {
+                for (const RawLine& row : waiting)
+                    withLine(row, [&](auto view) { addRow(row.number, view); });
+            } else {
+                endBoard();
+                for (const RawLine& row : waiting)
+                    withLine(row, [&](auto view) { feedText(row.number, view); });
+            }
+        }
+        feedText(number, line);
+    }
+
+    template <typename View> void feedText(int number, View raw) {
+        const View line = trimmedEnd(raw);
+        if (reading_ == Reading::Section) {
+            if (isMovesLine(line)) {
+                // Beyond the longest solution only the fact is kept, which bounds memory.
+                if (section_.moves.size() + qsizetype(line.size()) <= LongestReadSolution)
+                    appendText(section_.moves, line);
+                else
+                    section_.overlong = true;
+                section_.onlyLine = false;
+                return;
+            }
+            // One untitled line of letters right before a board is that board's title
+            // ("Lulu"), not a snapshot of the level before.
+            if (section_.onlyLine && section_.snapshot.title.isEmpty() &&
+                (isBoardRowOf(line) || isRunLengthBoardOf(line))) {
+                reading_ = Reading::Notes;
+                loose_.append({section_.moves, section_.snapshot.line, section_.afterBlank});
+            } else {
+                endSection();
+            }
+        }
+        if (startsWith(line, u"::"))
+            return;
+        if (isBoardRowOf(line)) {
+            if (reading_ != Reading::Board)
+                startLevel(number);
+            addRow(number, line);
+            return;
+        }
+        if (isRunLengthBoardOf(line)) {
+            bool tooLarge = false;
+            BoardRows rows = runLengthBoard(line, tooLarge);
+            if (!rows.isEmpty() || tooLarge) {
+                endBoard();
+                startLevel(number);
+                collection.levels.last().board = std::move(rows);
+                if (tooLarge)
+                    collection.levels.last().error = tooManyCells(number);
+                reading_ = Reading::Notes;
+                return;
+            }
+        }
+        endBoard();
+        if (trimmed(line).empty()) {
+            afterBlank_ = true;
+            return;
+        }
+        if (isMovesLine(line) && startSection(number, line))
+            return;
+        // A "Title:" note names its level, unless a title line did; one from the file's notes
+        // gives way to a note among the level's own and goes back to the file's notes.
+        if (!collection.levels.isEmpty() &&
+            (collection.levels.last().title.isEmpty() || (headerTitle_ && !afterBlank_)) &&
+            startsWithFolded(line, u"Title:")) {
+            if (headerTitle_)
+                keepFileNote(std::exchange(headerTitle_, std::nullopt)->text);
+            collection.levels.last().title = textOf(trimmed(line.substr(6)));
+            return;
+        }
+        loose_.append({textOf(line), number, afterBlank_});
+        afterBlank_ = false;
+    }
 
     // Tells the first `count` levels and lets them go.
     void tellLevels(qsizetype count) {
@@ -331,23 +561,26 @@ class Parser {
 
     // A row of the board begun, its run-length counts expanded; a board that expands beyond
     // the limit is said once and its rows dropped.
-    void addRow(int number, QStringView line) {
+    template <typename View> void addRow(int number, View line) {
+        addRow(number, trimmedEnd(line), hasDigit(line), trimmed(line).empty());
+    }
+    // The same with what is known of the row: its characters but the blanks that end it.
+    template <typename View> void addRow(int number, View row, bool digit, bool blank) {
         SokLevel& level = collection.levels.last();
         if (!level.error.isEmpty())
             return;
         board_.lines << number;
-        board_.blankRow = board_.blankRow || line.trimmed().isEmpty();
-        if (!std::any_of(line.begin(), line.end(), isDigit)) {
-            level.board << trimmedEnd(line).toString();
+        board_.blankRow = board_.blankRow || blank;
+        if (!digit) {
+            board_.append(rowBytes(row, row_));
             return;
         }
-        QString row;
-        if (!expandRow(trimmedEnd(line), row, board_.cells)) {
-            level.board.clear();
+        if (!expandRow(row, row_, board_.cells)) {
+            board_.clearRows();
             level.error = tooManyCells(number);
             return;
         }
-        level.board << row;
+        board_.append(row_);
     }
 
     // A board ends: where a line of blanks parts rows with a man from rows with another man,
@@ -357,36 +590,45 @@ class Parser {
         if (reading_ != Reading::Board)
             return;
         reading_ = Reading::Notes;
+        collection.levels.last().board = BoardRows(board_.joined(), board_.rows);
+        board_.clearRows();
         if (!std::exchange(board_.blankRow, false))
             return;
         for (;;) {
             SokLevel& level = collection.levels.last();
             if (!level.error.isEmpty() || level.board.size() != board_.lines.size())
                 return;
+            QList<Ascii> rows;
+            for (auto at = level.board.begin(); at != level.board.end(); ++at)
+                rows << ascii(at.bytes());
             qsizetype gap = -1, next = -1;
             bool man = false;
-            for (qsizetype i = 0; i < level.board.size(); ++i) {
-                if (hasMan(level.board[i])) {
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (hasMan(rows[i])) {
                     if (gap >= 0) {
                         next = i;
                         break;
                     }
                     man = true;
-                } else if (man && gap < 0 && level.board[i].isEmpty()) {
+                } else if (man && gap < 0 && rows[i].empty()) {
                     gap = i;
                 }
             }
             if (next < 0)
                 return;
             qsizetype end = gap, start = gap;
-            while (end > 0 && isEdgeRow(level.board[end - 1]))
+            while (end > 0 && isEdgeRow(rows[end - 1]))
                 --end;
-            while (isEdgeRow(level.board[start]))
+            while (isEdgeRow(rows[start]))
                 ++start;
-            SokLevel second = newLevel(board_.lines[start], {}, level.board.mid(start));
-            level.board.resize(end);
+            BoardRows first, second;
+            for (qsizetype i = 0; i < end; ++i)
+                first.append(QByteArrayView(rows[i].data(), qsizetype(rows[i].size())));
+            for (qsizetype i = start; i < rows.size(); ++i)
+                second.append(QByteArrayView(rows[i].data(), qsizetype(rows[i].size())));
+            level.board = std::move(first);
             board_.lines = board_.lines.mid(start);
-            collection.levels.append(std::move(second));
+            collection.levels.append(newLevel(board_.lines[0], {}, std::move(second)));
         }
     }
 
@@ -407,7 +649,10 @@ class Parser {
         collection.levels.append(newLevel(number, title));
         collection.levels.last().firstLine = first;
         reading_ = Reading::Board;
-        board_ = BoardRows{};
+        board_.lines.clear(); // its room kept for the next board
+        board_.clearRows();
+        board_.blankRow = false;
+        board_.cells = 0;
         afterBlank_ = false;
     }
 
@@ -415,7 +660,7 @@ class Parser {
     // it when a blank line comes before that line or no other text line stands between it and
     // the board or the section before (a line that names a section is its title anyway).
     // Before any board only a titled section opens one, for a level without a board.
-    bool startSection(int number, QStringView line) {
+    template <typename View> bool startSection(int number, View line) {
         const Loose* title = loose_.isEmpty() ? nullptr : &loose_.last();
         if (title && !(title->afterBlank || loose_.size() == 1 || isSolutionTitle(title->text) ||
                        isSavedGameTitle(title->text)))
@@ -436,7 +681,7 @@ class Parser {
         flushNotes();
         reading_ = Reading::Section;
         section_.afterBlank = afterBlank_;
-        section_.moves = line.toString();
+        section_.moves = textOf(line);
         return true;
     }
 
@@ -492,10 +737,29 @@ class Parser {
     // moves section.
     enum class Reading { Notes, Board, Section };
     // The board being read.
-    struct BoardRows {
+    // Its rows are kept here, in room kept from board to board, and given to the level at
+    // once when the board ends.
+    struct OpenBoard {
         QList<int> lines;      // the line of each row
         bool blankRow = false; // whether one of them is blank
         qsizetype cells = 0;   // its cells so far, run-length counts expanded
+        QByteArray bytes;      // its rows so far, parted by line feeds, in the first `size`
+        qsizetype size = 0;
+        qsizetype rows = 0;
+
+        void append(QByteArrayView row) {
+            const qsizetype need = size + 1 + row.size();
+            if (need > bytes.size())
+                bytes.resize(std::max(need, 2 * bytes.size()));
+            char* out = bytes.data() + size;
+            if (rows++ > 0)
+                *out++ = '\n';
+            if (!row.isEmpty())
+                std::memcpy(out, row.data(), size_t(row.size()));
+            size = out + row.size() - bytes.constData();
+        }
+        QByteArrayView joined() const { return QByteArrayView(bytes.constData(), size); }
+        void clearRows() { size = rows = 0; }
     };
     // The moves section being read.
     struct SectionLines {
@@ -506,79 +770,105 @@ class Parser {
         bool overlong = false;   // its moves go beyond LongestReadSolution
     };
 
+    const TextEncoding encoding_;
     const LevelVisit visit_;
     qsizetype told_ = 0; // levels told and let go
     Reading reading_ = Reading::Notes;
-    BoardRows board_;
+    OpenBoard board_;
     SectionLines section_;
     QList<Loose> loose_;
-    QList<Loose> floorRows_; // inside a board, waiting for the line after them
+    QList<RawLine> floorRows_; // inside a board, waiting for the line after them
     // The first level's title line, from before its board: the file's notes may have given it.
     std::optional<Loose> headerTitle_;
     bool afterBlank_ = true; // the start of the file counts as a blank line
+    QByteArray row_;         // a row expanded, reused
 };
+
+// Calls `stop` with each line of a body as bytes and whether they are ASCII.
+template <typename Stop> bool anyPlainLine(QByteArrayView body, const Stop& stop) {
+    // The bytes before `known` are ASCII: looked at a block ahead of the lines, so that a text
+    // that stops early is not looked at whole.
+    constexpr qsizetype Block = 4096;
+    const char* known = body.data();
+    const char* const end = body.data() + body.size();
+    return anyByteLine(body, [&](QByteArrayView line) {
+        const char* lineEnd = line.data() + line.size();
+        while (known < lineEnd) {
+            const qsizetype size = std::min<qsizetype>(Block, end - known);
+            if (!allAscii(QByteArrayView(known, size)))
+                break;
+            known += size;
+        }
+        return stop(line, lineEnd <= known || allAscii(line));
+    });
+}
 
 } // namespace
 
-QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why) {
+BoardRows boardOfRows(const QList<NumberedRow>& rows, QString& why) {
+    const auto withRow = [](const NumberedRow& row, const auto& read) {
+        if (allAscii(row.text))
+            return read(ascii(row.text));
+        const QString text = QString::fromUtf8(row.text);
+        return read(wide(text));
+    };
+    const auto edge = [&](const NumberedRow& row) {
+        return withRow(row, [](auto view) { return isEdgeRow(view); });
+    };
     qsizetype first = 0, end = rows.size();
-    while (first < end && isEdgeRow(rows[first].text))
+    while (first < end && edge(rows[first]))
         ++first;
-    while (end > first && isEdgeRow(rows[end - 1].text))
+    while (end > first && edge(rows[end - 1]))
         --end;
-    QStringList board;
+    BoardRows board;
     qsizetype cells = 0;
+    QByteArray expanded;
     for (qsizetype i = first; i < end; ++i) {
         const NumberedRow& row = rows[i];
-        QString expanded;
-        if (!isBoardRow(row.text) && !isEdgeRow(row.text)) {
-            why = QStringLiteral("board line %1: '%2' is no board row").arg(row.line).arg(row.text);
-            return {};
-        }
-        const QStringView written = trimmedEnd(row.text);
-        if (std::none_of(written.begin(), written.end(), isDigit) &&
-            written.size() == row.text.size()) {
-            // Cell by cell, nothing to trim: the row as read, shared.
-            if ((cells += written.size()) > LargestBoardCells) {
-                why = tooManyCells(row.line);
-                return {};
+        const bool read = withRow(row, [&](auto view) {
+            if (!isBoardRowOf(view) && !isEdgeRow(view)) {
+                why = QStringLiteral("board line %1: '%2' is no board row")
+                          .arg(row.line)
+                          .arg(QString::fromUtf8(row.text));
+                return false;
             }
-            board << row.text;
-            continue;
-        }
-        if (!expandRow(written, expanded, cells)) {
-            why = tooManyCells(row.line);
+            const auto written = trimmedEnd(view);
+            if (!hasDigit(written) && written.size() == view.size()) {
+                // Cell by cell, nothing to trim: the row as read.
+                if ((cells += qsizetype(written.size())) > LargestBoardCells) {
+                    why = tooManyCells(row.line);
+                    return false;
+                }
+                board.append(row.text);
+                return true;
+            }
+            if (!expandRow(written, expanded, cells)) {
+                why = tooManyCells(row.line);
+                return false;
+            }
+            board.append(expanded);
+            return true;
+        });
+        if (!read)
             return {};
-        }
-        board << expanded;
     }
+    board.squeeze();
     return board;
 }
 
 bool isBoardRow(QStringView line) {
-    line = trimmedEnd(line);
-    if (!line.contains(u'#') || (!line.isEmpty() && isDigit(line.back())))
-        return false;
-    for (QChar c : line)
-        if (!(classOf(c) & BoardChar) && !isDigit(c))
-            return false;
-    return true;
+    return isBoardRowOf(wide(line));
 }
 
 bool isRunLengthBoard(QStringView line) {
-    if (!line.contains(u'|') || !line.contains(u'#'))
-        return false;
-    for (QChar c : line)
-        if (!(classOf(c) & BoardChar) && !isDigit(c) && c != u'|')
-            return false;
-    return true;
+    return isRunLengthBoardOf(wide(line));
 }
 
 bool readsAsSectionTitle(QStringView line) {
-    line = trimmedEnd(line);
+    line = line.first(qsizetype(trimmedEnd(wide(line)).size()));
     // A "Title:" line names a level that has no title.
     return !line.trimmed().isEmpty() && !isBoardRow(line) && !isRunLengthBoard(line) &&
-           !isMovesLine(line) && !line.startsWith(u"::") &&
+           !isMovesLine(wide(line)) && !line.startsWith(u"::") &&
            !line.trimmed().startsWith(u"Title:", Qt::CaseInsensitive);
 }
 
@@ -589,7 +879,7 @@ QString writtenNote(const QString& note, NoteOf where) {
     // a line that names a level is no note; a file note loses its blanks and its keys name the
     // collection, and markup on its first line would make the file read as SLC.
     const bool other = t.isEmpty() || note.startsWith(NoteMark) || isBoardRow(note) ||
-                       isRunLengthBoard(note) || isMovesLine(trimmedEnd(note)) ||
+                       isRunLengthBoard(note) || isMovesLine(trimmedEnd(wide(note))) ||
                        t.startsWith(u"::") || t.startsWith(u';') || key(u"Title:");
     const bool otherInFile =
         where == NoteOf::File &&
@@ -598,40 +888,100 @@ QString writtenNote(const QString& note, NoteOf where) {
 }
 
 bool isSolutionTitle(QStringView line) {
-    return startsWithWord(line.trimmed(), u"Solution");
+    return isSolutionTitleOf(wide(line));
 }
 
 bool isSavedGameTitle(QStringView line) {
-    const QStringView t = line.trimmed();
-    return startsWithWord(t, u"Save") || startsWithWord(t, u"SaveGame") ||
-           startsWithWord(t, u"Saved") || startsWithWord(t, u"Snapshot");
+    return isSavedGameTitleOf(wide(line));
 }
 
 bool holdsBoardRow(QStringView text) {
-    return anyLine(text,
-                   [](QStringView line) { return isBoardRow(line) || isRunLengthBoard(line); });
+    return anyLine(text, [](QStringView line) {
+        return isBoardRowOf(wide(line)) || isRunLengthBoardOf(wide(line));
+    });
 }
 
 bool looksLikeCollection(QStringView text) {
     return looksLikeSlc(text) || anyLine(text, [](QStringView line) {
-               return isBoardRow(line) || isRunLengthBoard(line) || isSolutionTitle(line) ||
-                      isSavedGameTitle(line);
+               const Wide w = wide(line);
+               return isBoardRowOf(w) || isRunLengthBoardOf(w) || isSolutionTitleOf(w) ||
+                      isSavedGameTitleOf(w);
            });
+}
+
+bool plainHoldsCollection(QByteArrayView body, TextEncoding encoding) {
+    return anyPlainLine(body, [&](QByteArrayView bytes, bool isAscii) {
+        const auto collectionLine = [](auto line) {
+            return isBoardRowOf(line) || isRunLengthBoardOf(line) || isSolutionTitleOf(line) ||
+                   isSavedGameTitleOf(line);
+        };
+        if (isAscii)
+            return collectionLine(ascii(bytes));
+        const QString text = decodePlainPiece(bytes, encoding);
+        return collectionLine(wide(text));
+    });
+}
+
+bool bytesHoldBoardRow(QByteArrayView body, bool latin1) {
+    return anyPlainLine(body, [&](QByteArrayView line, bool isAscii) {
+        const auto boardLine = [](auto view) {
+            return isBoardRowOf(view) || isRunLengthBoardOf(view);
+        };
+        if (isAscii) // markup, on most lines of XML, is in no board line
+            return !line.contains('<') && boardLine(ascii(line));
+        const QString text = latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line);
+        return boardLine(wide(text));
+    });
+}
+
+SokCollection readPlainSok(QByteArrayView body, TextEncoding encoding, const LevelVisit& visit) {
+    Parser parser(encoding, visit);
+    int number = 0;
+    const char* at = body.data();
+    const char* const end = at + body.size();
+    const bool carriageReturns = std::memchr(at, '\r', size_t(end - at)) != nullptr;
+    // The bytes before `known` are ASCII: looked at a block ahead of the lines.
+    constexpr qsizetype Block = 4096;
+    const char* known = at;
+    while (at < end) {
+        // A board row ended by LF, the most common line, found in one pass over its bytes:
+        // board characters only (which are ASCII) up to the break.
+        if (parser.takesRows()) {
+            const char* p = at;
+            const char* last = nullptr; // its last character that is no blank
+            uint8_t any = 0;
+            for (uint8_t bits; p < end && ((bits = ShapeBits[uchar(*p)]) & RowBit); ++p) {
+                any |= bits;
+                if (*p != ' ')
+                    last = p;
+            }
+            if (p < end && *p == '\n' && (any & WallBit) && !(ShapeBits[uchar(*last)] & DigitBit)) {
+                parser.feedRow(++number, Ascii(at, size_t(last + 1 - at)), any & DigitBit);
+                at = p + 1;
+                continue;
+            }
+        }
+        const ByteLine line = byteLineAt(at, end, carriageReturns);
+        while (known < line.end) {
+            const qsizetype size = std::min<qsizetype>(Block, end - known);
+            if (!allAscii(QByteArrayView(known, size)))
+                break;
+            known += size;
+        }
+        const QByteArrayView bytes(at, line.end - at);
+        parser.feed(++number, bytes, line.end <= known || allAscii(bytes));
+        at = line.next;
+    }
+    parser.finish();
+    return std::move(parser.collection);
 }
 
 SokCollection readSokLevels(QStringView text, const LevelVisit& visit) {
     if (looksLikeSlc(text)) {
-        // Kept whole, SLC is read once; told level by level, it is proved readable first.
         SokCollection slc = visit ? readSlcLevels(text, visit) : readSlc(text);
         if (slc.error.isEmpty() || !holdsBoardRow(text))
             return slc;
     }
-    Parser parser(visit);
-    int number = 0;
-    anyLine(text, [&](QStringView line) {
-        parser.feed(++number, line);
-        return false;
-    });
-    parser.finish();
-    return std::move(parser.collection);
+    // Read as the bytes of a file in UTF-8 would be.
+    return readPlainSok(text.toUtf8(), TextEncoding::Utf8, visit);
 }

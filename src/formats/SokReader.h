@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/Collection.h"
+#include "formats/TextFile.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -20,15 +21,19 @@ bool looksLikeCollection(QStringView text);
 
 // Whether some line of a text is a board row or a board on one line.
 bool holdsBoardRow(QStringView text);
+// The same of the bytes of a text in UTF-8 or Latin-1.
+bool bytesHoldBoardRow(QByteArrayView body, bool latin1);
 
 // Reads a collection from its text (LF, CR LF or CR line breaks), level by level: `visit` is
 // told each level once it is whole, and none is kept, so that a collection costs the memory of
 // its text and one level; the collection given back holds the file's own words and no level.
 // Without a visitor every level is kept in the collection given back. SLC is read as readSlc
-// reads it; told level by level, an SLC text is proved readable first (readSlcLevels): XML that
-// is not well-formed refuses it before any level is told. A text that opens like SLC but is no
-// well-formed XML, and holds a board row, is read as text: its first line is a title that
-// looks like markup.
+// reads it, in one pass, its levels told as they end (readSlcLevels): XML found not well-formed
+// further on refuses the text after the levels before were told, and a caller that acted on
+// them drops what it did (check says the file unreadable, attach writes nothing). A text that
+// opens like SLC but is no well-formed XML, and holds a board row, is read as text: its first
+// line is a title that looks like markup; such a text is read whole first, so that only the
+// levels of one reading are told.
 SokCollection readSokLevels(QStringView text, const LevelVisit& visit);
 // The whole collection of a text, every level kept: readSokLevels without a visitor.
 inline SokCollection readSok(QStringView text) {
@@ -58,6 +63,13 @@ QString writtenNote(const QString& note, NoteOf where);
 // edges; empty with `why` when a row is no board row or the board is beyond the size limit.
 struct NumberedRow {
     int line = 0;
-    QString text;
+    QByteArrayView text; // UTF-8
 };
-QStringList boardOfRows(const QList<NumberedRow>& rows, QString& why);
+BoardRows boardOfRows(const QList<NumberedRow>& rows, QString& why);
+
+// The bytes of a text that is no SLC, past its byte order mark, read in `encoding` (UTF-8 or
+// windows-1252, as plainTextOf tells): readSokLevels on the text they decode to, lines split
+// as bytes and only those kept as text decoded.
+SokCollection readPlainSok(QByteArrayView body, TextEncoding encoding, const LevelVisit& visit);
+// Whether such bytes hold a collection by looksLikeCollection's rules for lines.
+bool plainHoldsCollection(QByteArrayView body, TextEncoding encoding);

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 QString tooLarge() {
@@ -49,8 +51,6 @@ QString binaryDataReason(QByteArrayView bytes) {
                : QStringLiteral("binary data (a NUL byte at offset %1), not a text file").arg(nul);
 }
 
-namespace {
-// The bytes of a device within the rules of a text file; empty with `why` where they break one.
 QByteArray readTextDeviceBytes(QIODevice& device, QString& why) {
     if (!device.isSequential() && device.size() > LargestTextFile) {
         why = tooLarge();
@@ -66,7 +66,6 @@ QByteArray readTextDeviceBytes(QIODevice& device, QString& why) {
         why = file->errorString();
     return why.isEmpty() ? bytes : QByteArray();
 }
-} // namespace
 
 QString readTextDevice(QIODevice& device, QString& why) {
     const QByteArray bytes = readTextDeviceBytes(device, why);
@@ -85,19 +84,70 @@ QString readTextFile(const QString& path, QString& why) {
     return why.isEmpty() ? decodeText(bytes, &why) : QString();
 }
 
+bool allAscii(QByteArrayView bytes) {
+    // Eight bytes at a time.
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    quint64 any = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        any |= word;
+    }
+    for (; at < end; ++at)
+        any |= uchar(*at);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+// Decoded in pieces cut before a byte that opens a character, so that no character spans two.
+bool isUtf8(QByteArrayView bytes) {
+    constexpr qsizetype Piece = 1 << 16;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QVarLengthArray<QChar, 1024> buffer;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = std::min(at + Piece, bytes.size());
+        const qsizetype plainEnd = end;
+        while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80 && end - plainEnd < 4)
+            ++end;
+        const QByteArrayView piece = bytes.sliced(at, end - at);
+        if (!allAscii(piece)) {
+            buffer.resize(utf8.requiredSpace(piece.size()));
+            utf8.appendToBuffer(buffer.data(), piece);
+            if (utf8.hasError())
+                return false;
+        }
+        at = end;
+    }
+    return true;
+}
+
 namespace {
 QString decodePlain(QByteArrayView bytes, TextEncoding* encoding) {
+    const PlainText plain = plainTextOf(bytes);
+    if (encoding)
+        *encoding = plain.encoding;
+    return decodePlainPiece(plain.body, plain.encoding);
+}
+} // namespace
+
+PlainText plainTextOf(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     // The mark dropped here is the only one: a second is a character of the text.
+    return {bytes, isUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252};
+}
+
+QString decodePlainPiece(QByteArrayView piece, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return decodeWindows1252(piece);
+    if (allAscii(piece))
+        return QString::fromLatin1(piece);
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (encoding)
-        *encoding = utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
-    return utf8.hasError() ? decodeWindows1252(bytes) : text;
+    return utf8.decode(piece);
 }
-} // namespace
 
 QString decodeText(QByteArrayView bytes, QString* why, TextEncoding* encoding) {
     if (!looksLikeSlc(bytes))

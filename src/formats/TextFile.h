@@ -15,13 +15,29 @@ constexpr qint64 LargestTextFile = qint64(64) << 20;
 // without waiting (openForReading): a named pipe with no one writing to it reads as empty.
 QString readTextFile(const QString& path, QString& why);
 QString readTextDevice(QIODevice& device, QString& why);
-// The bytes of a file that readTextFile would decode, for a writer that keeps them: empty with
-// `why` where it refuses the file.
+// The bytes of a file that readTextFile would decode, or of a device that readTextDevice would,
+// for a writer that keeps them or a reader of bytes: empty with `why` where it refuses them.
 QByteArray readTextBytes(const QString& path, QString& why);
+QByteArray readTextDeviceBytes(QIODevice& device, QString& why);
 
 // How decodeText read a text: as UTF-8 or windows-1252 without a declaration, or in the encoding
 // an SLC file's XML declaration names.
 enum class TextEncoding { Utf8, Windows1252, Xml };
+
+// The bytes of a text file that is no SLC as decodeText reads them: a UTF-8 byte order mark
+// dropped (the first only), then UTF-8 where all of them are, else windows-1252.
+struct PlainText {
+    QByteArrayView body;                        // the bytes past the mark
+    TextEncoding encoding = TextEncoding::Utf8; // or Windows1252
+};
+PlainText plainTextOf(QByteArrayView bytes);
+// Whether bytes are all ASCII, which every encoding read here reads as the same characters.
+bool allAscii(QByteArrayView bytes);
+// Whether bytes are UTF-8 as Qt's decoder reads them, checked without a text made of them.
+bool isUtf8(QByteArrayView bytes);
+// The characters of a piece of such a body cut at line breaks (or the whole body): a reader
+// that splits lines as bytes decodes only the lines it keeps as text.
+QString decodePlainPiece(QByteArrayView piece, TextEncoding encoding);
 
 // A text file's characters: a UTF-8 byte order mark is an encoding mark and is dropped, the
 // rest is UTF-8, else windows-1252 as decodeWindows1252 reads it (older collections often are

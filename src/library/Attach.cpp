@@ -4,6 +4,7 @@
 #include "board/ForwardPlay.h"
 #include "board/Snapshot.h"
 #include "core/TextRoutines.h"
+#include "formats/CollectionFile.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SlcReader.h"
 #include "formats/SokReader.h"
@@ -181,8 +182,9 @@ class Attacher {
 
     // Reads and writes every level; false when the levels read are not of this form.
     bool run() {
+        // Read from the bytes, which the text was decoded from: the same levels.
         collection = readSokLevels(
-            text_, [&](const SokLevel& level, qsizetype index) { visit(level, int(index)); });
+            bytes_, [&](const SokLevel& level, qsizetype index) { visit(level, int(index)); });
         if (collection.slc != (form_ == Form::Slc))
             return false;
         if (!collection.error.isEmpty()) {
@@ -212,43 +214,41 @@ class Attacher {
     // Reads the bytes given back and tells why they do not hold the collection as read plus
     // the new sections; empty when they do.
     QString readBack() const {
-        QString why;
-        const QString text = decodeText(result.bytes, &why);
-        if (!why.isEmpty())
-            return why;
         Digest digest;
         qsizetype levels = 0;
         QString differs;
-        const SokCollection back = readSokLevels(text, [&](const SokLevel& is, qsizetype l) {
-            ++levels;
-            if (!differs.isEmpty())
-                return;
-            if (size_t(l) >= expected_.size()) {
-                differs = QStringLiteral("the collection's levels");
-                return;
-            }
-            // The notes read back, without those of the new sections.
-            QHash<QString, int> fromNotes;
-            for (int k = fromBegin_[size_t(l)]; k < fromBegin_[size_t(l) + 1]; ++k)
-                ++fromNotes[noteAsRead(fromNote(solutions_[fromIndex_[size_t(k)]]))];
-            QStringList notes;
-            for (const QString& note : is.notes) {
-                const auto from = fromNotes.find(note);
-                if (from != fromNotes.end() && *from > 0)
-                    --*from;
-                else
-                    notes << note;
-            }
-            digest.start(is);
-            digest.add(notes.size());
-            for (const QString& note : std::as_const(notes))
-                digest.add(note);
-            digest.add(is.snapshots.size());
-            for (const SokSnapshot& s : is.snapshots)
-                digest.addSection(s.title, s.moves, s.error);
-            if (!XXH128_isEqual(digest.value(), expected_[size_t(l)]))
-                differs = levelNameOf(is, l);
-        });
+        // From the bytes, as a file is read: bytes that cannot be decoded give their reason.
+        const SokCollection back =
+            readSokLevels(QByteArrayView(result.bytes), [&](const SokLevel& is, qsizetype l) {
+                ++levels;
+                if (!differs.isEmpty())
+                    return;
+                if (size_t(l) >= expected_.size()) {
+                    differs = QStringLiteral("the collection's levels");
+                    return;
+                }
+                // The notes read back, without those of the new sections.
+                QHash<QString, int> fromNotes;
+                for (int k = fromBegin_[size_t(l)]; k < fromBegin_[size_t(l) + 1]; ++k)
+                    ++fromNotes[noteAsRead(fromNote(solutions_[fromIndex_[size_t(k)]]))];
+                QStringList notes;
+                for (const QString& note : is.notes) {
+                    const auto from = fromNotes.find(note);
+                    if (from != fromNotes.end() && *from > 0)
+                        --*from;
+                    else
+                        notes << note;
+                }
+                digest.start(is);
+                digest.add(notes.size());
+                for (const QString& note : std::as_const(notes))
+                    digest.add(note);
+                digest.add(is.snapshots.size());
+                for (const SokSnapshot& s : is.snapshots)
+                    digest.addSection(s.title, s.moves, s.error);
+                if (!XXH128_isEqual(digest.value(), expected_[size_t(l)]))
+                    differs = levelNameOf(is, l);
+            });
         if (!back.error.isEmpty())
             return back.error;
         if (differs.isEmpty() &&

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryFile.h"
 #include "core/FilePath.h"
+#include "formats/CollectionFile.h"
 #include "formats/FileKinds.h"
 #include "formats/SokReader.h"
 #include "formats/TextFile.h"
@@ -15,8 +16,9 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
     for (qsizetype i = 0; i < collection.levels.size(); ++i) {
         const SokLevel& stored = collection.levels[i];
         if (stored.board.isEmpty() && stored.error.isEmpty())
-            continue; // sections before any board: no level
-        const Board board = Board::fromRows(stored.board);
+            continue;                          // sections before any board: no level
+        const QStringList rows = stored.board; // as text once, for the board and its width
+        const Board board = Board::fromRows(rows);
         if (const QString why = stored.error.isEmpty() ? board.fault() : stored.error;
             !why.isEmpty()) {
             file.dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
@@ -29,7 +31,7 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
         level.line = stored.line;
         level.title = quint32(file.titles.size());
         level.cells = quint32(file.cells.size());
-        for (const QString& row : stored.board)
+        for (const QString& row : rows)
             level.width = std::max(level.width, qint32(row.size()));
         level.height = board.height();
         level.manX = board.man().x();
@@ -52,7 +54,12 @@ LibraryFileReading readContent(const QString& path, bool inFolder) {
     // that is no text (binary, too large) is none, one that cannot be opened might be.
     const bool otherKind = inFolder && !FileKinds::readByName(path);
     QString why;
-    const QString text = readTextFile(path, why);
+    const QByteArray bytes = readTextBytes(path, why);
+    // A file of another kind is judged on its text: one that cannot be decoded is no text.
+    const bool collection = !otherKind || [&] {
+        const QString text = why.isEmpty() ? decodeText(bytes, &why) : QString();
+        return why.isEmpty() && looksLikeCollection(text);
+    }();
     if (!why.isEmpty()) {
         if (!otherKind || !isReadablePath(path))
             reading.problem = QStringLiteral("%1: %2").arg(path, why);
@@ -60,15 +67,15 @@ LibraryFileReading readContent(const QString& path, bool inFolder) {
             reading.file = std::move(file); // no collection, kept as one with no levels
         return reading;
     }
-    if (!otherKind || looksLikeCollection(text)) {
-        const SokCollection collection = readSok(text);
-        if (!collection.error.isEmpty()) {
-            reading.problem = QStringLiteral("%1: %2").arg(path, collection.error);
+    if (collection) {
+        const SokCollection read = readSok(QByteArrayView(bytes));
+        if (!read.error.isEmpty()) {
+            reading.problem = QStringLiteral("%1: %2").arg(path, read.error);
             return reading;
         }
-        if (!collection.hasBoards())
+        if (!read.hasBoards())
             file->empty = QStringLiteral("%1: no level found").arg(path);
-        setLevels(*file, collection);
+        setLevels(*file, read);
     }
     reading.file = std::move(file);
     return reading;

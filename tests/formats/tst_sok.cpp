@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
+#include <random>
 
 namespace {
 // One line per level: "title: rows joined by / {notes} [section=moves, ...]".
@@ -198,6 +199,7 @@ class TstSok : public QObject {
         QTest::newRow("SLC, nested entities (billion laughs)") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE SokobanLevels [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY f \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>\n<SokobanLevels><Title>&g;</Title></SokobanLevels>") << "error: line 3: Entity expands to more characters than the entity expansion limit.";
         QTest::newRow("SLC, an external entity in a row is said") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE SokobanLevels [<!ENTITY ext SYSTEM \"/etc/passwd\">]>\n<SokobanLevels><LevelCollection><Level Id=\"X\">\n<L>#@$.#</L>\n<L>&ext;</L>\n</Level></LevelCollection></SokobanLevels>") << "X@4:  {} [] !board line 5: the external entity &ext; is not read";
         // What is no XML is text, though its first line looks like markup.
+        QTest::newRow("SLC with levels that breaks off into board rows is read as text, once") << QByteArray("<SokobanLevels><LevelCollection><Level Id=\"A\"><L>#@$.#</L></Level><Level Id=\"B\"><L>#@*#</L></Level>\nC\n#####\n#@$.#\n#####\n<broken") << "@3: #####/#@$.#/##### {<broken} []";
         QTest::newRow("a SOK title that opens like SLC") << QByteArray("<SokobanLevels of mine\n#####\n#@$.#\n#####\n") << "<SokobanLevels of mine@2: #####/#@$.#/##### {} []";
         QTest::newRow("a SOK title that opens like an XML declaration") << QByteArray("<?xml encoding=\"x-bogus\"?><SokobanLevels>\n#####\n#@$.#\n#####\n") << "<?xml encoding=\"x-bogus\"?><SokobanLevels>@2: #####/#@$.#/##### {} []";
     }
@@ -221,6 +223,112 @@ class TstSok : public QObject {
         QVERIFY(read.levels.isEmpty());
         read.levels = told;
         QCOMPARE(describe(read), describe(readSok(decoded)));
+    }
+
+    // Read from the bytes level by level, a collection tells the levels its bytes read whole.
+    void bytesLevelByLevel_data() { read_data(); }
+    void bytesLevelByLevel() {
+        QFETCH(QByteArray, text);
+        QList<SokLevel> told;
+        SokCollection read =
+            readSokLevels(QByteArrayView(text), [&](const SokLevel& level, qsizetype index) {
+                QCOMPARE(index, told.size());
+                told << level;
+            });
+        QVERIFY(read.levels.isEmpty());
+        read.levels = told;
+        QCOMPARE(describe(read), describe(readSok(QByteArrayView(text))));
+    }
+
+    // Lines are split and judged as bytes, and only some decoded: what is not ASCII reads as
+    // the text decodeText gives, in either encoding, whatever a line holds.
+    // clang-format off
+    void bytesReadAsTheirText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("levels");
+        QTest::newRow("a board row ended by a no-break space, windows-1252") << QByteArray("Caf\xE9\n#####\xA0\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
+        QTest::newRow("a board row ended by a no-break space, UTF-8") << QByteArray("Caf\xC3\xA9\n#####\xC2\xA0\n#@$.#\n#####\n") << QStringLiteral("Caf\u00E9@2: #####/#@$.#/##### {} []");
+        QTest::newRow("a row of no-break spaces inside a board parts two men") << QByteArray("#####\n#@$.#\n\xC2\xA0\xC2\xA0\n#####\n#@$.#\n#####\n") << "@1: #####/#@$.# {} []\n@4: #####/#@$.#/##### {} []";
+        QTest::newRow("a floor row of windows-1252 blanks waits for the next row") << QByteArray("#####\n#@$.#\n--\xA0\n#####\n") << "@1: #####/#@$.#/--/##### {} []";
+        QTest::newRow("a section titled with a long s, which folds to s") << QByteArray("#####\n#@$.#\n#####\n\n\xC5\xBFolution\nR\n") << QStringLiteral("@1: #####/#@$.#/##### {} [\u017Folution@5=R 1/1]");
+        QTest::newRow("a second byte order mark is a character of the first line") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFTitle\n#####\n#@$.#\n#####\n") << QStringLiteral("\uFEFFTitle@2: #####/#@$.#/##### {} []");
+        QTest::newRow("CR, CR LF and LF line breaks") << QByteArray("A\r#####\r\n#@$.#\n#####\r\rB\n4#|#@$.#|4#\r") << "A@2: #####/#@$.#/##### {} []\nB@7: ####/#@$.#/#### {} []";
+        QTest::newRow("a run-length row ended by a no-break space") << QByteArray("5#\xA0\n#@$.#\n5#\n") << "@1: #####/#@$.#/##### {} []";
+        QTest::newRow("moves after a byte beyond ASCII") << QByteArray("#####\n#@$.#\n#####\n\nSolution \xE9\nR\n") << QStringLiteral("@1: #####/#@$.#/##### {} [Solution \u00E9@5=R 1/1]");
+    }
+    // clang-format on
+    void bytesReadAsTheirText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, levels);
+        QCOMPARE(describe(readSok(QByteArrayView(bytes))), levels);
+        QCOMPARE(describe(readSok(decodeText(bytes))), levels);
+    }
+
+    // Any lines, of board characters, moves, titles and bytes beyond ASCII in both encodings:
+    // read from the bytes, a collection is the one its decoded text reads as, told level by
+    // level alike, and tells a collection alike.
+    void bytesReadAsTheirTextAtRandom() {
+        // clang-format off
+        const QList<QByteArray> pieces = {
+            "#####\n", "#@$.#\n", "#-3#\n", "  ## \n", "2#@.#\n", "----\n", "#", " ", "@", "$", ".", "-", "3", "\t", "\xA0", "\xC2\xA0", "\xE9", "|", "rRuL",
+            ";", "::", "\n", "\n", "\n", "\r\n", "\r", "\x80", "Solution", "Title: ", "Save",
+            "\xEF\xBB\xBF", "<SokobanLevels>"};
+        // clang-format on
+        std::mt19937 random(20261215);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes;
+            const int count = int(random() % 80);
+            // Every other round has line feeds only, which it also reads with CR LF: then no
+            // line takes the way of rows ended by a line feed.
+            for (int i = 0; i < count; ++i)
+                if (const QByteArray& piece = pieces[qsizetype(random() % pieces.size())];
+                    round % 2 == 0 || !piece.contains('\r'))
+                    bytes += piece;
+            QString why;
+            const QString text = decodeText(bytes, &why);
+            const SokCollection fromBytes = readSok(QByteArrayView(bytes));
+            if (!why.isEmpty()) { // bytes like SLC that are no text
+                QCOMPARE(fromBytes.error, why);
+                continue;
+            }
+            QCOMPARE(describe(fromBytes), describe(readSok(text)));
+            QList<SokLevel> told;
+            SokCollection byLevel = readSokLevels(
+                QByteArrayView(bytes), [&](const SokLevel& level, qsizetype) { told << level; });
+            byLevel.levels = told;
+            QCOMPARE(describe(byLevel), describe(fromBytes));
+            QCOMPARE(looksLikeCollection(QByteArrayView(bytes)), looksLikeCollection(text));
+            if (!bytes.contains('\r')) {
+                QByteArray crlf = bytes;
+                crlf.replace("\n", "\r\n");
+                QCOMPARE(describe(readSok(QByteArrayView(crlf))), describe(fromBytes));
+            }
+        }
+    }
+
+    // UTF-8 is told from windows-1252 by all the bytes, looked at in pieces: a character across
+    // two pieces, or a byte that breaks UTF-8 far into the file, is told as in a short one.
+    void encodingOfLongText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("last");
+        const QByteArray ascii((1 << 16) - 1, 'a');
+        QTest::newRow("UTF-8 across a piece's end")
+            << ascii + "\xC3\xA9" << QStringLiteral("\u00E9");
+        QTest::newRow("three bytes across it")
+            << ascii + "\xE2\x82\xAC" << QStringLiteral("\u20AC");
+        QTest::newRow("a lone byte far in") << ascii + "aa\xE9" << QStringLiteral("\u00E9");
+        QTest::newRow("a character cut at the end")
+            << ascii + "\xE2\x82" << QStringLiteral("\u201A");
+        QTest::newRow("five continuation bytes")
+            << ascii + "\xC3\xA9\xA9\xA9\xA9\xA9" << QStringLiteral("\u00A9");
+    }
+    void encodingOfLongText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, last);
+        const QString text = decodeText(bytes);
+        QVERIFY(text.endsWith(last));
+        const PlainText plain = plainTextOf(bytes);
+        QCOMPARE(decodePlainPiece(plain.body, plain.encoding), text);
     }
 
     // expat reads SLC where it can, Qt's reader where only it may say what a text is: the two
@@ -255,6 +363,7 @@ class TstSok : public QObject {
         QFETCH(QByteArray, text);
         QFETCH(bool, collection);
         QCOMPARE(looksLikeCollection(decodeText(text)), collection);
+        QCOMPARE(looksLikeCollection(QByteArrayView(text)), collection);
     }
 
     // What a collection says of itself: SOK file notes before the first level, SLC's title,
