@@ -26,6 +26,32 @@ Board Board::fromRows(const QStringList& rows) {
     return board;
 }
 
+Board Board::fromRows(const BoardRows& rows) {
+    Board board;
+    board.rows_.reserve(rows.size());
+    for (auto at = rows.begin(); at != rows.end(); ++at) {
+        const QByteArrayView bytes = at.bytes();
+        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) {
+            // Columns count the text's characters, as fromRows() of the text counts them.
+            const QString row = QString::fromUtf8(bytes);
+            board.addRow(int(row.size()),
+                         [&](int c) { return codeOfBoardChar(row[c]).value_or(CellCode::Floor); });
+        } else {
+            board.addRow(int(bytes.size()), [&](int c) {
+                return codeOfBoardChar(QChar(uchar(bytes[c]))).value_or(CellCode::Floor);
+            });
+        }
+    }
+    return board;
+}
+
+int Board::width() const {
+    qsizetype width = 0;
+    for (const QByteArray& row : rows_)
+        width = std::max(width, row.size());
+    return int(width);
+}
+
 Board Board::fromGrid(const CellGrid& map) {
     auto blank = [](CellCode code) { return code == CellCode::Floor || code == CellCode::Outside; };
     Board board;

@@ -3,6 +3,7 @@
 
 #include "core/CellCode.h"
 #include "core/CellGrid.h"
+#include "formats/BoardRows.h"
 
 #include <QList>
 #include <QPoint>
@@ -16,6 +17,11 @@ class Board {
   public:
     // Reads rows of board characters (codeOfBoardChar); any other character is floor.
     static Board fromRows(const QStringList& rows);
+    // The same of rows as a reader keeps them, without a text of each (a row beyond ASCII is
+    // read as its text).
+    static Board fromRows(const BoardRows& rows);
+    // The widest row's length, as fromRows() reads the rows.
+    int width() const;
     // A map's cells as a board, as fromRows() reads the map's text with the blanks that end its
     // rows and the blank rows that end it cut: each row up to its last cell that is neither
     // Floor nor Outside, Outside before it and any code that is no cell as floor.

@@ -16,9 +16,8 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
     for (qsizetype i = 0; i < collection.levels.size(); ++i) {
         const SokLevel& stored = collection.levels[i];
         if (stored.board.isEmpty() && stored.error.isEmpty())
-            continue;                          // sections before any board: no level
-        const QStringList rows = stored.board; // as text once, for the board and its width
-        const Board board = Board::fromRows(rows);
+            continue; // sections before any board: no level
+        const Board board = Board::fromRows(stored.board);
         if (const QString why = stored.error.isEmpty() ? board.fault() : stored.error;
             !why.isEmpty()) {
             file.dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
@@ -31,8 +30,7 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
         level.line = stored.line;
         level.title = quint32(file.titles.size());
         level.cells = quint32(file.cells.size());
-        for (const QString& row : rows)
-            level.width = std::max(level.width, qint32(row.size()));
+        level.width = board.width();
         level.height = board.height();
         level.manX = board.man().x();
         level.manY = board.man().y();

@@ -37,7 +37,10 @@ CellGrid randomMap(std::mt19937& random) {
 
 // Rows as a file may hold them: short rows, trailing blanks, other characters.
 QStringList randomRows(std::mt19937& random) {
-    static const QString chars = QStringLiteral("  #  .$*@+-_pPbBx");
+    // Beyond ASCII too: a character of two bytes, and one of two UTF-16 units.
+    static const QStringList chars =
+        QStringLiteral("  #  .$*@+-_pPbBx").split(QString(), Qt::SkipEmptyParts) +
+        QStringList{QStringLiteral("\u00e9"), QStringLiteral("\U0001D11E")};
     std::uniform_int_distribution<int> size(0, 6), pick(0, int(chars.size()) - 1);
     QStringList rows;
     for (int row = size(random); row > 0; --row) {
@@ -71,11 +74,18 @@ class TestBoardCells : public QObject {
         }
     }
 
-    // A stored board drawn, and its text, as before it was packed into a library.
+    // A stored board drawn, and its text, as before it was packed into a library; read from the
+    // rows a reader keeps as bytes as from their text.
     void boardsAsTheirText() {
         std::mt19937 random(151220);
         for (int i = 0; i < 5000; ++i) {
-            const Board board = Board::fromRows(randomRows(random));
+            const QStringList rows = randomRows(random);
+            const Board board = Board::fromRows(rows);
+            const Board fromBytes = Board::fromRows(BoardRows(rows));
+            QCOMPARE(fromBytes.rows(), board.rows());
+            QCOMPARE(fromBytes.width(), board.width());
+            QCOMPARE(fromBytes.men(), board.men());
+            QCOMPARE(fromBytes.man(), board.man());
             const QStringList text = board.rows();
             QVERIFY2(same(board.grid(), CellGrid::fromRows(text)), qPrintable(text.join(u'|')));
             int width = 0;
