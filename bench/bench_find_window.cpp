@@ -14,8 +14,9 @@
 
 // The window's Find Level on a library folder: the time from Ctrl+F to the results, and the
 // longest the event loop went without turning meanwhile (a timer asks every millisecond);
-// then the time of a second Ctrl+F on the unchanged folder, from its Search button to the
-// results. Usage: bench_find_window LIBRARY SOLUTION_FILE; prints the three in seconds.
+// then the time of a second Ctrl+F on the unchanged folder (searched at once, with the library
+// that ships with Morvalen) to the results. Usage: bench_find_window LIBRARY SOLUTION_FILE; prints
+// the three in seconds.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true); // the user's settings stay as they are
@@ -55,16 +56,9 @@ int main(int argc, char** argv) {
                         longest / 1e9);
             first = results;
             results->hide();
-            // The second Ctrl+F offers the folder: Search is pressed as soon as it shows.
+            // The second Ctrl+F searches the folder remembered at once.
             QTimer::singleShot(0, [&] {
-                QTimer::singleShot(0, [&] {
-                    for (QPushButton* b :
-                         QApplication::activeModalWidget()->findChildren<QPushButton*>())
-                        if (b->text() == QStringLiteral("&Search")) {
-                            clock.restart();
-                            b->click();
-                        }
-                });
+                clock.restart();
                 w.finder().action()->trigger();
             });
             return;

@@ -109,6 +109,8 @@ class Reading {
         const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
             held->boards = held->boards || level.hasBoard();
             held->snapshots += level.snapshots.size();
+            if (level.snapshots.isEmpty())
+                return; // a board alone: nothing to judge, tell or copy
             chunk->levels.emplace_back(level, index);
             chunk->snapshots += level.snapshots.size();
             if (chunk->snapshots >= chunk_ || qsizetype(chunk->levels.size()) >= chunkLevels_)
