@@ -66,6 +66,12 @@ template <typename Stop> bool anyLine(QStringView text, const Stop& stop) {
     return start < text.size() && stop(text.sliced(start));
 }
 
+// The first byte `c` in [at, end), or nullptr; an empty range may have no address at all (the
+// bytes of an empty view), which memchr must never be given.
+inline const char* findByte(const char* at, const char* end, char c) {
+    return at < end ? static_cast<const char*>(std::memchr(at, c, size_t(end - at))) : nullptr;
+}
+
 // A line of bytes of a text in UTF-8 or a one-byte encoding, where a line break is the byte it
 // is in ASCII: the line that starts at `at` ends at `end` (its break, or the text's end), and the
 // next starts at `next`. `carriageReturns` says whether the text holds a CR at all.
@@ -74,11 +80,11 @@ struct ByteLine {
     const char* next;
 };
 inline ByteLine byteLineAt(const char* at, const char* textEnd, bool carriageReturns) {
-    const char* feed = static_cast<const char*>(std::memchr(at, '\n', size_t(textEnd - at)));
+    const char* feed = findByte(at, textEnd, '\n');
     const char* end = feed ? feed : textEnd;
     if (carriageReturns)
-        if (const void* cr = std::memchr(at, '\r', size_t(end - at)))
-            end = static_cast<const char*>(cr);
+        if (const char* cr = findByte(at, end, '\r'))
+            end = cr;
     if (end == textEnd)
         return {end, end};
     return {end, end + (*end == '\r' && end + 1 < textEnd && end[1] == '\n' ? 2 : 1)};
@@ -88,7 +94,7 @@ inline ByteLine byteLineAt(const char* at, const char* textEnd, bool carriageRet
 template <typename Stop> bool anyByteLine(QByteArrayView bytes, const Stop& stop) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
-    const bool carriageReturns = std::memchr(at, '\r', size_t(end - at)) != nullptr;
+    const bool carriageReturns = findByte(at, end, '\r') != nullptr;
     while (at < end) {
         const ByteLine line = byteLineAt(at, end, carriageReturns);
         if (stop(QByteArrayView(at, line.end - at)))

@@ -111,7 +111,8 @@ class BoardRows {
         void find() {
             if (left_ <= 0)
                 return;
-            const void* feed = std::memchr(at_, '\n', size_t(end_ - at_));
+            // An empty run of rows may have no address: memchr is given none.
+            const void* feed = at_ < end_ ? std::memchr(at_, '\n', size_t(end_ - at_)) : nullptr;
             rowEnd_ = feed ? static_cast<const char*>(feed) : end_;
         }
         const char* at_ = nullptr;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/SlcReader.h"
+#include "core/TextRoutines.h"
 #include "formats/SlcEncoding.h"
 #include "formats/SokReader.h"
 #include "formats/TextFile.h"
@@ -429,9 +430,7 @@ class ExpatReader {
         const char* data = text_.constData();
         // Every LF ends a line, and every CR that no LF follows.
         const auto each = [&](char c, const auto& count) {
-            for (const char* at = data + counted_;
-                 (at = static_cast<const char*>(std::memchr(at, c, size_t(data + offset - at))));
-                 ++at)
+            for (const char* at = data + counted_; (at = findByte(at, data + offset, c)); ++at)
                 count(at);
         };
         each('\n', [&](const char*) { ++line_; });

@@ -87,7 +87,7 @@ template <typename View> bool contains(View line, char16_t c) {
     return std::any_of(line.begin(), line.end(), [c](auto u) { return unitOf(u) == c; });
 }
 bool contains(Ascii line, char16_t c) {
-    return c < 128 && std::memchr(line.data(), int(c), line.size()) != nullptr;
+    return c < 128 && findByte(line.data(), line.data() + line.size(), char(c)) != nullptr;
 }
 bool startsWith(Ascii line, std::u16string_view word) {
     return line.size() >= word.size() &&
@@ -939,7 +939,7 @@ SokCollection readPlainSok(QByteArrayView body, TextEncoding encoding, const Lev
     int number = 0;
     const char* at = body.data();
     const char* const end = at + body.size();
-    const bool carriageReturns = std::memchr(at, '\r', size_t(end - at)) != nullptr;
+    const bool carriageReturns = findByte(at, end, '\r') != nullptr;
     // The bytes before `known` are ASCII: looked at a block ahead of the lines.
     constexpr qsizetype Block = 4096;
     const char* known = at;
