@@ -94,7 +94,10 @@ class Reading {
             pool_.run([this, path, held, chunk = std::exchange(chunk, std::make_shared<Levels>()),
                        which = which_, file = file_]() {
                 Effects effects;
-                for (const auto& [level, index] : chunk->levels)
+                for (const auto& levelAt : chunk->levels) {
+                    // Named, not bound: clang 14 cannot capture a structured binding.
+                    const SokLevel& level = levelAt.first;
+                    const qsizetype index = levelAt.second;
                     judgeEachSnapshot(
                         level, int(index), [&](const JudgedSnapshot& judged, const Board& board) {
                             if (!which.everySnapshot && !judged.isSolution())
@@ -103,6 +106,7 @@ class Reading {
                                 work_(SolutionInput{path, level.snapshots[judged.snapshot].line,
                                                     &level, index, &judged, &board, nullptr}));
                         });
+                }
                 return counted(std::move(effects), held, file, false);
             });
         };

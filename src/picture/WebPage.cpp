@@ -182,10 +182,12 @@ PageSteps stepLetters(const Timeline& timeline) {
         }
         // The step's cells as it leaves them, each once, in the order first written.
         QList<int> pairs;
-        for (const auto& [cell, was] : before)
+        for (const auto& written : before) {
+            const int cell = written.first; // a binding clang 14 cannot capture
             if (std::any_of(writes.begin() + first, writes.begin() + end,
                             [cell](const Timeline::Write& w) { return w.cell == cell; }))
                 pairs << cell << board[size_t(cell)];
+        }
         steps.exceptions.append({step, pairs});
         man = findMan();
     }
