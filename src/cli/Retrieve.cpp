@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Retrieve.h"
 #include "core/MapText.h"
+#include "form/BatchRetrieval.h"
 #include "form/HeadlessRun.h"
 #include "notation/SolutionMetrics.h"
 
@@ -21,16 +22,31 @@ HeadlessWindow& batchWindow() {
     }();
     return *window;
 }
+
+// The batch's own retrieval, one for each thread like the window.
+BatchRetrieval& batchRetrieval() {
+    thread_local const std::unique_ptr<BatchRetrieval> retrieval =
+        std::make_unique<BatchRetrieval>();
+    return *retrieval;
+}
+
+// The run of a solution: by the batch's retrieval where it can tell, else on the window, which
+// alone keeps a timeline.
+const RunResult& runOf(const QString& solution, bool correct, bool withTimeline) {
+    if (!withTimeline)
+        if (const RunResult* run = batchRetrieval().retrieve(solution, correct))
+            return *run;
+    HeadlessWindow& w = batchWindow();
+    w.form().setKeepsTimeline(withTimeline);
+    return retrieve(w, solution,
+                    correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
+}
 } // namespace
 
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics,
                         bool withTimeline) {
     Retrieval result;
-    HeadlessWindow& w = batchWindow();
-    w.form().setKeepsTimeline(withTimeline);
-    const RunResult& run =
-        retrieve(w, solution,
-                 correct ? HeadlessWindow::Policy::AlwaysYes : HeadlessWindow::Policy::AlwaysNo);
+    const RunResult& run = runOf(solution, correct, withTimeline);
     if (!run.valid) {
         result.failureKind = run.failure.kind;
         result.failure = failureMessage(run.failure);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CellCode.h"
 #include "core/MapText.h"
+#include "form/CleanCells.h"
 #include "form/MorvalenForm.h"
 
 #include <cassert>
@@ -30,14 +31,7 @@ void MorvalenForm::ShowCleanMap() {
         for (s_.Col = left; s_.Col <= right; ++s_.Col) {
             const int r = s_.Row;
             const int c = s_.Col;
-            // A cell is needless when none of its neighbours inside the frame is open.
-            const bool touchesOpen =
-                (c > left && openAt(r, c - 1)) || (c > left && r > top && openAt(r - 1, c - 1)) ||
-                (c > left && r < bottom && openAt(r + 1, c - 1)) ||
-                (c < right && openAt(r, c + 1)) || (c < right && r > top && openAt(r - 1, c + 1)) ||
-                (c < right && r < bottom && openAt(r + 1, c + 1)) ||
-                (r > top && openAt(r - 1, c)) || (r < bottom && openAt(r + 1, c));
-            if (!touchesOpen)
+            if (!touchesOpen(r, c, top, bottom, left, right, openAt))
                 s_.FieldValue(r, c) = cellValue(CellCode::Outside);
             s_.CellChar = mapCharOf(s_.FieldValue(r, c));
             line += s_.CellChar;

@@ -2,6 +2,7 @@
 #include "core/CellCode.h"
 #include "core/TextRoutines.h"
 #include "form/MorvalenForm.h"
+#include "form/SolutionIntake.h"
 
 void MorvalenForm::cmdRetrieve_Click() {
     w_.setButtonVisible(Button::cmdRetrieve, false);
@@ -82,32 +83,14 @@ void MorvalenForm::DrawIdleBoard() {
 void MorvalenForm::ReadSolution() {
     s_.ErrorCount = 0;
     s_.CorrectionCount = 0;
-    s_.Solution = trimSpaces(w_.text(TextBox::txtSolution));
-    for (;;) {
-        s_.MoveChar = s_.Solution.isEmpty() ? QChar(u' ') : s_.Solution.back();
-        if (s_.MoveChar != s_.CR && s_.MoveChar != s_.LF)
-            break;
-        s_.Solution.chop(1);
-    }
-    if (QStringLiteral("LURD").contains(s_.MoveChar)) {
-        w_.setCaption(Label::lblEndsWithPush, QStringLiteral("YES"));
-        if (s_.Solution.size() > LongestSolution) {
-            Fail(FailureKind::TooLong, 0);
-            result_.failure.length = s_.Solution.size();
-        }
-    } else {
-        w_.setCaption(Label::lblEndsWithPush, QStringLiteral("NO"));
-        Fail(FailureKind::NoFinalPush, 0);
-        // A push hidden behind blanks the user cannot see: the reason names it.
-        qsizetype end = s_.Solution.size();
-        while (end > 0 && (s_.Solution[end - 1] == u' ' || s_.Solution[end - 1] == u'\t' ||
-                           s_.Solution[end - 1] == s_.CR || s_.Solution[end - 1] == s_.LF))
-            --end;
-        if (end < s_.Solution.size() && end > 0 &&
-            QStringLiteral("LURD").contains(s_.Solution[end - 1])) {
-            result_.failure.letter = s_.Solution[end - 1];
-            result_.failure.after = s_.Solution[end];
-        }
+    SolutionIntake in = takeInSolution(w_.text(TextBox::txtSolution));
+    s_.Solution = std::move(in.solution);
+    s_.MoveChar = s_.Solution.isEmpty() ? QChar(u' ') : s_.Solution.back();
+    w_.setCaption(Label::lblEndsWithPush,
+                  in.endsWithPush ? QStringLiteral("YES") : QStringLiteral("NO"));
+    if (in.failure.kind != FailureKind::None) {
+        s_.SolutionValid = False;
+        result_.failure = in.failure;
     }
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Harness.h"
 #include "../Run.h"
+#include "../RunCompare.h"
 
 #include "core/TextRoutines.h"
+#include "form/BatchRetrieval.h"
 #include "form/HeadlessWindow.h"
 
 #include <QStringList>
@@ -151,4 +153,16 @@ void fuzzOne(const uint8_t* data, size_t size) {
         check(lazy.text(textBoxAt(i)) == eager.text(textBoxAt(i)), "lazy text",
               nameOf(textBoxAt(i)));
     check(lazy.messageBoxes().size() == eager.messageBoxes().size(), "questions");
+    if (midRunEvents || presses != 1)
+        return;
+    // The batch's own retrieval gives the window's result, or leaves a valid run to it.
+    thread_local BatchRetrieval batch; // reused, as each thread of the command line reuses its own
+    const RunResult* lean =
+        batch.retrieve(in.solution, policy == HeadlessWindow::Policy::AlwaysYes);
+    const RunResult& form = lazy.form().result();
+    if (!lean)
+        check(form.valid, "batch retrieval left an invalid run to the window", in.solution);
+    else
+        check(runDifference(*lean, form).isEmpty(), "batch retrieval",
+              runDifference(*lean, form) + QStringLiteral(" for ") + in.solution);
 }

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/MorvalenState.h"
+#include "form/RunResult.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The window's retrieval for batch work, without a window: the run that "Retrieve Map" makes of
+// a text, every question answered alike, at the cost of its logic alone. No caption, text,
+// pause or display is made, and no timeline kept. It follows the form's procedures step for
+// step (the intake, the backward replay with its corrections and size control, the clean map,
+// the forward replay's statistics) on a grid of its own, and gives the same result to the
+// last field; tst_batchretrieval and the fuzzer hold it to the form on every input.
+//
+// Where it cannot vouch for the form's result it says so instead of guessing: a forward replay
+// that would look beyond the clean map, where the form's grid still holds what the backward
+// replay left. The caller then runs the form.
+class BatchRetrieval {
+  public:
+    BatchRetrieval();
+
+    // The run of `text` with each correction question answered Yes when `acceptCorrections`,
+    // else No; nullptr where only the form can tell (see above). The result holds until the
+    // next call.
+    const RunResult* retrieve(const QString& text, bool acceptCorrections);
+
+  private:
+    // A cell of the grid: its code as the form's grid holds it, and whether it is settled.
+    int8_t& code(int row, int col) { return code_[index(row, col)]; }
+    uint8_t& visited(int row, int col) { return visited_[index(row, col)]; }
+    static size_t index(int row, int col) { return size_t(row) * Side + size_t(col); }
+    // Writes a cell, keeping the counts of the cells the used map would count.
+    void set(int row, int col, int code);
+    // Leaves the cells the last run wrote as the preparation left them.
+    void prepare();
+    bool undo(); // the backward replay; false when it ended invalid
+    void clean();
+    bool replayForwards(); // false where it would look beyond the clean map
+
+    static constexpr size_t Side = GridLast + 2;
+    std::vector<int8_t> code_;
+    std::vector<uint8_t> visited_;
+    // The area the last run may have written: its bounds and one cell around them.
+    int dirtyTop_ = 1, dirtyBottom_ = 0, dirtyLeft_ = 1, dirtyRight_ = 0;
+    // The counts of the whole grid: boxes, goals, men, cells that are no wall.
+    UsedMapCounts tally_;
+    bool accept_ = false;
+    QString solution_;
+    int16_t minRow_ = 0, maxRow_ = 0, minCol_ = 0, maxCol_ = 0;
+    RunResult result_;
+};
