@@ -6,8 +6,9 @@
 #include <QString>
 
 // The first field in which two results of a run differ, named with both values; empty when they
-// agree on every field but the timeline, which only the window's run keeps.
-inline QString runDifference(const RunResult& a, const RunResult& b) {
+// agree on every field but the timeline, which only the window's run keeps, and without
+// `usedMap` the used map's counts, which only a window shows.
+inline QString runDifference(const RunResult& a, const RunResult& b, bool usedMap = true) {
     auto differs = [](const char* field, const auto& x, const auto& y) {
         return QStringLiteral("%1: %2 against %3").arg(QLatin1String(field)).arg(x).arg(y);
     };
@@ -23,12 +24,14 @@ inline QString runDifference(const RunResult& a, const RunResult& b) {
     MORVALEN_SAME("failure length", a.failure.length, b.failure.length)
     MORVALEN_SAME("errors", a.errors, b.errors)
     MORVALEN_SAME("corrections", a.corrections, b.corrections)
-    MORVALEN_SAME("used height", a.used.height, b.used.height)
-    MORVALEN_SAME("used width", a.used.width, b.used.width)
-    MORVALEN_SAME("used boxes", a.used.boxes, b.used.boxes)
-    MORVALEN_SAME("used goals", a.used.goals, b.used.goals)
-    MORVALEN_SAME("used men", a.used.men, b.used.men)
-    MORVALEN_SAME("used fields", a.used.fields, b.used.fields)
+    if (usedMap) {
+        MORVALEN_SAME("used height", a.used.height, b.used.height)
+        MORVALEN_SAME("used width", a.used.width, b.used.width)
+        MORVALEN_SAME("used boxes", a.used.boxes, b.used.boxes)
+        MORVALEN_SAME("used goals", a.used.goals, b.used.goals)
+        MORVALEN_SAME("used men", a.used.men, b.used.men)
+        MORVALEN_SAME("used fields", a.used.fields, b.used.fields)
+    }
     MORVALEN_SAME("clean map width", a.cleanMap.width, b.cleanMap.width)
     MORVALEN_SAME("clean map height", a.cleanMap.height, b.cleanMap.height)
     for (size_t i = 0; i < a.cleanMap.cells.size(); ++i)

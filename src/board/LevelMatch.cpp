@@ -3,6 +3,18 @@
 #include "core/TextRoutines.h"
 #include "notation/Lurd.h"
 
+namespace {
+// Why a cell differs, in a user's words: met once, at the end of a match.
+[[gnu::noinline, gnu::cold]] QString differenceAt(int row, int col, bool outside, QChar theirs,
+                                                  QChar mine) {
+    return QStringLiteral("row %1, column %2 is %3 on the board, '%4' retrieved")
+        .arg(row + 1)
+        .arg(col + 1)
+        .arg(outside ? QStringLiteral("outside") : QStringLiteral("'%1'").arg(theirs))
+        .arg(mine);
+}
+} // namespace
+
 MatchResult matchLevel(const Board& stored, const Board& level, const QString& moves) {
     MatchResult result;
     if (stored.men() != 1 || level.men() != 1) {
@@ -19,12 +31,7 @@ MatchResult matchLevel(const Board& stored, const Board& level, const QString& m
         const QChar theirs = stored.character(r, c);
         if (!outside && mine == theirs)
             return false;
-        result.reason =
-            QStringLiteral("row %1, column %2 is %3 on the board, '%4' retrieved")
-                .arg(r + 1)
-                .arg(c + 1)
-                .arg(outside ? QStringLiteral("outside") : QStringLiteral("'%1'").arg(theirs))
-                .arg(mine);
+        result.reason = differenceAt(r, c, outside, theirs, mine);
         return true;
     };
     QPoint man = level.man();

@@ -32,9 +32,10 @@ BatchRetrieval& batchRetrieval() {
 
 // The run of a solution: by the batch's retrieval where it can tell, else on the window, which
 // alone keeps a timeline.
-const RunResult& runOf(const QString& solution, bool correct, bool withTimeline) {
+const RunResult& runOf(const QString& solution, bool correct, bool withStatistics,
+                       bool withTimeline) {
     if (!withTimeline)
-        if (const RunResult* run = batchRetrieval().retrieve(solution, correct))
+        if (const RunResult* run = batchRetrieval().retrieve(solution, correct, withStatistics))
             return *run;
     HeadlessWindow& w = batchWindow();
     w.form().setKeepsTimeline(withTimeline);
@@ -46,7 +47,7 @@ const RunResult& runOf(const QString& solution, bool correct, bool withTimeline)
 Retrieval retrieveLevel(const QString& solution, bool correct, bool withStatistics,
                         bool withTimeline) {
     Retrieval result;
-    const RunResult& run = runOf(solution, correct, withTimeline);
+    const RunResult& run = runOf(solution, correct, withStatistics, withTimeline);
     if (!run.valid) {
         result.failureKind = run.failure.kind;
         result.failure = failureMessage(run.failure);

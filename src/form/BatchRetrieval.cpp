@@ -7,19 +7,9 @@
 #include "notation/Lurd.h"
 
 namespace {
-constexpr int8_t Wall = int8_t(CellCode::Wall);
+constexpr int16_t Wall = cellValue(CellCode::Wall);
 constexpr int Start = 100; // the man's start row and column, the form's MaxMapHeight and Width
 constexpr int Limit = 100; // the largest frame, in rows and in columns
-
-// What a cell adds to the used map's counts: boxes, goals, men, cells that are no wall.
-struct Tally {
-    int8_t boxes, goals, men, fields;
-};
-constexpr Tally kTally[] = {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 1, 0, 1}, {1, 0, 0, 1},
-                            {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
-Tally tallyOf(int code) {
-    return code >= 0 && code <= cellValue(CellCode::ManOnGoal) ? kTally[code] : Tally{0, 0, 0, 0};
-}
 
 bool isGround(int code) {
     return code == cellValue(CellCode::Floor) || code == cellValue(CellCode::Goal);
@@ -39,17 +29,7 @@ void widen(int16_t value, int16_t& min, int16_t& max) {
 }
 } // namespace
 
-BatchRetrieval::BatchRetrieval() : code_(Side * Side, Wall), visited_(Side * Side, 0) {}
-
-void BatchRetrieval::set(int row, int col, int value) {
-    int8_t& cell = code(row, col);
-    const Tally before = tallyOf(cell), after = tallyOf(value);
-    tally_.boxes += after.boxes - before.boxes;
-    tally_.goals += after.goals - before.goals;
-    tally_.men += after.men - before.men;
-    tally_.fields += after.fields - before.fields;
-    cell = int8_t(value);
-}
+BatchRetrieval::BatchRetrieval() : cells_(Side * Side, Cell{Wall, 0}) {}
 
 void BatchRetrieval::prepare() {
     for (int row = dirtyTop_; row <= dirtyBottom_; ++row)
@@ -59,10 +39,10 @@ void BatchRetrieval::prepare() {
         }
     dirtyTop_ = dirtyLeft_ = 1;
     dirtyBottom_ = dirtyRight_ = 0;
-    tally_ = {};
 }
 
-const RunResult* BatchRetrieval::retrieve(const QString& text, bool acceptCorrections) {
+const RunResult* BatchRetrieval::retrieve(const QString& text, bool acceptCorrections,
+                                          bool withStatistics) {
     result_ = {};
     accept_ = acceptCorrections;
     SolutionIntake in = takeInSolution(text);
@@ -86,7 +66,7 @@ const RunResult* BatchRetrieval::retrieve(const QString& text, bool acceptCorrec
     result_.valid = true;
     result_.solution = solution_;
     clean();
-    if (!replayForwards())
+    if (withStatistics && !replayForwards())
         return nullptr;
     return &result_;
 }
@@ -95,16 +75,16 @@ bool BatchRetrieval::undo() {
     int16_t manRow = Start, manCol = Start;
     minRow_ = maxRow_ = Start;
     minCol_ = maxCol_ = Start;
-    set(manRow, manCol, cellValue(CellCode::Man));
+    code(manRow, manCol) = cellValue(CellCode::Man);
     visited(manRow, manCol) = 1;
-    result_.used = {3, 3, 0, 0, 1, 1};
 
     QChar* letters = solution_.data();
     bool valid = true;
     bool answeredYes = false;
     int badSymbols = 0;
-    int16_t boxRowBefore = 0, boxColBefore = 0, boxRowAfter = 0, boxColAfter = 0;
+    int16_t boxRowAfter = 0, boxColAfter = 0;
     int16_t rowBefore = 0, colBefore = 0;
+    bool pushed = false; // the step undid a push
     int& errors = result_.errors;
     int& corrections = result_.corrections;
     RunFailure& failure = result_.failure;
@@ -118,12 +98,13 @@ bool BatchRetrieval::undo() {
     };
     // Undoes the letter at `pos`, as the form's UndoStep does.
     auto undoStep = [&](int pos, QChar letter, Direction step) {
+        pushed = false;
         rowBefore = int16_t(manRow - step.dRow);
         colBefore = int16_t(manCol - step.dCol);
         if (!inPreparedArea(rowBefore, colBefore))
             return fail(FailureKind::ManBeyondGrid, pos);
         if (code(rowBefore, colBefore) == Wall)
-            set(rowBefore, colBefore, cellValue(CellCode::Floor));
+            code(rowBefore, colBefore) = cellValue(CellCode::Floor);
         if (!isGround(code(rowBefore, colBefore)))
             return fail(FailureKind::ManFromBox, pos);
         if (!isPushLetter(letter))
@@ -134,15 +115,14 @@ bool BatchRetrieval::undo() {
             return fail(FailureKind::BoxBeyondGrid, pos);
         if (visited(boxRowAfter, boxColAfter) == 0) {
             // A box met for the first time is taken to end on a goal.
-            set(boxRowAfter, boxColAfter, cellValue(CellCode::BoxOnGoal));
+            code(boxRowAfter, boxColAfter) = cellValue(CellCode::BoxOnGoal);
             visited(boxRowAfter, boxColAfter) = 1;
         }
         const int boxCell = code(boxRowAfter, boxColAfter);
         if (holdsBox(CellCode(boxCell))) {
-            boxRowBefore = manRow;
-            boxColBefore = manCol;
-            set(boxRowAfter, boxColAfter, boxCell - BoxWeight);
-            set(manRow, manCol, code(manRow, manCol) + BoxWeight);
+            code(boxRowAfter, boxColAfter) = int16_t(boxCell - BoxWeight);
+            code(manRow, manCol) = int16_t(code(manRow, manCol) + BoxWeight);
+            pushed = true;
             return;
         }
         // The correction question, answered as the batch says.
@@ -163,26 +143,22 @@ bool BatchRetrieval::undo() {
             undoStep(pos, letter, *step);
         if (valid) {
             visited(rowBefore, colBefore) = 1;
-            set(manRow, manCol, code(manRow, manCol) - ManWeight);
-            set(rowBefore, colBefore, code(rowBefore, colBefore) + ManWeight);
+            code(manRow, manCol) = int16_t(code(manRow, manCol) - ManWeight);
+            code(rowBefore, colBefore) = int16_t(code(rowBefore, colBefore) + ManWeight);
+            // The form widens the bounds by the man's cell and by both cells of the last push
+            // at every step; the cells of a push made before lie within them already, and so
+            // does where this push's box stood: the man's cell.
             widen(colBefore, minCol_, maxCol_);
             widen(rowBefore, minRow_, maxRow_);
-            widen(boxColBefore, minCol_, maxCol_);
-            widen(boxRowBefore, minRow_, maxRow_);
-            widen(boxColAfter, minCol_, maxCol_);
-            widen(boxRowAfter, minRow_, maxRow_);
-            // The size control; the used map is drawn only of a frame that fits.
-            const int height = maxRow_ - minRow_ + 3, width = maxCol_ - minCol_ + 3;
-            if (height > Limit)
-                fail(FailureKind::TooLarge, pos);
-            if (width > Limit)
-                fail(FailureKind::TooLarge, pos);
-            if (valid) {
-                // Every cell that is no wall lies within the frame: its counts are the grid's.
-                result_.used = tally_;
-                result_.used.height = height;
-                result_.used.width = width;
+            if (pushed) {
+                widen(boxColAfter, minCol_, maxCol_);
+                widen(boxRowAfter, minRow_, maxRow_);
             }
+            // The size control.
+            if (maxRow_ - minRow_ + 3 > Limit)
+                fail(FailureKind::TooLarge, pos);
+            if (maxCol_ - minCol_ + 3 > Limit)
+                fail(FailureKind::TooLarge, pos);
             manRow = rowBefore;
             manCol = colBefore;
             --pos;
@@ -209,7 +185,7 @@ void BatchRetrieval::clean() {
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) {
             if (!touchesOpen(r, c, top, bottom, left, right, openAt))
-                code(r, c) = int8_t(CellCode::Outside);
+                code(r, c) = cellValue(CellCode::Outside);
             *out++ = CellCode(cleanMapCode(code(r, c)));
         }
 }
@@ -218,12 +194,12 @@ bool BatchRetrieval::replayForwards() {
     const CellGrid& map = result_.cleanMap;
     const int height = map.height, width = map.width;
     // The clean map in the grid's top-left corner, rows and columns from 1, as the form plays it.
-    std::vector<int8_t> grid(map.cells.size());
+    std::vector<int16_t> grid(map.cells.size());
     int16_t manRow = 0, manCol = 0;
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
             const CellCode cell = map.cells[size_t(r) * size_t(width) + size_t(c)];
-            grid[size_t(r) * size_t(width) + size_t(c)] = int8_t(cell);
+            grid[size_t(r) * size_t(width) + size_t(c)] = cellValue(cell);
             if (holdsMan(cell)) {
                 manRow = int16_t(r + 1);
                 manCol = int16_t(c + 1);
@@ -234,7 +210,7 @@ bool BatchRetrieval::replayForwards() {
     auto inMap = [&](int row, int col) {
         return row >= 1 && row <= height && col >= 1 && col <= width;
     };
-    auto at = [&](int row, int col) -> int8_t& {
+    auto at = [&](int row, int col) -> int16_t& {
         return grid[size_t(row - 1) * size_t(width) + size_t(col - 1)];
     };
     using FormGrid = Grid<int16_t, GridLast>;
@@ -264,8 +240,8 @@ bool BatchRetrieval::replayForwards() {
             if (!inMap(boxRow, boxCol))
                 return false;
             if (isGround(at(boxRow, boxCol))) {
-                at(boxRow, boxCol) = int8_t(at(boxRow, boxCol) + BoxWeight);
-                at(rowAfter, colAfter) = int8_t(at(rowAfter, colAfter) - BoxWeight);
+                at(boxRow, boxCol) = int16_t(at(boxRow, boxCol) + BoxWeight);
+                at(rowAfter, colAfter) = int16_t(at(rowAfter, colAfter) - BoxWeight);
                 ++pushes;
                 if (rowAfter == lastBoxRow && colAfter == lastBoxCol) {
                     ++run;
@@ -282,8 +258,8 @@ bool BatchRetrieval::replayForwards() {
         if (pos == length && run != 0)
             ++inLine;
         if (inGrid) {
-            at(rowAfter, colAfter) = int8_t(at(rowAfter, colAfter) + ManWeight);
-            at(manRow, manCol) = int8_t(at(manRow, manCol) - ManWeight);
+            at(rowAfter, colAfter) = int16_t(at(rowAfter, colAfter) + ManWeight);
+            at(manRow, manCol) = int16_t(at(manRow, manCol) - ManWeight);
             manRow = rowAfter;
             manCol = colAfter;
         }

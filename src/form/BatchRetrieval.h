@@ -14,7 +14,8 @@
 // pause or display is made, and no timeline kept. It follows the form's procedures step for
 // step (the intake, the backward replay with its corrections and size control, the clean map,
 // the forward replay's statistics) on a grid of its own, and gives the same result to the
-// last field; tst_batchretrieval and the fuzzer hold it to the form on every input.
+// last field, but for the used map's counts, which only a window shows (they stay 0);
+// tst_batchretrieval and the fuzzer hold it to the form on every input.
 //
 // Where it cannot vouch for the form's result it says so instead of guessing: a forward replay
 // that would look beyond the clean map, where the form's grid still holds what the backward
@@ -24,17 +25,19 @@ class BatchRetrieval {
     BatchRetrieval();
 
     // The run of `text` with each correction question answered Yes when `acceptCorrections`,
-    // else No; nullptr where only the form can tell (see above). The result holds until the
-    // next call.
-    const RunResult* retrieve(const QString& text, bool acceptCorrections);
+    // else No; nullptr where only the form can tell (see above). Without `withStatistics` the
+    // forward replay is left out: its moves, pushes, pushes in line and box changes stay 0, and
+    // nothing else depends on it. The result holds until the next call.
+    const RunResult* retrieve(const QString& text, bool acceptCorrections,
+                              bool withStatistics = true);
 
   private:
-    // A cell of the grid: its code as the form's grid holds it, and whether it is settled.
-    int8_t& code(int row, int col) { return code_[index(row, col)]; }
-    uint8_t& visited(int row, int col) { return visited_[index(row, col)]; }
+    // A cell of the grid: its code as the form's grid holds it, and whether it is settled. Both
+    // are 16-bit, as in the form: bytes could alias every other value of the loop, which the
+    // compiler would then read again after each write.
+    int16_t& code(int row, int col) { return cells_[index(row, col)].code; }
+    int16_t& visited(int row, int col) { return cells_[index(row, col)].visited; }
     static size_t index(int row, int col) { return size_t(row) * Side + size_t(col); }
-    // Writes a cell, keeping the counts of the cells the used map would count.
-    void set(int row, int col, int code);
     // Leaves the cells the last run wrote as the preparation left them.
     void prepare();
     bool undo(); // the backward replay; false when it ended invalid
@@ -42,12 +45,12 @@ class BatchRetrieval {
     bool replayForwards(); // false where it would look beyond the clean map
 
     static constexpr size_t Side = GridLast + 2;
-    std::vector<int8_t> code_;
-    std::vector<uint8_t> visited_;
+    struct Cell {
+        int16_t code, visited;
+    };
+    std::vector<Cell> cells_;
     // The area the last run may have written: its bounds and one cell around them.
     int dirtyTop_ = 1, dirtyBottom_ = 0, dirtyLeft_ = 1, dirtyRight_ = 0;
-    // The counts of the whole grid: boxes, goals, men, cells that are no wall.
-    UsedMapCounts tally_;
     bool accept_ = false;
     QString solution_;
     int16_t minRow_ = 0, maxRow_ = 0, minCol_ = 0, maxCol_ = 0;

@@ -24,18 +24,20 @@ HeadlessWindow& formWindow() {
 }
 
 // Where the batch's retrieval of `text` differs from the window's run; empty when it agrees on
-// every field or leaves the run to the window, which it may only do for a valid one.
+// every field or leaves the run to the window, which it may only do for a valid one. Without
+// statistics the forward replay's four counts are 0.
 QString compared(BatchRetrieval& batch, const QString& text, bool correct,
-                 int* leftToForm = nullptr) {
-    const RunResult* lean = batch.retrieve(text, correct);
-    const RunResult& form =
-        retrieve(formWindow(), text, correct ? Policy::AlwaysYes : Policy::AlwaysNo);
+                 int* leftToForm = nullptr, bool withStatistics = true) {
+    const RunResult* lean = batch.retrieve(text, correct, withStatistics);
+    RunResult form = retrieve(formWindow(), text, correct ? Policy::AlwaysYes : Policy::AlwaysNo);
+    if (!withStatistics)
+        form.moves = form.pushes = form.pushesInLine = form.boxChanges = 0;
     if (!lean) {
         if (leftToForm)
             ++*leftToForm;
         return form.valid ? QString() : QStringLiteral("left an invalid run to the window");
     }
-    return runDifference(*lean, form);
+    return runDifference(*lean, form, false);
 }
 
 QString readAll(const QString& path) {
@@ -113,7 +115,8 @@ class TstBatchRetrieval : public QObject {
             if (random() % 10 == 0)
                 text += strays[int(random() % strays.size())];
             const bool correct = random() % 2;
-            const QString difference = compared(batch, text, correct, &leftToForm);
+            const bool statistics = random() % 4 != 0;
+            const QString difference = compared(batch, text, correct, &leftToForm, statistics);
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("'%1' (%2): %3")
                                     .arg(text, correct ? u"yes" : u"no", difference)));

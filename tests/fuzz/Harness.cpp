@@ -163,6 +163,6 @@ void fuzzOne(const uint8_t* data, size_t size) {
     if (!lean)
         check(form.valid, "batch retrieval left an invalid run to the window", in.solution);
     else
-        check(runDifference(*lean, form).isEmpty(), "batch retrieval",
-              runDifference(*lean, form) + QStringLiteral(" for ") + in.solution);
+        check(runDifference(*lean, form, false).isEmpty(), "batch retrieval",
+              runDifference(*lean, form, false) + QStringLiteral(" for ") + in.solution);
 }
