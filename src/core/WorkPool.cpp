@@ -6,11 +6,7 @@
 
 WorkPool::WorkPool(int threads, int window)
     : threads_(std::max(threads, 1)),
-      window_(size_t(window > 0 ? window : 4 * std::max(threads, 1))) {
-    if (threads_ > 1)
-        for (int i = 0; i < threads_; ++i)
-            workers_.emplace_back([this] { work(); });
-}
+      window_(size_t(window > 0 ? window : 4 * std::max(threads, 1))) {}
 
 WorkPool::~WorkPool() {
     {
@@ -28,7 +24,7 @@ int WorkPool::machineThreads() {
 }
 
 void WorkPool::run(Job job) {
-    if (workers_.empty()) {
+    if (threads_ == 1) {
         if (Effect effect = job())
             effect();
         return;
@@ -38,10 +34,16 @@ void WorkPool::run(Job job) {
     auto slot = std::make_shared<Slot>();
     slot->job = std::move(job);
     given_.push_back(slot);
+    bool another = false;
     {
         const std::lock_guard lock(mutex_);
         waiting_.push_back(std::move(slot));
+        // A thread is started only when a job would wait for one: a run of a few jobs (a
+        // repeat find of one solution) starts no more threads than it has jobs.
+        another = waiting_.size() > idle_ && workers_.size() < size_t(threads_);
     }
+    if (another)
+        workers_.emplace_back([this] { work(); });
     started_.notify_one();
 }
 
@@ -80,7 +82,9 @@ void WorkPool::work() {
         std::shared_ptr<Slot> slot;
         {
             std::unique_lock lock(mutex_);
+            ++idle_;
             started_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+            --idle_;
             if (waiting_.empty())
                 return;
             slot = std::move(waiting_.front());

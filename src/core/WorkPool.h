@@ -16,6 +16,8 @@
 // `window` jobs are given and not yet taken: giving one more first takes the oldest, waiting
 // for it when it has not run, so the results held stay bounded however much work there is.
 // With one thread no thread is started: each job runs where it is given, its effect at once.
+// With more, a thread is started when a job is given that no idle thread can take, up to the
+// pool's number.
 class WorkPool {
   public:
     using Effect = std::function<void()>;
@@ -51,9 +53,10 @@ class WorkPool {
     const int threads_;
     const size_t window_;
     std::deque<std::shared_ptr<Slot>> given_; // not yet taken, in the order given
-    std::mutex mutex_;                        // guards waiting_, the slots' effect and done
+    std::mutex mutex_;                        // guards waiting_, idle_, the slots' effect and done
     std::condition_variable started_, ran_;
     std::deque<std::shared_ptr<Slot>> waiting_; // not yet started
+    size_t idle_ = 0;                           // threads waiting for a job
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> workers_; // started as the jobs need them; only the giver's
 };
