@@ -41,6 +41,8 @@ void WorkPool::run(Job job) {
         // A thread is started only when a job would wait for one: a run of a few jobs (a
         // repeat find of one solution) starts no more threads than it has jobs.
         another = waiting_.size() > idle_ && workers_.size() < size_t(threads_);
+        if (another)
+            ++idle_; // the new thread, until it takes a job
     }
     if (another)
         workers_.emplace_back([this] { work(); });
@@ -82,11 +84,10 @@ void WorkPool::work() {
         std::shared_ptr<Slot> slot;
         {
             std::unique_lock lock(mutex_);
-            ++idle_;
             started_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
-            --idle_;
             if (waiting_.empty())
                 return;
+            --idle_;
             slot = std::move(waiting_.front());
             waiting_.pop_front();
         }
@@ -96,6 +97,7 @@ void WorkPool::work() {
             const std::lock_guard lock(mutex_);
             slot->effect = std::move(effect);
             slot->done = true;
+            ++idle_; // before the giver learns of it: its next job needs no new thread
         }
         ran_.notify_all();
     }

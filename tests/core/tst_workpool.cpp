@@ -8,6 +8,8 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -90,6 +92,34 @@ class TstWorkPool : public QObject {
         }
         QCOMPARE(effects, 0);
         QVERIFY(started < 50);
+    }
+
+    // Threads are started as the jobs need them: jobs given one at a time, each taken before
+    // the next, run on one thread of a pool of eight; jobs that wait together spread over more,
+    // never more than the pool's number.
+    void threadsStartAsJobsNeedThem() {
+        std::mutex mutex;
+        std::set<std::thread::id> seen;
+        auto job = [&](int micros) {
+            return [&, micros]() -> WorkPool::Effect {
+                std::this_thread::sleep_for(std::chrono::microseconds(micros));
+                const std::lock_guard lock(mutex);
+                seen.insert(std::this_thread::get_id());
+                return {};
+            };
+        };
+        {
+            WorkPool pool(8);
+            for (int i = 0; i < 20; ++i) {
+                pool.run(job(0));
+                pool.finish();
+            }
+            QCOMPARE(seen.size(), size_t(1));
+            for (int i = 0; i < 64; ++i)
+                pool.run(job(2000));
+            pool.finish();
+        }
+        QVERIFY2(seen.size() > 1 && seen.size() <= 8, qPrintable(QString::number(seen.size())));
     }
 };
 
