@@ -3,6 +3,8 @@
 #include "core/TextRoutines.h"
 #include "notation/Lurd.h"
 
+#include <vector>
+
 namespace {
 // Why a cell differs, in a user's words: met once, at the end of a match.
 [[gnu::noinline, gnu::cold]] QString differenceAt(int row, int col, bool outside, QChar theirs,
@@ -34,8 +36,22 @@ MatchResult matchLevel(const Board& stored, const Board& level, const QString& m
         result.reason = differenceAt(r, c, outside, theirs, mine);
         return true;
     };
+    // The boards do not change during the match: a cell found alike once is alike whenever the
+    // walk comes back to it, and the first cell that differs is found where the walk first
+    // meets it.
+    const int width = level.width(), height = level.height();
+    std::vector<uint8_t> alike(size_t(width) * size_t(height));
+    auto differsFirstTime = [&](int row, int col) {
+        if (row >= 0 && row < height && col >= 0 && col < width) {
+            uint8_t& seen = alike[size_t(row) * size_t(width) + size_t(col)];
+            if (seen)
+                return false;
+            seen = 1;
+        }
+        return differs(row, col);
+    };
     QPoint man = level.man();
-    if (differs(man.y(), man.x()))
+    if (differsFirstTime(man.y(), man.x()))
         return result;
     for (QChar letter : moves) {
         const std::optional<Direction> step = directionOf(asciiUpper(letter));
@@ -46,10 +62,10 @@ MatchResult matchLevel(const Board& stored, const Board& level, const QString& m
         if (level.at(man.y(), man.x()) == CellCode::Outside)
             break;
         // Both boards as they stand at the start: the man only on his start cell.
-        if (differs(man.y(), man.x()))
+        if (differsFirstTime(man.y(), man.x()))
             return result;
         const QPoint beyond = man + delta;
-        if (isPushLetter(letter) && differs(beyond.y(), beyond.x()))
+        if (isPushLetter(letter) && differsFirstTime(beyond.y(), beyond.x()))
             return result;
     }
     result.matches = true;
