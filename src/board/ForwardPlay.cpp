@@ -47,21 +47,22 @@ PlayResult playForward(Board board, const QString& moves, const PlayVisit& visit
             result.reason = atLetter(i + 1, letter, why);
             return result;
         };
-        const std::optional<Direction> step = directionOf(asciiUpper(letter));
-        if (!step)
+        const LetterStep read = letterStep(letter);
+        if (!read.letter)
             return fail(failureReason(FailureKind::BadSymbol));
-        BoardPlay::Outcome outcome = isPushLetter(letter) ? play.push(*step) : play.step(*step);
+        const Direction step = read.step;
+        BoardPlay::Outcome outcome = read.push ? play.push(step) : play.step(step);
         if (outcome == BoardPlay::Outcome::BoxInTheWay) {
             // A step into a box pushes it, as players' programs play it.
             result.lowerCasePushes = true;
             result.played[i] = asciiUpper(letter);
-            outcome = play.push(*step);
+            outcome = play.push(step);
         }
         if (outcome != BoardPlay::Outcome::Stepped && outcome != BoardPlay::Outcome::Pushed)
             return fail(whyNot(outcome));
         if (visit) {
             if (outcome == BoardPlay::Outcome::Pushed)
-                visit(BoardPlay::next(play.man(), *step));
+                visit(BoardPlay::next(play.man(), step));
             visit(play.man());
         }
     }

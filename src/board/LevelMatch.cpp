@@ -54,10 +54,10 @@ MatchResult matchLevel(const Board& stored, const Board& level, const QString& m
     if (differsFirstTime(man.y(), man.x()))
         return result;
     for (QChar letter : moves) {
-        const std::optional<Direction> step = directionOf(asciiUpper(letter));
-        if (!step)
+        const LetterStep read = letterStep(letter);
+        if (!read.letter)
             break;
-        const QPoint delta(step->dCol, step->dRow);
+        const QPoint delta(read.step.dCol, read.step.dRow);
         man += delta;
         if (level.at(man.y(), man.x()) == CellCode::Outside)
             break;
@@ -65,7 +65,7 @@ MatchResult matchLevel(const Board& stored, const Board& level, const QString& m
         if (differsFirstTime(man.y(), man.x()))
             return result;
         const QPoint beyond = man + delta;
-        if (isPushLetter(letter) && differsFirstTime(beyond.y(), beyond.x()))
+        if (read.push && differsFirstTime(beyond.y(), beyond.x()))
             return result;
     }
     result.matches = true;

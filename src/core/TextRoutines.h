@@ -31,7 +31,7 @@ QString intToText(int64_t value);
 QString numberWithBlank(int64_t value);
 
 // Case conversion of the ASCII letters; every other character is kept.
-inline QChar asciiUpper(QChar c) {
+constexpr QChar asciiUpper(QChar c) {
     return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
 }
 inline QChar asciiLower(QChar c) {

@@ -97,7 +97,8 @@ bool BatchRetrieval::undo() {
         failure.letter = letters[position - 1];
     };
     // Undoes the letter at `pos`, as the form's UndoStep does.
-    auto undoStep = [&](int pos, QChar letter, Direction step) {
+    auto undoStep = [&](int pos, QChar letter, LetterStep read) {
+        const Direction step = read.step;
         pushed = false;
         rowBefore = int16_t(manRow - step.dRow);
         colBefore = int16_t(manCol - step.dCol);
@@ -107,7 +108,7 @@ bool BatchRetrieval::undo() {
             code(rowBefore, colBefore) = cellValue(CellCode::Floor);
         if (!isGround(code(rowBefore, colBefore)))
             return fail(FailureKind::ManFromBox, pos);
-        if (!isPushLetter(letter))
+        if (!read.push)
             return; // a plain move
         boxRowAfter = int16_t(manRow + step.dRow);
         boxColAfter = int16_t(manCol + step.dCol);
@@ -134,13 +135,13 @@ bool BatchRetrieval::undo() {
     int pos = int(solution_.size());
     while (pos >= 1) {
         const QChar letter = letters[pos - 1];
-        const std::optional<Direction> step = directionOf(asciiUpper(letter));
-        if (!step)
+        const LetterStep read = letterStep(letter);
+        if (!read.letter)
             ++badSymbols;
         if (badSymbols != 0)
             fail(FailureKind::BadSymbol, pos);
         else
-            undoStep(pos, letter, *step);
+            undoStep(pos, letter, read);
         if (valid) {
             visited(rowBefore, colBefore) = 1;
             code(manRow, manCol) = int16_t(code(manRow, manCol) - ManWeight);
@@ -221,7 +222,7 @@ bool BatchRetrieval::replayForwards() {
     const int length = int(solution_.size());
     for (int pos = 1; pos <= length; ++pos) {
         const QChar letter = letters[pos - 1];
-        const Direction step = directionOf(asciiUpper(letter)).value_or(Direction{});
+        const Direction step = letterStep(letter).step;
         const int16_t rowAfter = int16_t(manRow + step.dRow);
         const int16_t colAfter = int16_t(manCol + step.dCol);
         const bool inGrid = FormGrid::contains(rowAfter, colAfter);

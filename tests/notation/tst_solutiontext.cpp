@@ -5,6 +5,7 @@
 #include "Run.h"
 #include "core/MorvalenState.h"
 #include "core/TextRoutines.h"
+#include "notation/Lurd.h"
 #include "notation/RunLength.h"
 #include "notation/SolutionText.h"
 
@@ -264,6 +265,22 @@ class TstSolutionText : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, box);
         QCOMPARE(solutionBoxText(text), box);
+    }
+
+    // The one look-up the batch's loops read a letter by is the letters' reading: for every
+    // UTF-16 code, the step of directionOf(asciiUpper(c)), and a push where isPushLetter(c).
+    void letterStepReadsEveryCodeAsTheLetters() {
+        for (int code = 0; code <= 0xffff; ++code) {
+            const QChar c{char16_t(code)};
+            const LetterStep read = letterStep(c);
+            const std::optional<Direction> step = directionOf(asciiUpper(c));
+            QCOMPARE(read.letter, step.has_value());
+            if (!step)
+                continue;
+            QCOMPARE(read.step.dRow, step->dRow);
+            QCOMPARE(read.step.dCol, step->dCol);
+            QCOMPARE(read.push, isPushLetter(c));
+        }
     }
 };
 
