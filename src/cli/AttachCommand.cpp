@@ -245,8 +245,7 @@ Lookups lookUpAll(const QStringList& files, const LevelLibrary& library, Progres
             for (const LevelFind& find : library.find(query.moves)) {
                 const LibraryLevel level = library.level(find.level);
                 const QString from =
-                    solutionSource(QStringLiteral("%1:%2").arg(input.path).arg(query.line),
-                                   symmetryName(find.symmetry));
+                    solutionSource(placeOf(input.path, query.line), symmetryName(find.symmetry));
                 const QString turned = turnLetters(query.moves, find.symmetry);
                 finds->push_back({level.file, find.symmetry, level.title,
                                   metricsOf(playForward(level.board, turned).played),
@@ -337,7 +336,7 @@ Tally reportLines(const Lookups& found, const std::map<QString, Written>& writte
                   bool& failed) {
     Tally tally;
     for (const Line& line : found.lines) {
-        const QString where = QStringLiteral("%1:%2: ").arg(line.file).arg(line.line);
+        const QString where = placeOf(line.file, line.line) + QStringLiteral(": ");
         QJsonArray placements;
         bool any = false;
         for (const Find& find : line.finds) {
@@ -381,14 +380,12 @@ Tally reportLines(const Lookups& found, const std::map<QString, Written>& writte
                                     where + QStringLiteral("%1: %2: %3, rank %4 of %5")
                                                 .arg(target, title,
                                                      p.duplicate ? QStringLiteral("already there")
-                                                                 : QStringLiteral("added"))
-                                                .arg(p.rank)
-                                                .arg(p.solutions));
+                                                                 : QStringLiteral("added"),
+                                                     QString::number(p.rank),
+                                                     QString::number(p.solutions)));
             } else {
-                Progress::printLine(stderr, where + QStringLiteral("%1:%2: %3")
-                                                        .arg(find.libraryFile)
-                                                        .arg(news.boardLine)
-                                                        .arg(p.error));
+                Progress::printLine(stderr, where + placeOf(find.libraryFile, news.boardLine) +
+                                                QStringLiteral(": ") + p.error);
             }
         }
         tally.placedLines += any ? 1 : 0;

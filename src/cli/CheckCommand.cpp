@@ -173,10 +173,8 @@ int checkCommand(const QStringList& arguments) {
                                   metricsJson(metricsOf(input.judged->judgement.moves)));
                 line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
             } else {
-                line = (printableLine(QStringLiteral("%1:%2: %3: %4")
-                                          .arg(input.path)
-                                          .arg(snapshot.line)
-                                          .arg(title, v.text)) +
+                line = (printableLine(placeOf(input.path, snapshot.line) + QStringLiteral(": ") +
+                                      title + QStringLiteral(": ") + v.text) +
                         u'\n')
                            .toUtf8();
             }

@@ -159,20 +159,16 @@ int findCommand(const QStringList& arguments) {
             const LevelAsSolved shown = levelAsSolved(level.rows(), find.symmetry, query.moves);
             const Board board = Board::fromRows(shown.rows);
             const PlayResult play = playForward(board, query.moves);
-            QString note = QStringLiteral("%1:%2 in %3:%4")
-                               .arg(path)
-                               .arg(query.line)
-                               .arg(level.file)
-                               .arg(level.line);
+            QString note = placeOf(path, query.line) + QStringLiteral(" in ") +
+                           placeOf(level.file, level.line);
             if (find.symmetry != 0)
                 note += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
-            made.append(
-                {level.title.isEmpty()
-                     ? QStringLiteral("%1:%2").arg(QFileInfo(level.file).fileName()).arg(level.line)
-                     : level.title,
-                 playTimeline(board, query.moves),
-                 {note, play.played, play.solves ? QString() : play.reason, play.letter, shown.rows,
-                  shown.unreached}});
+            made.append({level.title.isEmpty()
+                             ? placeOf(QFileInfo(level.file).fileName(), level.line)
+                             : level.title,
+                         playTimeline(board, query.moves),
+                         {note, play.played, play.solves ? QString() : play.reason, play.letter,
+                          shown.rows, shown.unreached}});
         }
         const auto effect = [&allFound, found, &pages, &pagesWritten,
                              made](Transcript said) -> WorkPool::Effect {
@@ -190,7 +186,7 @@ int findCommand(const QStringList& arguments) {
         if (found && quietly)
             return effect(std::move(said));
         QByteArray out;
-        const QString where = QStringLiteral("%1:%2: ").arg(path).arg(query.line);
+        const QString where = placeOf(path, query.line) + QStringLiteral(": ");
         if (asJson) {
             QJsonArray found;
             for (const LevelFind& find : finds) {
@@ -222,10 +218,8 @@ int findCommand(const QStringList& arguments) {
             if (asJson)
                 break;
             const LibraryLevel level = library.level(find.level);
-            QString line = QStringLiteral("%1%2:%3: %4")
-                               .arg(where, level.file)
-                               .arg(level.line)
-                               .arg(level.title);
+            QString line =
+                where + placeOf(level.file, level.line) + QStringLiteral(": ") + level.title;
             if (find.symmetry != 0)
                 line += QStringLiteral(" (%1)").arg(symmetryName(find.symmetry));
             out += (printableLine(line) + u'\n').toUtf8();

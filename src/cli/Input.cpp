@@ -67,8 +67,7 @@ std::optional<int> jobsOf(const QCommandLineParser& parser, const QCommandLineOp
     if (number && jobs >= 1 && jobs <= MaxJobs)
         return std::nullopt;
     return usageError(command, QStringLiteral("--jobs: '%1' is not a whole number from 1 to %2")
-                                   .arg(parser.value(option))
-                                   .arg(MaxJobs));
+                                   .arg(parser.value(option), QString::number(MaxJobs)));
 }
 
 QString helpOf(const QCommandLineParser& parser, const QString& usage) {

@@ -27,9 +27,7 @@ struct Options {
 // How a picture names the levels of a file of solutions one per line: "FILE:LINE" by the
 // file's name, without its folder.
 QString sourceName(const QString& path, int line) {
-    return QStringLiteral("%1:%2")
-        .arg(path == u"-" ? QStringLiteral("stdin") : QFileInfo(path).fileName())
-        .arg(line);
+    return placeOf(path == u"-" ? QStringLiteral("stdin") : QFileInfo(path).fileName(), line);
 }
 
 // What a solution came to, made on any thread: what is said of it, whether it fails the batch,
@@ -57,7 +55,7 @@ class Batch {
     // trimmed, run-length groups expanded) and judged as the solution box judges it.
     Solved solve(const QString& source, int line, const SolutionText& read) const {
         Solved solved;
-        const QString where = QStringLiteral("%1:%2").arg(source).arg(line);
+        const QString where = placeOf(source, line);
         // Refused before any step, in the form's words; a bad symbol is said by the replay,
         // which may fail at a step after it first.
         if (!read.replayTells())
@@ -71,7 +69,7 @@ class Batch {
     Solved solveSnapshot(const SolutionInput& input) const {
         Solved solved;
         const SnapshotJudgement& j = input.judged->judgement;
-        const QString where = QStringLiteral("%1:%2").arg(input.path).arg(input.line);
+        const QString where = placeOf(input.path, input.line);
         if (j.kind == SnapshotJudgement::Fails) {
             fail(solved, where, j.reason);
             return solved;
@@ -301,16 +299,14 @@ int levelCommand(const QStringList& arguments) {
     if (!number || cellSize < SmallestCell || cellSize > LargestCell)
         return usageError(command,
                           QStringLiteral("--cell: '%1' is not a whole number from %2 to %3")
-                              .arg(parser.value(cell))
-                              .arg(SmallestCell)
-                              .arg(LargestCell));
+                              .arg(parser.value(cell), QString::number(SmallestCell),
+                                   QString::number(LargestCell)));
     const int delayMs = parser.value(delay).toInt(&number);
     if (!number || delayMs < ShortestDelay || delayMs > LongestDelay)
         return usageError(command,
                           QStringLiteral("--delay: '%1' is not a whole number from %2 to %3")
-                              .arg(parser.value(delay))
-                              .arg(ShortestDelay)
-                              .arg(LongestDelay));
+                              .arg(parser.value(delay), QString::number(ShortestDelay),
+                                   QString::number(LongestDelay)));
     for (const QCommandLineOption& folder : {png, svg, gif, html})
         if (parser.isSet(folder) && parser.value(folder).isEmpty())
             return usageError(

@@ -85,7 +85,7 @@ QString Pictures::freeName(const QString& name) {
     int n = number_.value(key, 2);
     QString free = name;
     while (taken_.contains(free.toCaseFolded()))
-        free = QStringLiteral("%1 (%2)").arg(name).arg(n++);
+        free = QStringLiteral("%1 (%2)").arg(name, QString::number(n++));
     number_.insert(key, n);
     taken_.insert(free.toCaseFolded());
     return free;

@@ -18,6 +18,10 @@ QString trimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
+QString placeOf(const QString& file, qint64 line) {
+    return file + u':' + QString::number(line);
+}
+
 double numericPrefix(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();

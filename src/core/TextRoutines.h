@@ -27,6 +27,10 @@ std::optional<int32_t> roundHalfEven32(double value);
 // Decimal digits with a minus sign for a negative value and no leading blank.
 QString intToText(int64_t value);
 
+// "FILE:LINE", the place of a line as every message names it. Made by joining, never by
+// place markers: a file's name may hold "%2".
+QString placeOf(const QString& file, qint64 line);
+
 // As intToText, with a leading blank for a value that is not negative (101 gives " 101").
 QString numberWithBlank(int64_t value);
 

@@ -5,7 +5,5 @@ QString tooLongForBox(const QString& what, qsizetype length) {
     if (length <= LongestBoxText)
         return {};
     return QStringLiteral("%1 has %2 characters; the solution box takes at most %3")
-        .arg(what)
-        .arg(length)
-        .arg(LongestBoxText);
+        .arg(what, QString::number(length), QString::number(LongestBoxText));
 }

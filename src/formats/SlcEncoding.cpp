@@ -182,8 +182,7 @@ QString decodeXml(QByteArrayView bytes, QString& why) {
     if (!named.isEmpty() && !wideName) {
         if (family.width > 1) {
             why = QStringLiteral("line 1: the encoding '%1' is named in bytes of UTF-%2")
-                      .arg(named)
-                      .arg(family.width * 8);
+                      .arg(named, QString::number(family.width * 8));
             return {};
         }
         const QByteArrayView body = bytes.sliced(family.mark);
@@ -205,8 +204,7 @@ QString decodeXml(QByteArrayView bytes, QString& why) {
     } else if (wideName &&
                (lower.startsWith(u"utf-32") || lower == u"ucs-4") != (family.width == 4)) {
         why = QStringLiteral("line 1: the encoding '%1' is named in bytes of UTF-%2")
-                  .arg(named)
-                  .arg(family.width * 8);
+                  .arg(named, QString::number(family.width * 8));
         return {};
     }
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);

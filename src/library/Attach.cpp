@@ -395,10 +395,10 @@ class Attacher {
                     state_[size_t(*n)] = Fails;
                     placement.level = l;
                     placement.title = levelNameOf(level, l);
-                    placement.error = QStringLiteral("%1 at line %2: %3")
-                                          .arg(placement.title)
-                                          .arg(solutions_[*n].boardLine)
-                                          .arg(play.text());
+                    placement.error =
+                        QStringLiteral("%1 at line %2: %3")
+                            .arg(placement.title, QString::number(solutions_[*n].boardLine),
+                                 play.text());
                 }
                 continue;
             }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryFile.h"
 #include "core/FilePath.h"
+#include "core/TextRoutines.h"
 #include "formats/CollectionFile.h"
 #include "formats/FileKinds.h"
 #include "formats/SokReader.h"
@@ -20,10 +21,9 @@ void setLevels(LibraryFile& file, const SokCollection& collection) {
         const Board board = Board::fromRows(stored.board);
         if (const QString why = stored.error.isEmpty() ? board.fault() : stored.error;
             !why.isEmpty()) {
-            file.dropped << QStringLiteral("%1:%2: %3: left out of the library: %4")
-                                .arg(file.path)
-                                .arg(stored.line)
-                                .arg(collection.levelName(i), why);
+            file.dropped << placeOf(file.path, stored.line) +
+                                QStringLiteral(": %1: left out of the library: %2")
+                                    .arg(collection.levelName(i), why);
             continue;
         }
         LibraryFile::Level level;

@@ -115,8 +115,8 @@ void FindLevel::showProgress() {
     if (!p.listed) {
         progress_->setLabelText(
             QStringLiteral("Listing %1: %2 files found")
-                .arg(QDir::toNativeSeparators(paths_.join(QStringLiteral(", "))))
-                .arg(p.filesFound));
+                .arg(QDir::toNativeSeparators(paths_.join(QStringLiteral(", "))),
+                     QString::number(p.filesFound)));
         progress_->setRange(0, 0);
     } else {
         progress_->setLabelText(

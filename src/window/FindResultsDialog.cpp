@@ -24,8 +24,7 @@ QString headingOf(const QStringList& libraries, const LibrarySearch::Outcome& ou
     const qsizetype n = outcome.finds.size();
     QString text =
         n == 0 ? QStringLiteral("No level of %1 (%2 levels) is solved by your solution.")
-                     .arg(library)
-                     .arg(outcome.library->size())
+                     .arg(library, QString::number(outcome.library->size()))
         : n == 1 ? QStringLiteral("Your solution solves 1 level of %1:").arg(library)
                  : QStringLiteral("Your solution solves %1 levels of %2:").arg(n).arg(library);
     // A line under the heading for what the reading passed over, how many; the list below
@@ -80,11 +79,9 @@ FindResultsDialog::FindResultsDialog(const QStringList& libraries,
     };
     for (const LevelFind& find : outcome.finds) {
         const LibraryLevel level = outcome.library->level(find.level);
-        list_->addTopLevelItem(
-            new QTreeWidgetItem({printableLine(QStringLiteral("%1:%2")
-                                                   .arg(QDir::toNativeSeparators(shown(level.file)))
-                                                   .arg(level.line)),
-                                 printableLine(level.title), symmetryName(find.symmetry)}));
+        list_->addTopLevelItem(new QTreeWidgetItem(
+            {printableLine(placeOf(QDir::toNativeSeparators(shown(level.file)), level.line)),
+             printableLine(level.title), symmetryName(find.symmetry)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* split = new QSplitter(this);
@@ -129,8 +126,7 @@ FoundLevelDialog* FindResultsDialog::showLevel(int row) {
     const LibraryLevel level = outcome_.library->level(find.level);
     FoundLevelDialog::Level shown{
         level.title,
-        printableLine(
-            QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(level.file)).arg(level.line)),
+        printableLine(placeOf(QDir::toNativeSeparators(level.file), level.line)),
         level.file,
         level.line,
         symmetryName(find.symmetry),

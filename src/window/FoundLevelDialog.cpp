@@ -167,12 +167,11 @@ bool FoundLevelDialog::addToCollection() {
         return false;
     }
     if (const Placement& p = attached.placements.value(0); p.duplicate) {
-        QMessageBox::information(this, title,
-                                 QStringLiteral("%1 holds your solution already, solution %2 of "
-                                                "%3 of the level.")
-                                     .arg(file)
-                                     .arg(p.rank)
-                                     .arg(p.solutions));
+        QMessageBox::information(
+            this, title,
+            QStringLiteral("%1 holds your solution already, solution %2 of "
+                           "%3 of the level.")
+                .arg(file, QString::number(p.rank), QString::number(p.solutions)));
         return false;
     }
     const QString suggested =

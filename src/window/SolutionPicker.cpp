@@ -43,16 +43,17 @@ QString lineText(const SokCollection& collection, const JudgedSnapshot& judged) 
     switch (judgement.kind) {
     case SnapshotJudgement::Solution:
         return QStringLiteral("%1 - moves %2, pushes %3")
-            .arg(text)
-            .arg(judgement.moves.size())
-            .arg(std::count_if(judgement.moves.cbegin(), judgement.moves.cend(), isPushLetter));
+            .arg(text, QString::number(judgement.moves.size()),
+                 QString::number(std::count_if(judgement.moves.cbegin(), judgement.moves.cend(),
+                                               isPushLetter)));
     case SnapshotJudgement::SavedGame:
         return text + QStringLiteral(" - saved game");
     case SnapshotJudgement::Fails:
         break;
     }
     if (!snapshot.error.isEmpty())
-        return QStringLiteral("%1 - line %2: %3").arg(text).arg(snapshot.line).arg(snapshot.error);
+        return QStringLiteral("%1 - line %2: %3")
+            .arg(text, QString::number(snapshot.line), snapshot.error);
     return QStringLiteral("%1 - does not solve: %2").arg(text, judgement.reason);
 }
 } // namespace
@@ -84,7 +85,9 @@ SolutionPicker::SolutionPicker(const SokCollection& collection,
         const JudgedSnapshot& judged = snapshots[i];
         const int line = collection.levels[judged.level].snapshots[judged.snapshot].line;
         const QString text =
-            times[texts[i]] > 1 ? QStringLiteral("%1 (line %2)").arg(texts[i]).arg(line) : texts[i];
+            times[texts[i]] > 1
+                ? QStringLiteral("%1 (line %2)").arg(texts[i], QString::number(line))
+                : texts[i];
         auto* item = new QListWidgetItem(text, list_);
         item->setToolTip(text); // the whole line, where the dialog's width cuts it
         if (!judged.isSolution())

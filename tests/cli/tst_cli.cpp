@@ -795,7 +795,8 @@ class TstCli : public QObject {
 
     // A title or a file name holding a line break, a tab or a terminal's escape sequence is
     // printed escaped: one result is one line, and nothing reaches the terminal raw. --json
-    // escapes as JSON does.
+    // escapes as JSON does. One that holds what reads as a place marker (%2) is printed as it
+    // is.
     // clang-format off
     void outputCannotBeForged_data() {
         QTest::addColumn<QString>("name"); // of the library file
@@ -806,6 +807,8 @@ class TstCli : public QObject {
         QTest::newRow("escape sequence and tab in a title") << "a.sok" << "T\x1b[2J\tx" + board << "T\\x1b[2J\\tx";
         QTest::newRow("a C1 control in a title") << "a.sok" << "T\xC2\x9B" "31m" + board << "T\\x9b31m";
         QTest::newRow("a line break and escape in a file name") << "a\nb\x1b.sok" << "T" + board << "a\\nb\\x1b.sok";
+        QTest::newRow("place markers in a file name") << "a%2b%3c%1.sok" << "T" + board << "a%2b%3c%1.sok";
+        QTest::newRow("place markers in a title") << "a.sok" << "%1 %2 %3 %4" + board << "%1 %2 %3 %4";
     }
     // clang-format on
     void outputCannotBeForged() {
