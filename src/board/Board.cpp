@@ -5,6 +5,7 @@
 
 template <typename CellAt> void Board::addRow(int length, CellAt cellAt) {
     QByteArray cells(length, char(CellCode::Floor));
+    char* out = cells.data();
     for (int c = 0; c < length; ++c) {
         CellCode cell = cellAt(c);
         if (holdsMan(cell)) {
@@ -12,9 +13,9 @@ template <typename CellAt> void Board::addRow(int length, CellAt cellAt) {
             if (men_++ == 0)
                 man_ = QPoint(c, int(rows_.size()));
         }
-        cells[c] = char(cell);
+        out[c] = char(cell);
     }
-    rows_ << cells;
+    rows_ << std::move(cells);
 }
 
 Board Board::fromRows(const QStringList& rows) {
@@ -55,12 +56,14 @@ int Board::width() const {
 Board Board::fromGrid(const CellGrid& map) {
     auto blank = [](CellCode code) { return code == CellCode::Floor || code == CellCode::Outside; };
     Board board;
+    board.rows_.reserve(map.height);
     for (int r = 0; r < map.height; ++r) {
+        const CellCode* row = map.cells.data() + size_t(r) * size_t(map.width);
         int length = map.width;
-        while (length > 0 && blank(map.at(r, length - 1)))
+        while (length > 0 && blank(row[length - 1]))
             --length;
         board.addRow(length, [&](int c) {
-            const CellCode cell = map.at(r, c);
+            const CellCode cell = row[c];
             return cell < CellCode::Floor || cell >= CellCode::Outside ? CellCode::Floor : cell;
         });
     }

@@ -173,10 +173,13 @@ int checkCommand(const QStringList& arguments) {
                                   metricsJson(metricsOf(input.judged->judgement.moves)));
                 line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
             } else {
-                line = (printableLine(placeOf(input.path, snapshot.line) + QStringLiteral(": ") +
-                                      title + QStringLiteral(": ") + v.text) +
-                        u'\n')
-                           .toUtf8();
+                QString text = placeOf(input.path, snapshot.line);
+                text.reserve(text.size() + title.size() + v.text.size() + 4);
+                text += QStringLiteral(": ");
+                text += title;
+                text += QStringLiteral(": ");
+                text += v.text;
+                line = (printableLine(text) + u'\n').toUtf8();
             }
         }
         return [&, board = input.level->hasBoard(), good = v.good, line = std::move(line)] {

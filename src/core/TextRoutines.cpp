@@ -19,7 +19,13 @@ QString trimSpaces(const QString& text) {
 }
 
 QString placeOf(const QString& file, qint64 line) {
-    return file + u':' + QString::number(line);
+    const QString number = QString::number(line);
+    QString place;
+    place.reserve(file.size() + 1 + number.size());
+    place += file;
+    place += u':';
+    place += number;
+    return place;
 }
 
 double numericPrefix(const QString& text) {

@@ -91,6 +91,8 @@ class TstTextRoutines : public QObject {
     }
 
     void numbersToText() {
+        QCOMPARE(placeOf(QStringLiteral("a%1%2.sok"), -3), QStringLiteral("a%1%2.sok:-3"));
+        QCOMPARE(placeOf(QString(), 1234567890123), QStringLiteral(":1234567890123"));
         QCOMPARE(intToText(0), QStringLiteral("0"));
         QCOMPARE(intToText(-12), QStringLiteral("-12"));
         QCOMPARE(intToText(32767), QStringLiteral("32767"));
