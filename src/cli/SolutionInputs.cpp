@@ -16,9 +16,14 @@ QString InputHeld::noSolution() const {
 }
 
 namespace {
-// The solutions of a job, when the work is spread over threads; one thread takes a level or a
-// line at a time, as it was read.
+// What a job holds when the work is spread over threads; one thread takes a level or a line at a
+// time, as it was read. A job of lines holds 32 of them. A job of snapshots is made by the work
+// it holds, their letters and a fixed cost for each (about what judging a snapshot of one letter
+// costs, in letters): some 30 real solutions make a job, a run of tiny ones hundreds, so that
+// giving and taking a job stays a small part of its work.
 constexpr qsizetype ChunkSolutions = 32;
+constexpr qsizetype ChunkWork = 16384;
+constexpr qsizetype SnapshotWork = 64;
 // Levels without a snapshot cost little: more of them make a job.
 constexpr qsizetype ChunkLevels = 256;
 
@@ -86,6 +91,7 @@ class Reading {
         struct Levels {
             std::vector<std::pair<SokLevel, qsizetype>> levels;
             qsizetype snapshots = 0;
+            qsizetype work = 0; // as ChunkWork counts it
         };
         auto chunk = std::make_shared<Levels>();
         const auto give = [&] {
@@ -117,7 +123,10 @@ class Reading {
                 return; // a board alone: nothing to judge, tell or copy
             chunk->levels.emplace_back(level, index);
             chunk->snapshots += level.snapshots.size();
-            if (chunk->snapshots >= chunk_ || qsizetype(chunk->levels.size()) >= chunkLevels_)
+            for (const SokSnapshot& snapshot : level.snapshots)
+                chunk->work += snapshot.moves.size() + SnapshotWork;
+            if (chunk_ == 1 || chunk->work >= ChunkWork ||
+                qsizetype(chunk->levels.size()) >= chunkLevels_)
                 give();
         };
         const SokCollection read = readSokLevels(QByteArrayView(bytes), eachLevel);
