@@ -6,6 +6,8 @@
 #include "form/SolutionIntake.h"
 #include "notation/Lurd.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int16_t Wall = cellValue(CellCode::Wall);
 constexpr int Start = 100; // the man's start row and column, the form's MaxMapHeight and Width

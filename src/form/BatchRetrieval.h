@@ -5,7 +5,6 @@
 #include "form/RunResult.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <vector>
 
