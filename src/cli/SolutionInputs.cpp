@@ -113,7 +113,10 @@ class Reading {
                                                     &level, index, &judged, &board, nullptr}));
                         });
                 }
-                return counted(std::move(effects), held, file, false);
+                // The levels are let go with the effect, on the thread that read them: memory
+                // goes back where it was taken, and the allocator's threads do not contend.
+                return
+                    [effect = counted(std::move(effects), held, file, false), chunk] { effect(); };
             });
         };
         const LevelVisit eachLevel = [&](const SokLevel& level, qsizetype index) {
