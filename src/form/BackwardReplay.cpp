@@ -1,22 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CellCode.h"
 #include "core/TextRoutines.h"
+#include "form/GridBounds.h"
 #include "form/MorvalenForm.h"
 #include "notation/Lurd.h"
-
-namespace {
-// Rows and columns 1 to GridLast are prepared; row and column 0 never are.
-bool inPreparedArea(int row, int col) {
-    return row >= 1 && row <= GridLast && col >= 1 && col <= GridLast;
-}
-
-void widen(int16_t value, int16_t& min, int16_t& max) {
-    if (value < min)
-        min = value;
-    else if (value > max)
-        max = value;
-}
-} // namespace
 
 void MorvalenForm::InitiateFieldValues() {
     // A batch prepares only what the run before wrote: the rest still holds the preparation.

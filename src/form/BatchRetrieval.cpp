@@ -3,6 +3,7 @@
 #include "core/CellCode.h"
 #include "core/TextRoutines.h"
 #include "form/CleanCells.h"
+#include "form/GridBounds.h"
 #include "form/SolutionIntake.h"
 #include "notation/Lurd.h"
 
@@ -15,19 +16,6 @@ constexpr int Limit = 100; // the largest frame, in rows and in columns
 
 bool isGround(int code) {
     return code == cellValue(CellCode::Floor) || code == cellValue(CellCode::Goal);
-}
-
-// Rows and columns 1 to GridLast are prepared; row and column 0 never are.
-bool inPreparedArea(int row, int col) {
-    return row >= 1 && row <= GridLast && col >= 1 && col <= GridLast;
-}
-
-// The form's widening: a value below the minimum lowers it, else one above the maximum raises it.
-void widen(int16_t value, int16_t& min, int16_t& max) {
-    if (value < min)
-        min = value;
-    else if (value > max)
-        max = value;
 }
 } // namespace
 
