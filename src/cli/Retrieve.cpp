@@ -25,9 +25,8 @@ HeadlessWindow& batchWindow() {
 
 // The batch's own retrieval, one for each thread like the window.
 BatchRetrieval& batchRetrieval() {
-    thread_local const std::unique_ptr<BatchRetrieval> retrieval =
-        std::make_unique<BatchRetrieval>();
-    return *retrieval;
+    thread_local BatchRetrieval retrieval;
+    return retrieval;
 }
 
 // The run of a solution: by the batch's retrieval where it can tell, else on the window, which

@@ -36,6 +36,7 @@ class Reading {
         : files_(files), which_(which), progress_(progress), more_(more), work_(work),
           ended_(ended), unreadable_(unreadable), pool_(pool),
           chunk_(pool.threads() > 1 ? ChunkSolutions : 1),
+          chunkWork_(pool.threads() > 1 ? ChunkWork : 1),
           chunkLevels_(pool.threads() > 1 ? ChunkLevels : 1) {}
 
     void readAll() {
@@ -90,7 +91,6 @@ class Reading {
         held->collection = true;
         struct Levels {
             std::vector<std::pair<SokLevel, qsizetype>> levels;
-            qsizetype snapshots = 0;
             qsizetype work = 0; // as ChunkWork counts it
         };
         auto chunk = std::make_shared<Levels>();
@@ -125,11 +125,9 @@ class Reading {
             if (level.snapshots.isEmpty())
                 return; // a board alone: nothing to judge, tell or copy
             chunk->levels.emplace_back(level, index);
-            chunk->snapshots += level.snapshots.size();
             for (const SokSnapshot& snapshot : level.snapshots)
                 chunk->work += snapshot.moves.size() + SnapshotWork;
-            if (chunk_ == 1 || chunk->work >= ChunkWork ||
-                qsizetype(chunk->levels.size()) >= chunkLevels_)
+            if (chunk->work >= chunkWork_ || qsizetype(chunk->levels.size()) >= chunkLevels_)
                 give();
         };
         const SokCollection read = readSokLevels(QByteArrayView(bytes), eachLevel);
@@ -180,7 +178,7 @@ class Reading {
     const InputEnd& ended_;
     bool& unreadable_;
     WorkPool& pool_;
-    const qsizetype chunk_, chunkLevels_;
+    const qsizetype chunk_, chunkWork_, chunkLevels_;
     qsizetype file_ = 0, solutions_ = 0;
 };
 } // namespace

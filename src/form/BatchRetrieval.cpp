@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int16_t Wall = cellValue(CellCode::Wall);
-constexpr int Start = 100; // the man's start row and column, the form's MaxMapHeight and Width
 constexpr int Limit = 100; // the largest frame, in rows and in columns
 
 bool isGround(int code) {
@@ -22,19 +21,19 @@ bool isGround(int code) {
 BatchRetrieval::BatchRetrieval() : cells_(Side * Side, Cell{Wall, 0}) {}
 
 void BatchRetrieval::prepare() {
-    for (int row = dirtyTop_; row <= dirtyBottom_; ++row)
-        for (int col = dirtyLeft_; col <= dirtyRight_; ++col) {
+    // Every cell a run writes lies within its bounds or next to them: the man and every box
+    // it meets are within the bounds once a step is committed, and a failing step writes only
+    // next to the man.
+    for (int row = std::max(minRow_ - 1, 1); row <= std::min(maxRow_ + 1, GridLast); ++row)
+        for (int col = std::max(minCol_ - 1, 1); col <= std::min(maxCol_ + 1, GridLast); ++col) {
             code(row, col) = Wall;
             visited(row, col) = 0;
         }
-    dirtyTop_ = dirtyLeft_ = 1;
-    dirtyBottom_ = dirtyRight_ = 0;
 }
 
 const RunResult* BatchRetrieval::retrieve(const QString& text, bool acceptCorrections,
                                           bool withStatistics) {
     result_ = {};
-    accept_ = acceptCorrections;
     SolutionIntake in = takeInSolution(text);
     if (in.failure.kind != FailureKind::None) {
         result_.failure = in.failure;
@@ -43,15 +42,7 @@ const RunResult* BatchRetrieval::retrieve(const QString& text, bool acceptCorrec
     }
     solution_ = std::move(in.solution);
     prepare();
-    const bool undone = undo();
-    // Every cell a run writes lies within its bounds or next to them: the man and every box
-    // it meets are within the bounds once a step is committed, and a failing step writes only
-    // next to the man.
-    dirtyTop_ = std::max(minRow_ - 1, 1);
-    dirtyBottom_ = std::min(maxRow_ + 1, GridLast);
-    dirtyLeft_ = std::max(minCol_ - 1, 1);
-    dirtyRight_ = std::min(maxCol_ + 1, GridLast);
-    if (!undone)
+    if (!undo(acceptCorrections))
         return &result_;
     result_.valid = true;
     result_.solution = solution_;
@@ -61,7 +52,7 @@ const RunResult* BatchRetrieval::retrieve(const QString& text, bool acceptCorrec
     return &result_;
 }
 
-bool BatchRetrieval::undo() {
+bool BatchRetrieval::undo(bool acceptCorrections) {
     int16_t manRow = Start, manCol = Start;
     minRow_ = maxRow_ = Start;
     minCol_ = maxCol_ = Start;
@@ -117,7 +108,7 @@ bool BatchRetrieval::undo() {
             return;
         }
         // The correction question, answered as the batch says.
-        answeredYes = accept_;
+        answeredYes = acceptCorrections;
         fail(FailureKind::NoBoxAhead, pos);
         letters[pos - 1] = asciiLower(letter);
     };

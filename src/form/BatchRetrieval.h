@@ -37,21 +37,23 @@ class BatchRetrieval {
     int16_t& code(int row, int col) { return cells_[index(row, col)].code; }
     int16_t& visited(int row, int col) { return cells_[index(row, col)].visited; }
     static size_t index(int row, int col) { return size_t(row) * Side + size_t(col); }
-    // Leaves the cells the last run wrote as the preparation left them.
+    // Leaves the cells the last run wrote (within its bounds) as the preparation left them.
     void prepare();
-    bool undo(); // the backward replay; false when it ended invalid
+    // The backward replay, each question answered Yes when `acceptCorrections`; false when it
+    // ended invalid.
+    bool undo(bool acceptCorrections);
     void clean();
     bool replayForwards(); // false where it would look beyond the clean map
 
     static constexpr size_t Side = GridLast + 2;
+    // The man's start row and column, the form's MaxMapHeight and MaxMapWidth.
+    static constexpr int16_t Start = 100;
     struct Cell {
         int16_t code, visited;
     };
     std::vector<Cell> cells_;
-    // The area the last run may have written: its bounds and one cell around them.
-    int dirtyTop_ = 1, dirtyBottom_ = 0, dirtyLeft_ = 1, dirtyRight_ = 0;
-    bool accept_ = false;
     QString solution_;
-    int16_t minRow_ = 0, maxRow_ = 0, minCol_ = 0, maxCol_ = 0;
+    // The bounds of the cells the last run touched; at first the man's start.
+    int16_t minRow_ = Start, maxRow_ = Start, minCol_ = Start, maxCol_ = Start;
     RunResult result_;
 };
